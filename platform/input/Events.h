@@ -1,0 +1,95 @@
+#pragma once
+// Touch and key events and their listeners. One finger is followed at a time
+// by most screens; the mouse is touch id 0.
+#include <functional>
+#include <memory>
+
+#include "platform/core/Geometry.h"
+
+namespace pf {
+
+class Node;
+
+class Touch {
+public:
+    Touch(int id, Vec2 world) : id_(id), location_(world), previous_(world), start_(world) {}
+    int getId() const { return id_; }
+    /// World position (design units).
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+    void moveTo(Vec2 world) { previous_ = location_; location_ = world; }
+
+private:
+    int id_;
+    Vec2 location_, previous_, start_;
+};
+
+class Event {
+public:
+    /// Stops the event from reaching listeners after this one.
+    void stopPropagation() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
+
+private:
+    bool stopped_ = false;
+};
+
+enum class KeyCode {
+    KEY_NONE,
+    KEY_BACK,  // Escape, Backspace and the Android back key
+    KEY_ENTER,
+    KEY_SPACE,
+    KEY_LEFT,
+    KEY_RIGHT,
+    KEY_UP,
+    KEY_DOWN,
+    KEY_OTHER,
+};
+
+class EventListener {
+public:
+    virtual ~EventListener() = default;
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+
+private:
+    friend class EventDispatcher;
+    bool enabled_ = true;
+    bool removed_ = false;
+    bool sceneGraph_ = false;
+    std::weak_ptr<Node> node_;
+    Node* nodeRaw_ = nullptr;
+    int fixedPriority_ = 0;
+    uint64_t added_ = 0;
+};
+
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static std::shared_ptr<EventListenerTouchOneByOne> create() {
+        return std::make_shared<EventListenerTouchOneByOne>();
+    }
+    /// Return true to claim the touch: only then do moved/ended/cancelled come.
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+    /// A claimed touch is not offered to listeners further back.
+    void setSwallowTouches(bool on) { swallow_ = on; }
+    bool isSwallowTouches() const { return swallow_; }
+
+private:
+    friend class EventDispatcher;
+    bool swallow_ = false;
+    std::vector<int> claimed_;  // touch ids this listener claimed
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static std::shared_ptr<EventListenerKeyboard> create() { return std::make_shared<EventListenerKeyboard>(); }
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+};
+
+}  // namespace pf
