@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libbrickfield_game.a"
-)

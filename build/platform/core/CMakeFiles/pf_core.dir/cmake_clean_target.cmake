@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libpf_core.a"
-)
