@@ -27,7 +27,12 @@ private:
         ActionPtr action;
         bool removed = false;
     };
+    void markRemoved(Entry& e);
+    void dropRemoved();
+
     std::vector<std::shared_ptr<Entry>> entries_;
+    bool updating_ = false;
+    bool dirty_ = false;  // some entry is marked removed
 };
 
 }  // namespace pf

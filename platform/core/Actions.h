@@ -154,6 +154,7 @@ public:
 
 private:
     Vec2 by_, from_;
+    Vec2 previous_;  // where we put the node last, to keep moves made by others
 };
 
 class ScaleTo : public ActionInterval {
@@ -227,7 +228,7 @@ private:
     Color3B to_, from_;
 };
 
-/// Degrees, clockwise.
+/// Degrees, clockwise; turns straight from the current angle (no wrapping to the short way).
 class RotateTo : public ActionInterval {
 public:
     RotateTo(float d, float deg) : ActionInterval(d), to_(deg) {}

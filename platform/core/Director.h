@@ -17,6 +17,12 @@ class Scene : public Node {
 public:
     static std::shared_ptr<Scene> create() { return make<Scene>(); }
     bool init() override;
+    /// The colour the frame is cleared to before the scene draws.
+    void setBackgroundColor(const Color4B& c) { background_ = c; }
+    const Color4B& getBackgroundColor() const { return background_; }
+
+private:
+    Color4B background_{0, 0, 0, 255};
 };
 
 enum class ResolutionPolicy {
@@ -62,8 +68,9 @@ public:
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actions_; }
 
-    /// One frame of dt seconds: swap in a pending scene, run updates, timers
-    /// and actions. Drawing is the backend's job (it calls collectDrawList).
+    /// One frame of dt seconds: swap in a pending scene, step the actions, then
+    /// the updates and timers. Drawing is the backend's job (it calls collectDrawList).
+    /// With animation stopped only the frame count moves.
     void mainLoop(float dt);
     /// Draw commands of the running scene, sorted by global z (stable).
     void collectDrawList(DrawList& out);

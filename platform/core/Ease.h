@@ -11,7 +11,7 @@ public:
     explicit ActionEase(std::shared_ptr<ActionInterval> inner);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override { inner_->update(ease(t)); }
+    void update(float t) override;
     /// Maps linear progress t in [0, 1] to eased progress.
     virtual float ease(float t) const = 0;
 

@@ -85,6 +85,8 @@ struct Color3B {
     constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
     static constexpr Color3B white() { return {255, 255, 255}; }
     static constexpr Color3B black() { return {0, 0, 0}; }
+    /// The predefined grey (grey bricks, aim dots).
+    static constexpr Color3B gray() { return {166, 166, 166}; }
 };
 
 struct Color4B {

@@ -131,8 +131,9 @@ public:
     /// Detaches from the parent; the node dies unless someone else holds it.
     void removeFromParent();
     Node* getParent() const { return parent_; }
-    /// First direct child with this name, or nullptr.
-    Node* getChildByName(const std::string& name) const;
+    /// First direct child with this name, or nullptr. Virtual so a container widget
+    /// (the scroll view) can answer for the children of its inner node.
+    virtual Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
     /// Child lookup by a slash-separated path of names ("Top/BtnPause").
     Node* getChildByPath(const std::string& path) const;
@@ -149,7 +150,8 @@ public:
     // --- life on stage
     bool isRunning() const { return running_; }
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish() {}
+    /// After onEnter, once the node is fully on stage; passed on to the children.
+    virtual void onEnterTransitionDidFinish();
     virtual void onExit();
     /// Stops every action and schedule of this node and its children.
     void cleanup();
@@ -211,6 +213,7 @@ protected:
     uint64_t arrival_ = 0;
     bool childrenDirty_ = false;
     bool running_ = false;
+    bool transitionFinished_ = false;  // onEnterTransitionDidFinish ran since the last onEnter
     uint64_t visitOrder_ = 0;
     float lastGlobalZ_ = 0.f;
     Node* parent_ = nullptr;

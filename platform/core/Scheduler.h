@@ -16,7 +16,9 @@ public:
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
     /// Calls fn every interval seconds (0 = every frame); repeat is the number of
-    /// extra calls after the first (-1 = forever); the first call comes after delay.
+    /// extra calls after the first (-1 = forever); the first call comes after delay
+    /// (no delay: after one interval). fn gets the seconds since its last call.
+    /// A key already scheduled on the target is replaced. A null target never pauses.
     void schedule(std::function<void(float)> fn, Node* target, float interval, int repeat, float delay,
                   const std::string& key);
     void unschedule(const std::string& key, Node* target);
@@ -45,9 +47,14 @@ private:
         bool first = true;
         bool removed = false;
     };
+    void advance(TimerEntry& t, float dt);
+    bool fire(TimerEntry& t, float elapsed);
+    void dropRemoved();
+
     std::vector<UpdateEntry> updates_;
     std::vector<std::shared_ptr<TimerEntry>> timers_;
     bool updating_ = false;
+    bool dirty_ = false;  // some entry is marked removed
 };
 
 }  // namespace pf

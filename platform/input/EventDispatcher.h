@@ -20,8 +20,12 @@ public:
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node);
     void removeAllEventListeners();
+    /// Touch ids currently down (began and not yet ended or cancelled).
+    size_t getActiveTouchCount() const { return touches_.size(); }
 
     // Fed by the application backend (and the test driver), in world coordinates.
+    // A began touch is offered front to back until a swallowing listener claims it;
+    // moved, ended and cancelled go to the listeners that claimed it.
     void dispatchTouchBegan(int id, Vec2 world);
     void dispatchTouchMoved(int id, Vec2 world);
     void dispatchTouchEnded(int id, Vec2 world);
@@ -30,10 +34,22 @@ public:
     void dispatchKeyReleased(KeyCode key);
 
 private:
+    struct Ranked;
     EventDispatcher() = default;
+    void add(const std::shared_ptr<EventListener>& listener);
+    void markRemoved(EventListener& listener);
+    void dropRemoved();
+    void refreshDrawingOrder();
+    std::vector<Ranked> ranked(bool touch);
+    void deliverClaimed(int id, const Touch& touch, int phase);
+    void deliverKey(KeyCode key, bool pressed);
+    int findTouch(int id) const;
+
     std::vector<std::shared_ptr<EventListener>> listeners_;
     std::vector<Touch> touches_;
     uint64_t counter_ = 0;
+    int dispatching_ = 0;  // nesting depth; the list is only compacted at 0
+    bool dirty_ = false;   // some listener is marked removed
 };
 
 }  // namespace pf

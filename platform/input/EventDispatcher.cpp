@@ -1,0 +1,265 @@
+#include "platform/input/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "platform/core/Node.h"
+
+namespace pf {
+namespace {
+enum Phase { MOVED, ENDED, CANCELLED };
+}  // namespace
+
+/// A listener ready to be asked, with its node held alive for the dispatch.
+struct EventDispatcher::Ranked {
+    std::shared_ptr<EventListener> listener;
+    std::shared_ptr<Node> node;
+    int group = 0;  // 0 fixed negative, 1 scene graph, 2 fixed positive
+};
+
+EventDispatcher& EventDispatcher::getInstance() {
+    static EventDispatcher dispatcher;
+    return dispatcher;
+}
+
+void EventDispatcher::add(const std::shared_ptr<EventListener>& listener) {
+    listener->removed_ = false;
+    listener->added_ = ++counter_;
+    // A listener removed during this dispatch may still be in the list.
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener,
+                                                             Node* node) {
+    if (!listener || !node ||
+        (!listener->removed_ &&
+         std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()))
+        return;
+    listener->sceneGraph_ = true;
+    listener->node_ = node->weak_from_this();
+    listener->nodeRaw_ = node;
+    listener->fixedPriority_ = 0;
+    add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener,
+                                                        int priority) {
+    if (!listener || (!listener->removed_ &&
+                      std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()))
+        return;
+    listener->sceneGraph_ = false;
+    listener->node_.reset();
+    listener->nodeRaw_ = nullptr;
+    listener->fixedPriority_ = priority;
+    add(listener);
+}
+
+void EventDispatcher::markRemoved(EventListener& listener) {
+    listener.removed_ = true;
+    if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(&listener)) t->claimed_.clear();
+    dirty_ = true;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    for (auto& l : listeners_) {
+        if (l.get() == listener) markRemoved(*l);
+    }
+    dropRemoved();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node) return;
+    for (auto& l : listeners_) {
+        if (l->sceneGraph_ && l->nodeRaw_ == node) markRemoved(*l);
+    }
+    dropRemoved();
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto& l : listeners_) markRemoved(*l);
+    dropRemoved();
+}
+
+void EventDispatcher::dropRemoved() {
+    if (!dirty_ || dispatching_ > 0) return;
+    dirty_ = false;
+    // Listeners die after the list is whole again: their callbacks may hold
+    // the last reference to a node whose destructor removes listeners.
+    std::vector<std::shared_ptr<EventListener>> dead;
+    size_t keep = 0;
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (listeners_[i]->removed_)
+            dead.push_back(std::move(listeners_[i]));
+        else
+            listeners_[keep++] = std::move(listeners_[i]);
+    }
+    listeners_.resize(keep);
+}
+
+void EventDispatcher::refreshDrawingOrder() {
+    // The ranking reads each node's stamps from the last visit; a headless run
+    // may not have drawn since the tree changed, so visit the trees once now.
+    std::vector<Node*> roots;
+    for (const auto& l : listeners_) {
+        if (l->removed_ || !l->sceneGraph_) continue;
+        std::shared_ptr<Node> node = l->node_.lock();
+        if (!node || !node->isRunning()) continue;
+        Node* root = node->getRoot();
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    }
+    DrawList scratch;
+    for (Node* root : roots) {
+        scratch.clear();
+        root->visit(scratch, Transform::identity(), DrawState{});
+    }
+}
+
+std::vector<EventDispatcher::Ranked> EventDispatcher::ranked(bool touch) {
+    std::vector<Ranked> out;
+    out.reserve(listeners_.size());
+    for (const auto& l : listeners_) {
+        if (l->removed_) continue;
+        bool isTouch = dynamic_cast<EventListenerTouchOneByOne*>(l.get()) != nullptr;
+        bool isKey = dynamic_cast<EventListenerKeyboard*>(l.get()) != nullptr;
+        if (touch ? !isTouch : !isKey) continue;
+        Ranked r;
+        r.listener = l;
+        if (l->sceneGraph_) {
+            r.node = l->node_.lock();
+            if (!r.node) {
+                markRemoved(*l);  // its node died
+                continue;
+            }
+            r.group = 1;
+        } else {
+            r.group = l->fixedPriority_ < 0 ? 0 : 2;
+        }
+        out.push_back(std::move(r));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.group != b.group) return a.group < b.group;
+        const EventListener& la = *a.listener;
+        const EventListener& lb = *b.listener;
+        if (a.group == 1) {
+            // Drawn in front is asked first: higher global z, then later in the drawing order.
+            if (a.node->getLastGlobalZ() != b.node->getLastGlobalZ())
+                return a.node->getLastGlobalZ() > b.node->getLastGlobalZ();
+            if (a.node->getVisitOrder() != b.node->getVisitOrder())
+                return a.node->getVisitOrder() > b.node->getVisitOrder();
+        } else if (la.fixedPriority_ != lb.fixedPriority_) {
+            return la.fixedPriority_ < lb.fixedPriority_;
+        }
+        return la.added_ < lb.added_;
+    });
+    return out;
+}
+
+int EventDispatcher::findTouch(int id) const {
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        if (touches_[i].getId() == id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+// Asked only while registered, enabled and (for scene-graph listeners) on stage.
+bool askable(const EventListener& l, const Node* node, bool sceneGraph) {
+    return l.isEnabled() && (!sceneGraph || (node && node->isRunning()));
+}
+}  // namespace
+
+void EventDispatcher::dispatchTouchBegan(int id, Vec2 world) {
+    if (findTouch(id) >= 0) dispatchTouchCancelled(id);  // a lost end; the old touch must not linger
+    touches_.emplace_back(id, world);
+    Touch touch(id, world);
+    ++dispatching_;
+    refreshDrawingOrder();
+    std::vector<Ranked> order = ranked(true);
+    Event event;
+    for (const Ranked& r : order) {
+        auto& l = static_cast<EventListenerTouchOneByOne&>(*r.listener);
+        if (l.removed_ || !askable(l, r.node.get(), l.sceneGraph_) || !l.onTouchBegan) continue;
+        auto began = l.onTouchBegan;  // the callback may replace itself
+        bool claimed = began(&touch, &event);
+        if (claimed && !l.removed_) {
+            l.claimed_.push_back(id);
+            if (l.swallow_) break;
+        }
+        if (event.isStopped()) break;
+    }
+    --dispatching_;
+    dropRemoved();
+}
+
+void EventDispatcher::deliverClaimed(int id, const Touch& touchIn, int phase) {
+    Touch touch = touchIn;
+    ++dispatching_;
+    std::vector<Ranked> order = ranked(true);
+    Event event;
+    for (const Ranked& r : order) {
+        auto& l = static_cast<EventListenerTouchOneByOne&>(*r.listener);
+        if (l.removed_ || std::find(l.claimed_.begin(), l.claimed_.end(), id) == l.claimed_.end()) continue;
+        if (!askable(l, r.node.get(), l.sceneGraph_)) continue;
+        std::function<void(Touch*, Event*)> fn = phase == MOVED   ? l.onTouchMoved
+                                                 : phase == ENDED ? l.onTouchEnded
+                                                                  : l.onTouchCancelled;
+        if (fn) fn(&touch, &event);
+        if (event.isStopped()) break;
+    }
+    if (phase != MOVED) {
+        for (auto& base : listeners_) {
+            if (auto* l = dynamic_cast<EventListenerTouchOneByOne*>(base.get()))
+                l->claimed_.erase(std::remove(l->claimed_.begin(), l->claimed_.end(), id), l->claimed_.end());
+        }
+        int i = findTouch(id);
+        if (i >= 0) touches_.erase(touches_.begin() + i);
+    }
+    --dispatching_;
+    dropRemoved();
+}
+
+void EventDispatcher::dispatchTouchMoved(int id, Vec2 world) {
+    int i = findTouch(id);
+    if (i < 0) return;
+    touches_[i].moveTo(world);
+    deliverClaimed(id, touches_[i], MOVED);
+}
+
+void EventDispatcher::dispatchTouchEnded(int id, Vec2 world) {
+    int i = findTouch(id);
+    if (i < 0) return;
+    touches_[i].moveTo(world);
+    deliverClaimed(id, touches_[i], ENDED);
+}
+
+void EventDispatcher::dispatchTouchCancelled(int id) {
+    int i = findTouch(id);
+    if (i < 0) return;
+    deliverClaimed(id, touches_[i], CANCELLED);
+}
+
+void EventDispatcher::deliverKey(KeyCode key, bool pressed) {
+    ++dispatching_;
+    refreshDrawingOrder();
+    std::vector<Ranked> order = ranked(false);
+    Event event;
+    for (const Ranked& r : order) {
+        auto& l = static_cast<EventListenerKeyboard&>(*r.listener);
+        if (l.removed_ || !askable(l, r.node.get(), l.sceneGraph_)) continue;
+        std::function<void(KeyCode, Event*)> fn = pressed ? l.onKeyPressed : l.onKeyReleased;
+        if (fn) fn(key, &event);
+        if (event.isStopped()) break;
+    }
+    --dispatching_;
+    dropRemoved();
+}
+
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    deliverKey(key, true);
+}
+
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    deliverKey(key, false);
+}
+
+}  // namespace pf
