@@ -1,5 +1,7 @@
 #include "app/Helpers.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 void SplitString(const std::string& text, std::vector<std::string>& out, const std::string& separator) {
@@ -22,4 +24,7 @@ pf::Vec2 Reflect2D(const pf::Vec2& direction, const pf::Vec2& normal) {
     return {direction.x - normal.x * s, direction.y - normal.y * s};
 }
 
-bool MatchFloat(float a, float b) { return std::fabs(a - b) <= 0.001f; }
+// The slack is the rounding of the inputs: 1.001f - 1.0f is 0.00100005, which must match.
+bool MatchFloat(float a, float b) {
+    return std::fabs(a - b) <= 0.001f + FLT_EPSILON * std::max(std::fabs(a), std::fabs(b));
+}

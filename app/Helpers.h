@@ -13,5 +13,5 @@ void SplitString(const std::string& text, std::vector<std::string>& out, const s
 std::string to_stringEx(int value);
 /// direction reflected at a surface whose normal has length 1.
 pf::Vec2 Reflect2D(const pf::Vec2& direction, const pf::Vec2& normal);
-/// Whether |a - b| <= 0.001.
+/// Whether |a - b| <= 0.001, allowing for the float rounding of a and b.
 bool MatchFloat(float a, float b);

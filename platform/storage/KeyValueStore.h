@@ -1,0 +1,81 @@
+#pragma once
+// The player's saved values: bool, int and float by key, in one SQLite file.
+// Every set is its own committed transaction (WAL), so a killed process loses
+// no write that returned; reads come from an in-memory copy, because the game
+// reads some keys on hot paths (the sound switch on every collision).
+// A file that cannot be read is moved aside, never deleted. Main thread only.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pf {
+
+class KeyValueStore {
+public:
+    /// File name of the process-wide store inside its directory.
+    static constexpr const char* kFileName = "brickfield.db";
+
+    KeyValueStore() = default;
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// The process-wide store, opened on first use in the default directory.
+    static KeyValueStore& getInstance();
+    /// Where getInstance() keeps its file; call once at start. Changing it closes the
+    /// open instance, and the next getInstance() opens the file in the new place.
+    static void setDefaultDirectory(const std::string& dir);
+    /// The directory set above, else $XDG_DATA_HOME/brickfield or ~/.local/share/brickfield.
+    static std::string getDefaultDirectory();
+
+    /// Opens (creating folder and file as needed) the store at path. A file that is not
+    /// a readable store is moved aside and a fresh one started, with one line on stderr.
+    /// False when nothing could be opened; the store then keeps values for this run only.
+    bool open(const std::string& path);
+    /// Closes the file; reads then return their defaults until the next open.
+    void close();
+    /// Whether writes reach a file.
+    bool isOpen() const { return db_ != nullptr; }
+    /// The path given to the last open, empty after close().
+    const std::string& getPath() const { return path_; }
+    /// Where the last open moved an unreadable file, empty if it moved nothing.
+    const std::string& getMovedAsidePath() const { return movedAside_; }
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    /// Reads back exactly the bits that were set.
+    float getFloatForKey(const std::string& key, float defaultValue = 0.f) const;
+    bool hasKey(const std::string& key) const;
+
+    /// Each set is committed before it returns; true when the value reached the file.
+    /// On a write error the value still holds for this run and the game goes on.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setFloatForKey(const std::string& key, float value);
+
+private:
+    enum class Kind : char { Bool = 'b', Int = 'i', Float = 'f' };
+    struct Value {
+        Kind kind = Kind::Int;
+        int32_t i = 0;
+        float f = 0.f;
+    };
+
+    bool openFile(const std::string& path, std::string& error, bool& unreadable);
+    int queryText(const char* sql, std::string& out);  // first column of the first row; SQLite result code
+    int loadAll();                                     // SQLite result code
+    void closeDb();
+    bool set(const std::string& key, const Value& value);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::string path_;
+    std::string movedAside_;
+    bool writeFailing_ = false;  // report a failing disk once, not on every write
+    std::unordered_map<std::string, Value> values_;
+};
+
+}  // namespace pf
