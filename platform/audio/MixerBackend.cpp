@@ -1,0 +1,189 @@
+#include "platform/audio/MixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/files/FileUtils.h"
+
+namespace pf {
+namespace {
+constexpr int kStartChannels = 32;
+constexpr int kMaxChannels = 256;  // a runaway caller must not grow the mixer forever
+}  // namespace
+
+MixerBackend::~MixerBackend() {
+    close();
+}
+
+bool MixerBackend::open(std::string& error) {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Without MP3 support the device still plays WAV; MP3 plays then fail one by one.
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    rate_ = freq > 0 ? freq : 44100;
+    frameBytes_ = std::max(1, (SDL_AUDIO_BITSIZE(format) / 8) * std::max(1, channels));
+    channelOwner_.assign(Mix_AllocateChannels(kStartChannels), -1);
+    open_ = true;
+    return true;
+}
+
+void MixerBackend::close() {
+    if (!open_) return;
+    uncacheAll();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+const MixerBackend::Sound* MixerBackend::soundFor(const std::string& file) {
+    auto it = sounds_.find(file);
+    if (it != sounds_.end()) return &it->second;
+    if (!open_) return nullptr;
+    std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(file);
+    if (bytes.empty()) return nullptr;
+    // The chunk holds its own decoded copy, so the bytes may go after this.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) return nullptr;
+    if (chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        return nullptr;
+    }
+    Sound s{chunk, double(chunk->alen) / frameBytes_ / rate_};
+    return &sounds_.emplace(file, s).first->second;
+}
+
+double MixerBackend::elapsed(const Instance& in) const {
+    if (in.paused) return in.played;
+    uint64_t ticks = SDL_GetPerformanceCounter() - in.startedAt;
+    return in.played + double(ticks) / double(SDL_GetPerformanceFrequency());
+}
+
+MixerBackend::Instance* MixerBackend::live(int id) {
+    auto it = instances_.find(id);
+    if (it == instances_.end()) return nullptr;
+    int ch = it->second.channel;
+    if (ch >= 0 && ch < int(channelOwner_.size()) && channelOwner_[ch] == id && Mix_Playing(ch)) {
+        return &it->second;
+    }
+    if (ch >= 0 && ch < int(channelOwner_.size()) && channelOwner_[ch] == id) channelOwner_[ch] = -1;
+    instances_.erase(it);
+    return nullptr;
+}
+
+void MixerBackend::reapEnded() {
+    for (auto it = instances_.begin(); it != instances_.end();) {
+        int id = it->first;
+        ++it;
+        live(id);
+    }
+}
+
+int MixerBackend::freeChannel() {
+    int ch = Mix_GroupAvailable(-1);
+    if (ch >= 0) return ch;
+    int count = Mix_AllocateChannels(-1);
+    if (count >= kMaxChannels) return -1;
+    count = Mix_AllocateChannels(std::min(kMaxChannels, count * 2));
+    channelOwner_.resize(count, -1);
+    return Mix_GroupAvailable(-1);
+}
+
+int MixerBackend::play(const std::string& file, bool loop, float volume) {
+    const Sound* s = soundFor(file);
+    if (!s) return -1;
+    reapEnded();
+    int ch = freeChannel();
+    if (ch < 0) return -1;
+    // Volume first, so the first mixed buffer is already at the asked level.
+    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(ch, s->chunk, loop ? -1 : 0) < 0) return -1;
+    int id = nextId_++;
+    channelOwner_[ch] = id;
+    instances_[id] = Instance{ch, s->length, loop, false, SDL_GetPerformanceCounter(), 0.0};
+    return id;
+}
+
+void MixerBackend::stop(int id) {
+    if (Instance* in = live(id)) {
+        Mix_HaltChannel(in->channel);
+        channelOwner_[in->channel] = -1;
+        instances_.erase(id);
+    }
+}
+
+void MixerBackend::stopAll() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(channelOwner_.begin(), channelOwner_.end(), -1);
+    instances_.clear();
+}
+
+double MixerBackend::currentTime(int id) {
+    Instance* in = live(id);
+    if (!in) return -1.0;
+    double t = elapsed(*in);
+    return in->loop ? std::fmod(t, in->length) : std::min(t, in->length);
+}
+
+double MixerBackend::duration(int id) {
+    Instance* in = live(id);
+    return in ? in->length : -1.0;
+}
+
+AudioState MixerBackend::state(int id) {
+    Instance* in = live(id);
+    if (!in) return AudioState::STOPPED;
+    return in->paused ? AudioState::PAUSED : AudioState::PLAYING;
+}
+
+bool MixerBackend::preload(const std::string& file) {
+    return soundFor(file) != nullptr;
+}
+
+void MixerBackend::pauseAll() {
+    if (!open_) return;
+    reapEnded();
+    Mix_Pause(-1);
+    for (auto& [id, in] : instances_) {
+        if (in.paused) continue;
+        in.played = elapsed(in);
+        in.paused = true;
+    }
+}
+
+void MixerBackend::resumeAll() {
+    if (!open_) return;
+    reapEnded();
+    uint64_t now = SDL_GetPerformanceCounter();
+    for (auto& [id, in] : instances_) {
+        if (!in.paused) continue;
+        in.paused = false;
+        in.startedAt = now;
+    }
+    Mix_Resume(-1);
+}
+
+void MixerBackend::uncacheAll() {
+    stopAll();
+    for (auto& [file, s] : sounds_) Mix_FreeChunk(s.chunk);
+    sounds_.clear();
+}
+
+}  // namespace pf
