@@ -1,0 +1,113 @@
+#pragma once
+// The game's ten languages, the keys of every visible text, and the manager
+// that looks texts, font names and font sizes up in the language tables
+// ("Language/Language.csv", "Language/FontName.csv", "Language/FontSize.csv").
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "i18n/CsvParser.h"
+#include "platform/core/Geometry.h"
+#include "platform/device/Device.h"
+
+namespace pf {
+class Text;
+}
+
+/// The game's language; the value is what "KeyLanguageEx" stores.
+enum eLanguageTypeEx : int {
+    LANGUAGE_ENGLISH = 0,
+    LANGUAGE_CHINESE = 1,  // simplified script
+    LANGUAGE_CHINESE_TRADITIONAL = 2,
+    LANGUAGE_FRENCH = 3,
+    LANGUAGE_ITALIAN = 4,
+    LANGUAGE_GERMAN = 5,
+    LANGUAGE_SPANISH = 6,
+    LANGUAGE_RUSSIAN = 7,
+    LANGUAGE_KOREAN = 8,
+    LANGUAGE_JAPANESE = 9,
+    LANGUAGE_AUTO = 10,  // no explicit choice / the current language
+};
+
+// Every text key, in table order. One list so that the record and its key
+// enumeration cannot drift apart.
+// clang-format off
+#define BF_LANGUAGE_KEYS(X) \
+    X(play) X(select_level) X(hard_level) X(level) X(aim_mark) X(prop) X(set) X(sound_on) \
+    X(sound_off) X(facebook) X(share) X(contact) X(rate) X(rank) X(shake_on) X(shake_off) X(daily) \
+    X(day_n) X(claim) X(claim_double) X(gift) X(novice_gift) X(fail) X(skip) X(notice) X(exit_game) \
+    X(yes) X(no) X(buy) X(pause) X(select_prop) X(rate_mark) X(rate_mark_click) X(later) X(relive) \
+    X(aim) X(gem) X(ball) X(shop) X(turntable) X(again) X(free) X(free_mark) X(more) X(select) \
+    X(select_active) X(guide_buttom) X(guide_top) X(game_name) X(language) X(prop_add_3) \
+    X(prop_split_3) X(prop_control_add) X(prop_infinite_life) X(prop_fire_ball) X(prop_life) \
+    X(prop_protect) X(prop_add_3_mark) X(prop_split_3_mark) X(prop_control_add_mark) \
+    X(prop_infinite_life_mark) X(prop_fire_ball_mark) X(prop_life_mark) X(prop_protect_mark) X(help) \
+    X(hot) X(no_video)
+// clang-format on
+
+/// The text keys; callers name a key by its member, never by a literal.
+struct LanguageKey {
+    static const LanguageKey& obj();
+
+#define BF_LANGUAGE_KEY_MEMBER(name) const std::string name{#name};
+    BF_LANGUAGE_KEYS(BF_LANGUAGE_KEY_MEMBER)
+#undef BF_LANGUAGE_KEY_MEMBER
+
+    /// Every key text in table order.
+    const std::vector<std::string>& All() const;
+};
+
+class LanguageManager {
+public:
+    /// Storage key of the player's explicit language choice (integer).
+    static constexpr const char* kKeyLanguage = "KeyLanguageEx";
+
+    /// The one instance; the first call reads the three tables.
+    static LanguageManager& obj();
+
+    /// LANGUAGE_AUTO: the stored choice, else the device language (nothing stored).
+    /// Any other value is stored and becomes the current language.
+    static void SetLanguage(eLanguageTypeEx language);
+    static eLanguageTypeEx GetLanguage();
+    /// The game language for the device's language kind; Chinese asks the device's
+    /// tag for the script ("zh-TW" traditional), kinds the game lacks give English.
+    static eLanguageTypeEx GetTypeExByType(pf::LanguageType type);
+    /// Flag image path; LANGUAGE_AUTO means the current language.
+    static std::string GetNationalFlag(eLanguageTypeEx language);
+
+    /// The current language's cell for key in the text, font-name and font-size
+    /// tables; empty when the key, the column or the cell is missing.
+    static std::string GetStringByKey(std::string key);
+    static std::string GetFontNameByKey(std::string key);
+    static std::string GetFontSizeByKey(std::string key);
+
+    /// Applies the text of key (or text, when not empty), its font and size to
+    /// textWidget, then fits the font to the widget's box. clearText keeps only
+    /// the font and size. A null widget is ignored.
+    static void SetLocalText(pf::Text* textWidget, std::string key, std::string text = std::string(),
+                             bool clearText = false);
+
+    /// The integer font size a size cell asks for: widgetSize (design units, truncated)
+    /// for an empty cell or one holding only "\r" or "\n", else the cell's leading number;
+    /// a cell whose number is no usable size (below 1 or above 1000) also keeps widgetSize.
+    static int FontSizeFromCell(const std::string& sizeText, float widgetSize);
+    /// The font size (design units) at which a text measured as textSize at fontSize fills
+    /// box less 6 units of width without passing its height (design units).
+    /// An empty measurement keeps fontSize.
+    static float FitFontSize(float fontSize, const pf::Size& box, const pf::Size& textSize);
+
+    /// Reads the three tables again and rebuilds the column map from the text
+    /// table's header (first use, and tests that swap the asset roots).
+    void LoadTables();
+
+private:
+    LanguageManager();
+    std::string ColumnOf(eLanguageTypeEx language);
+
+    std::map<eLanguageTypeEx, std::string> columns_;
+    eLanguageTypeEx language_ = LANGUAGE_ENGLISH;
+    std::shared_ptr<CsvParser> texts_;
+    std::shared_ptr<CsvParser> fontNames_;
+    std::shared_ptr<CsvParser> fontSizes_;
+};

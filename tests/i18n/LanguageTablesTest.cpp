@@ -1,0 +1,197 @@
+// The shipped language tables, read through the game's own parser: every key in
+// every language, in a font that has every glyph of it.
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Helpers.h"
+#include "i18n/CsvParser.h"
+#include "i18n/LanguageManager.h"
+#include "platform/files/FileUtils.h"
+
+namespace {
+
+const char* const kTables[] = {"Language/Language.csv", "Language/FontName.csv", "Language/FontSize.csv"};
+
+// Decodes UTF-8; false on a malformed or overlong sequence.
+bool DecodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) + 1 > text.size()) return false;
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// The printf conversions of a format, "%%" excluded, e.g. {"d"} for "Day %d".
+std::vector<std::string> Conversions(const std::string& format) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < format.size() &&
+               std::string("-+ #0123456789.hlLqjzt").find(format[j]) != std::string::npos)
+            ++j;
+        found.push_back(j < format.size() ? format.substr(j, 1) : std::string());
+        i = j;
+    }
+    return found;
+}
+
+class LanguageTables : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+    static void TearDownTestSuite() { TTF_Quit(); }
+
+    void SetUp() override {
+        pf::FileUtils& files = pf::FileUtils::getInstance();
+        files.reset();
+        files.addAssetRoot(BF_ASSET_DIR);
+        files.addAssetRoot(BF_BUILD_ASSET_DIR);
+        texts_ = CsvParser::create(kTables[0]);
+        names_ = CsvParser::create(kTables[1]);
+        sizes_ = CsvParser::create(kTables[2]);
+        columns_ = texts_->GetIds();
+    }
+    void TearDown() override {
+        for (auto& font : fonts_) TTF_CloseFont(font.second);
+        fonts_.clear();
+        pf::FileUtils::getInstance().reset();
+    }
+
+    // The characters a text draws from its own font. The day number that "day_n"
+    // receives is not one of them: Droid Sans Fallback has no ASCII digits, so
+    // the CJK columns rely on the renderer for it.
+    static std::string OwnCharacters(const std::string& key, const std::string& text) {
+        if (key != LanguageKey::obj().day_n) return text;
+        std::string::size_type at = text.find("%d");
+        return at == std::string::npos ? text : text.substr(0, at) + text.substr(at + 2);
+    }
+
+    TTF_Font* Font(const std::string& name) {
+        auto it = fonts_.find(name);
+        if (it != fonts_.end()) return it->second;
+        std::string path = pf::FileUtils::getInstance().fullPathForFilename("Font/" + name);
+        TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), 24);
+        fonts_[name] = font;
+        return font;
+    }
+
+    std::shared_ptr<CsvParser> texts_, names_, sizes_;
+    std::vector<std::string> columns_;
+    std::map<std::string, TTF_Font*> fonts_;
+};
+
+TEST_F(LanguageTables, ShareOneHeaderOfTenLanguages) {
+    ASSERT_EQ(columns_.size(), 11u) << "the key column and ten languages";
+    EXPECT_EQ(names_->GetIds(), columns_);
+    EXPECT_EQ(sizes_->GetIds(), columns_);
+}
+
+TEST_F(LanguageTables, EveryRecordHasExactlyOneCellPerColumn) {
+    // A comma inside a translation would shift the later languages silently.
+    for (const char* table : kTables) {
+        std::string text = pf::FileUtils::getInstance().getStringFromFile(table);
+        ASSERT_FALSE(text.empty()) << table << " is missing";
+        EXPECT_EQ(text.find('\r'), std::string::npos) << table << " has CR LF line ends";
+        std::vector<std::string> lines;
+        SplitString(text, lines, "\n");
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::vector<std::string> cells;
+            SplitString(lines[i], cells, ",");
+            EXPECT_EQ(cells.size(), 11u) << table << " line " << i + 1 << ": " << lines[i];
+        }
+    }
+}
+
+TEST_F(LanguageTables, EveryKeyHasATextFontAndSizeInEveryLanguage) {
+    ASSERT_EQ(columns_.size(), 11u);
+    for (const std::string& key : LanguageKey::obj().All()) {
+        for (std::size_t c = 1; c < columns_.size(); ++c) {
+            const std::string& column = columns_[c];
+            EXPECT_NE(texts_->GetData(column, key), "") << key << " has no " << column << " text";
+            std::string name = names_->GetData(column, key);
+            EXPECT_NE(name, "") << key << " has no " << column << " font";
+            if (!name.empty()) {
+                EXPECT_NE(Font(name), nullptr)
+                    << key << "/" << column << ": font Font/" << name << " does not open";
+            }
+            std::string size = sizes_->GetData(column, key);
+            int points = LanguageManager::FontSizeFromCell(size, 0.f);
+            EXPECT_TRUE(points >= 14 && points <= 72)
+                << key << "/" << column << ": font size \"" << size << "\" is not a readable size";
+        }
+    }
+}
+
+TEST_F(LanguageTables, EveryTextRendersWithoutMissingGlyphs) {
+    for (const std::string& key : LanguageKey::obj().All()) {
+        for (std::size_t c = 1; c < columns_.size(); ++c) {
+            const std::string& column = columns_[c];
+            std::string text = OwnCharacters(key, texts_->GetData(column, key));
+            TTF_Font* font = Font(names_->GetData(column, key));
+            if (text.empty() || !font) continue;  // reported by the test above
+            std::vector<uint32_t> codePoints;
+            ASSERT_TRUE(DecodeUtf8(text, codePoints)) << key << "/" << column << " is not UTF-8";
+            for (uint32_t cp : codePoints) {
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                    << key << "/" << column << ": font " << names_->GetData(column, key) << " lacks U+"
+                    << std::hex << std::uppercase << cp << " in \"" << text << "\"";
+            }
+        }
+    }
+}
+
+TEST_F(LanguageTables, DayCaptionIsAFormatWithOneInteger) {
+    for (std::size_t c = 1; c < columns_.size(); ++c) {
+        std::string format = texts_->GetData(columns_[c], LanguageKey::obj().day_n);
+        std::vector<std::string> conversions = Conversions(format);
+        ASSERT_EQ(conversions.size(), 1u) << columns_[c] << ": \"" << format << "\"";
+        EXPECT_TRUE(conversions[0] == "d" || conversions[0] == "i")
+            << columns_[c] << ": \"" << format << "\"";
+        char shown[128];
+        std::snprintf(shown, sizeof shown, format.c_str(), 7);
+        EXPECT_NE(std::string(shown).find('7'), std::string::npos) << columns_[c] << ": \"" << format << "\"";
+    }
+    // Texts that are not formats must not carry a stray conversion either.
+    for (const std::string& key : LanguageKey::obj().All()) {
+        if (key == LanguageKey::obj().day_n) continue;
+        for (std::size_t c = 1; c < columns_.size(); ++c) {
+            EXPECT_TRUE(Conversions(texts_->GetData(columns_[c], key)).empty()) << key << "/" << columns_[c];
+        }
+    }
+}
+
+TEST_F(LanguageTables, TranslationsAreNotEnglishCopies) {
+    // Brand names and words shared with English are fine; a whole copied column is not.
+    const std::string& english = columns_.at(3);
+    for (std::size_t c = 1; c < columns_.size(); ++c) {
+        if (columns_[c] == english) continue;
+        int same = 0;
+        for (const std::string& key : LanguageKey::obj().All()) {
+            if (texts_->GetData(columns_[c], key) == texts_->GetData(english, key)) ++same;
+        }
+        EXPECT_LT(same, 6) << columns_[c] << " repeats the English text of " << same << " keys";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// SetLocalText on a real text widget: table text, font and size applied, then
+// the font fitted to the widget's box.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/LanguageManager.h"
+#include "platform/render/Fonts.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Text.h"
+#include "tests/i18n/TempAssets.h"
+
+namespace {
+
+class LocalText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The fonts are installed by the build under the second asset root.
+        pf::FileUtils::getInstance().addAssetRoot(BF_BUILD_ASSET_DIR);
+        pf::KeyValueStore::setDefaultDirectory(assets_.dir() + "/save");
+        const std::string header = "key,zh_CN,zh_TW,en,es,ru,ko,ja,fr,it,de\n";
+        assets_.write("Language/Language.csv", header + "play,开始,開始,Play\nlevel,关卡,關卡,Level\n");
+        assets_.write("Language/FontName.csv", header +
+                                                   "play,DroidSansFallback.ttf,,DejaVuSans-Bold.ttf\n"
+                                                   "level,DroidSansFallback.ttf,,\n");
+        assets_.write("Language/FontSize.csv", header + "play,40,\r,24\r\nlevel,,,\n");
+        LanguageManager::obj().LoadTables();
+        LanguageManager::SetLanguage(LANGUAGE_ENGLISH);
+    }
+    void TearDown() override {
+        pf::KeyValueStore::getInstance().close();
+        pf::Fonts::getInstance().clear();
+    }
+
+    TempAssets assets_;
+};
+
+TEST_F(LocalText, ATextSizedToItselfGetsTheTableTextFontAndAFittedSize) {
+    auto text = pf::Text::create("", "", 30.f);
+    LanguageManager::SetLocalText(text.get(), LanguageKey::obj().play);
+    EXPECT_EQ(text->getString(), "Play");
+    EXPECT_EQ(text->getFontName(), "Font/DejaVuSans-Bold.ttf");
+    // The table's 24 from "24\r", shrunk so the text leaves 6 units of its width free.
+    float width = pf::measureText("Font/DejaVuSans-Bold.ttf", 24.f, "Play").width;
+    ASSERT_GT(width, 6.f);
+    EXPECT_NEAR(text->getFontSize(), 24.f * (width - 6.f) / width, 0.01f);
+}
+
+TEST_F(LocalText, EmptyCellsKeepTheDefaultFontAndTheWidgetsSize) {
+    LanguageManager::SetLanguage(LANGUAGE_CHINESE_TRADITIONAL);
+    auto text = pf::Text::create("", "Font/DejaVuSans.ttf", 30.7f);
+    LanguageManager::SetLocalText(text.get(), "play");
+    EXPECT_EQ(text->getString(), "開始");
+    EXPECT_EQ(text->getFontName(), "") << "an empty font cell selects the default font";
+    float width = pf::measureText("", 30.f, "開始").width;
+    ASSERT_GT(width, 6.f);
+    EXPECT_NEAR(text->getFontSize(), 30.f * (width - 6.f) / width, 0.01f) << "the widget's 30.7, truncated";
+}
+
+TEST_F(LocalText, AFixedBoxScalesTheFontUntilTheTextFillsIt) {
+    LanguageManager::SetLanguage(LANGUAGE_CHINESE);
+    auto text = pf::Text::create();
+    text->ignoreContentAdaptWithSize(false);
+    text->setContentSize(pf::Size(406.f, 300.f));
+    LanguageManager::SetLocalText(text.get(), "play");
+    EXPECT_EQ(text->getFontName(), "Font/DroidSansFallback.ttf");
+    pf::Size at40 = pf::measureText("Font/DroidSansFallback.ttf", 40.f, "开始");
+    ASSERT_GT(at40.width, 0.f);
+    // A wide, tall box: the width limits the size, which grows well past the table's 40.
+    EXPECT_NEAR(text->getFontSize(), 40.f * 400.f / at40.width, 0.01f);
+    EXPECT_GT(text->getFontSize(), 40.f);
+    EXPECT_EQ(text->getContentSize(), pf::Size(406.f, 300.f)) << "the box itself stays as laid out";
+}
+
+TEST_F(LocalText, AGivenTextReplacesTheTablesAndClearTextKeepsOnlyTheFont) {
+    auto caption = pf::Text::create("", "", 30.f);
+    std::string composed = LanguageManager::GetStringByKey("level") + " 12";
+    LanguageManager::SetLocalText(caption.get(), "level", composed);
+    EXPECT_EQ(caption->getString(), "Level 12");
+    EXPECT_EQ(caption->getFontName(), "");
+
+    auto cleared = pf::Text::create("old", "", 30.f);
+    LanguageManager::SetLocalText(cleared.get(), "play", "", true);
+    EXPECT_EQ(cleared->getString(), "");
+    EXPECT_EQ(cleared->getFontName(), "Font/DejaVuSans-Bold.ttf");
+    EXPECT_FLOAT_EQ(cleared->getFontSize(), 24.f) << "an empty text keeps the size of the table";
+
+    LanguageManager::SetLocalText(nullptr, "play");
+}
+
+TEST_F(LocalText, MissingTablesLeaveAnEmptyTextAtTheWidgetsSize) {
+    std::error_code ignored;
+    std::filesystem::remove_all(assets_.dir() + "/Language", ignored);
+    LanguageManager::obj().LoadTables();
+    auto text = pf::Text::create("Play", "Font/DejaVuSans.ttf", 28.f);
+    LanguageManager::SetLocalText(text.get(), "play");
+    EXPECT_EQ(text->getString(), "");
+    EXPECT_EQ(text->getFontName(), "");
+    EXPECT_FLOAT_EQ(text->getFontSize(), 28.f);
+}
+
+}  // namespace
