@@ -1,0 +1,52 @@
+#pragma once
+// TrueType fonts through SDL_ttf: open fonts cached by file and pixel size,
+// text measuring in design units and glyph coverage checks.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+struct _TTF_Font;
+
+namespace pf {
+
+/// The font a text gets when it names none, or names one that cannot be read.
+inline constexpr const char* kDefaultFontFile = "Font/DejaVuSans.ttf";
+
+class Fonts {
+public:
+    static Fonts& getInstance();
+    ~Fonts();
+
+    /// An open font at a pixel size with an outline of outlinePx pixels; an empty
+    /// or unreadable file gives the default font. nullptr only when no font at all can be read.
+    _TTF_Font* get(const std::string& file, int pixelSize, int outlinePx = 0);
+    /// Whether file names a font that can be read (no fallback).
+    bool isReadable(const std::string& file);
+    /// Closes every font (tests; before SDL_ttf shuts down).
+    void clear();
+
+    /// Pixel size used for a design size at the current content scale (at least 1).
+    static int pixelSizeFor(float designSize, float pixelsPerUnit);
+
+private:
+    Fonts() = default;
+    const std::vector<uint8_t>* bytesOf(const std::string& file);
+
+    // Font files stay in memory: SDL_ttf reads glyphs from them while a font is open.
+    std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> files_;
+    std::map<std::tuple<std::string, int, int>, _TTF_Font*> fonts_;
+};
+
+/// Size in design units of text drawn with font (empty = default) at size design
+/// units, one line per '\n': the widest line by the line heights. An empty text
+/// has width 0 and the height of one line.
+Size measureText(const std::string& font, float size, const std::string& text);
+/// Whether font has a glyph for every code point of a UTF-8 text (line breaks and
+/// tabs excepted); false for text that is not valid UTF-8 or a font that cannot be read.
+bool fontHasGlyphs(const std::string& font, const std::string& utf8);
+
+}  // namespace pf

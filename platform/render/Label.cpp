@@ -1,0 +1,169 @@
+#include "platform/render/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Fonts.h"
+
+namespace pf {
+
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& font, float size) {
+    return create(text, font, size, Size(), TextHAlignment::LEFT, TextVAlignment::TOP);
+}
+
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& font, float size,
+                                     const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    auto l = make<Label>();
+    if (!l) return nullptr;
+    l->text_ = text;
+    l->font_ = font;
+    l->size_ = size > 0.f ? size : 1.f;
+    l->dimensions_ = dimensions;
+    l->hAlign_ = hAlign;
+    l->vAlign_ = vAlign;
+    l->updateContentSize();
+    return l;
+}
+
+bool Label::init() {
+    anchor_ = Vec2(0.5f, 0.5f);
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    dirty_ = true;
+    updateContentSize();
+}
+
+void Label::setFontFile(const std::string& font) {
+    if (font == font_) return;
+    font_ = font;
+    dirty_ = true;
+    updateContentSize();
+}
+
+void Label::setFontSize(float size) {
+    if (!(size > 0.f) || !std::isfinite(size)) size = 1.f;
+    if (size == size_) return;
+    size_ = size;
+    dirty_ = true;
+    updateContentSize();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+    if (dimensions == dimensions_) return;
+    if (dimensions.width != dimensions_.width) dirty_ = true;  // the wrap width changed
+    dimensions_ = dimensions;
+    updateContentSize();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    if (a == hAlign_) return;
+    hAlign_ = a;
+    // Lines inside a several-line image are aligned when it is made.
+    if (text_.find('\n') != std::string::npos || dimensions_.width > 0.f) dirty_ = true;
+}
+
+void Label::enableOutline(const Color4B& color, float width) {
+    outlineColor_ = color;
+    if (width != outlineWidth_) dirty_ = true;
+    outlineWidth_ = std::max(0.f, width);
+}
+
+void Label::disableOutline() {
+    if (outlineWidth_ > 0.f) dirty_ = true;
+    outlineWidth_ = 0.f;
+}
+
+Size Label::getTextSize() const {
+    return measureText(font_, size_, text_);
+}
+
+void Label::updateContentSize() {
+    if (dimensions_.width > 0.f && dimensions_.height > 0.f) {
+        setContentSize(dimensions_);
+        return;
+    }
+    const Size t = getTextSize();
+    setContentSize(Size(dimensions_.width > 0.f ? dimensions_.width : t.width,
+                        dimensions_.height > 0.f ? dimensions_.height : t.height));
+}
+
+void Label::rebuild(float pixelsPerUnit) {
+    dirty_ = false;
+    builtScale_ = pixelsPerUnit;
+    fill_.reset();
+    outline_.reset();
+    fillSize_ = outlineSize_ = Size();
+    if (text_.empty()) return;
+    std::string text = text_;
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+
+    const int px = Fonts::pixelSizeFor(size_, pixelsPerUnit);
+    const float toDesign = size_ / static_cast<float>(px);
+    const int wrapPx = dimensions_.width > 0.f
+                           ? std::max(1, static_cast<int>(std::lround(dimensions_.width / toDesign)))
+                           : 0;
+    const int align = hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                      : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_LEFT;
+    const SDL_Color white{255, 255, 255, 255};
+    auto render = [&](TTF_Font* font) -> TexturePtr {
+        if (!font) return nullptr;
+        TTF_SetFontWrappedAlign(font, align);
+        return Texture::adoptSurface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapPx),
+                                     text_);
+    };
+    Fonts& fonts = Fonts::getInstance();
+    fill_ = render(fonts.get(font_, px));
+    ++renderCount_;
+    if (fill_) fillSize_ = Size(fill_->getPixelsWide() * toDesign, fill_->getPixelsHigh() * toDesign);
+    if (outlineWidth_ > 0.f && fill_) {
+        const int outlinePx = std::max(1, static_cast<int>(std::lround(outlineWidth_ / toDesign)));
+        outline_ = render(fonts.get(font_, px, outlinePx));
+        if (outline_) {
+            outlineSize_ = Size(outline_->getPixelsWide() * toDesign, outline_->getPixelsHigh() * toDesign);
+            outlineOffset_ = static_cast<float>(outlinePx) * toDesign;
+        }
+    }
+}
+
+void Label::draw(Renderer& renderer, const DrawCommand& cmd) {
+    if (text_.empty()) return;
+    if (dirty_ || renderer.getScale() != builtScale_) rebuild(renderer.getScale());
+    if (!fill_) return;
+    const Size box = contentSize_;
+    float x = 0.f, y = 0.f;
+    if (hAlign_ == TextHAlignment::CENTER)
+        x = (box.width - fillSize_.width) * 0.5f;
+    else if (hAlign_ == TextHAlignment::RIGHT)
+        x = box.width - fillSize_.width;
+    if (vAlign_ == TextVAlignment::TOP)
+        y = box.height - fillSize_.height;
+    else if (vAlign_ == TextVAlignment::CENTER)
+        y = (box.height - fillSize_.height) * 0.5f;
+
+    const Color4B node = displayedColor(cmd);
+    auto tinted = [&](const Color4B& c) {
+        return Color4B(static_cast<uint8_t>(c.r * node.r / 255), static_cast<uint8_t>(c.g * node.g / 255),
+                       static_cast<uint8_t>(c.b * node.b / 255), static_cast<uint8_t>(c.a * node.a / 255));
+    };
+    auto quad = [&](Texture* tex, float x0, float y0, const Size& s, const Color4B& color) {
+        const Vec2 corners[4] = {cmd.world.apply({x0, y0}), cmd.world.apply({x0 + s.width, y0}),
+                                 cmd.world.apply({x0 + s.width, y0 + s.height}),
+                                 cmd.world.apply({x0, y0 + s.height})};
+        const Rect src(0.f, 0.f, static_cast<float>(tex->getPixelsWide()),
+                       static_cast<float>(tex->getPixelsHigh()));
+        renderer.addQuad(tex, src, corners, color, BlendMode::ALPHA);
+    };
+    if (outline_)
+        quad(outline_.get(), x - outlineOffset_, y - outlineOffset_, outlineSize_, tinted(outlineColor_));
+    quad(fill_.get(), x, y, fillSize_, tinted(textColor_));
+}
+
+}  // namespace pf

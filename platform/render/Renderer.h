@@ -1,0 +1,147 @@
+#pragma once
+// Draws the scene graph with SDL_Renderer into a window or an offscreen surface
+// with the same code. World points are design units, y up, (0, 0) at the
+// bottom-left of the visible area; a pixel is world × content scale, y flipped.
+// Consecutive triangles of one texture, blend mode and clip rectangle go to the
+// GPU as one SDL_RenderGeometry call.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Node.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace pf {
+
+class Director;
+class Texture;
+
+enum class BlendMode : uint8_t {
+    ALPHA,     // source over, straight alpha
+    ADDITIVE,  // source added to what is there (glows, fire)
+};
+
+/// One corner of a triangle: pos in the caller's space, uv in [0, 1] of the texture.
+struct Vertex {
+    Vec2 pos;
+    Color4B color;
+    Vec2 uv;
+};
+
+/// Pixels of a frame: 4 bytes each (R, G, B, A), rows from the top.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+    /// The pixel at x (right) and y (down from the top); transparent outside.
+    Color4B at(int x, int y) const;
+};
+
+/// The colour a node's vertices get: its colour and opacity after cascading.
+inline Color4B displayedColor(const DrawCommand& cmd) {
+    return {cmd.state.color.r, cmd.state.color.g, cmd.state.color.b, cmd.state.opacity};
+}
+
+class Renderer {
+public:
+    /// Hardware renderer for a window, software when no GPU driver works; nullptr on failure.
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
+    /// Software renderer on a surface of that many pixels; needs no display.
+    static std::unique_ptr<Renderer> createOffscreen(int widthPx, int heightPx);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool isOffscreen() const { return window_ == nullptr; }
+    /// Output size in pixels.
+    int getWidth() const;
+    int getHeight() const;
+
+    /// Draws the running scene: clears to clear, collects the director's draw list
+    /// (sorted by global z) and draws it at the director's content scale.
+    void renderFrame(Director& director, Color4B clear);
+    /// Draws a tree that is not the running scene (tools, tests): root's world is
+    /// the identity, pixelsPerUnit maps design units to pixels.
+    void renderTree(Node& root, float pixelsPerUnit, Color4B clear);
+    /// Shows the frame in the window; nothing offscreen.
+    void present();
+
+    /// The last frame drawn, at the output size.
+    PixelImage readPixels();
+    /// Writes the last frame as a PNG at the window size (the output size offscreen).
+    bool saveScreenshot(const std::string& path);
+
+    // --- what nodes call from draw()
+    /// Pixels per design unit of the frame being drawn.
+    float getScale() const { return scale_; }
+    /// A textured quad: srcPx in texture pixels (top-left origin), corners in
+    /// world units in the order bottom-left, bottom-right, top-right, top-left.
+    void addQuad(Texture* texture, const Rect& srcPx, const Vec2 corners[4], Color4B color, BlendMode blend);
+    /// A textured quad with its own texture coordinates, in corner order.
+    void addQuadUV(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color, BlendMode blend);
+    /// A solid quad (corners as for addQuad).
+    void addSolidQuad(const Vec2 corners[4], Color4B color, BlendMode blend = BlendMode::ALPHA);
+    /// Triangles in a node's space: world maps the positions, tint multiplies every
+    /// vertex colour. A null texture draws them in solid colour.
+    void addTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount, const Transform& world, Color4B tint, BlendMode blend);
+
+    /// Geometry calls of the last frame.
+    int getLastDrawCalls() const { return lastDrawCalls_; }
+    /// Vertices of the last frame.
+    int getLastVertexCount() const;
+
+    /// Alive exactly as long as this renderer; textures hold it weakly to know
+    /// whether their GPU copy still exists.
+    std::shared_ptr<void> lifeToken() const { return token_; }
+
+private:
+    struct Batch {
+        std::shared_ptr<Texture> texture;  // held so a replay never meets a dead texture
+        SDL_Texture* gpu = nullptr;
+        BlendMode blend = BlendMode::ALPHA;
+        bool clipped = false;
+        int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+        int firstVertex = 0, vertexCount = 0;
+        int firstIndex = 0, indexCount = 0;
+    };
+
+    Renderer();
+    bool initCommon();
+    void beginFrame(float pixelsPerUnit, Color4B clear);
+    void drawList(const DrawList& list);
+    void endFrame();
+    void flushBatches();
+    Batch* batchFor(Texture* texture, SDL_Texture* gpu, BlendMode blend);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
+    std::shared_ptr<void> token_;
+    std::shared_ptr<Texture> white_;
+
+    float scale_ = 1.f;
+    Transform toPixel_;
+    Color4B clear_{0, 0, 0, 255};
+    const DrawState* state_ = nullptr;  // of the command being drawn
+    bool drawing_ = false;
+
+    // Reused every frame so a steady frame allocates nothing.
+    DrawList list_;
+    std::vector<Batch> batches_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int lastDrawCalls_ = 0;
+};
+
+}  // namespace pf
