@@ -1,0 +1,110 @@
+#include "app/AppDelegate.h"
+
+#include "app/ScreenFit.h"
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "game/GamePlayTest.h"
+#include "host/KeshAdSDK.h"
+#include "i18n/LanguageManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/Director.h"
+#include "platform/files/FileUtils.h"
+#include "platform/render/SpriteFrameCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace {
+
+// Images many screens share, loaded once at start.
+const char* const kPreloads[] = {
+    "img/Gold.png",
+    "res/res/Symbol/gem_01.png",
+    "res/res/Symbol/gem_02.png",
+    "res/res/Symbol/gem_03.png",
+    "res/res/Symbol/gem_04.png",
+    "res/res/Symbol/gem_05.png",
+    "res/res/Symbol/gem_06.png",
+    "res/res/Symbol/gem_07.png",
+    "res/res/Symbol/gem_08.png",
+    "res/res/Symbol/prop_01.png",
+    "res/res/Symbol/prop_02.png",
+    "res/res/Symbol/prop_03.png",
+    "res/res/Symbol/prop_04.png",
+    "res/res/Symbol/prop_05.png",
+    "res/res/Symbol/prop_06.png",
+    "res/res/Symbol/prop_08.png",
+    "res/res/Symbol/prop_09.png",
+    "res/res/Symbol/prop_10.png",
+    "res/res/Symbol/prop_01_.png",
+    "res/res/Symbol/prop_03_.png",
+    "res/res/Dlg/Obtain/obtain01.png",
+    "res/res/Dlg/Obtain/btn_ad_reward.png",
+    "res/res/Dlg/7Day/btn_receive.png",
+    "res/res/Dlg/Store/btn_buy.png",
+    "res/res/Dlg/Store/btn_select03.png",
+};
+
+std::shared_ptr<pf::Scene> CreateFirstScene(const pf::AppOptions& options) {
+    if (options.level > 0) {
+        DataManager* dm = DataManager::GetInstance();
+        dm->SetGameMode(options.mode == "hard" ? MODE_HARD : MODE_NORMAL);
+        dm->SetCurLevel(options.level);
+        if (auto game = GamePlayTest::create()) return game;
+    }
+    // The home scene takes this place when it lands; until then the first level.
+    DataManager::GetInstance()->SetCurLevel(1);
+    if (auto game = GamePlayTest::create()) return game;
+    auto empty = pf::Scene::create();
+    empty->setBackgroundColor(pf::Color4B(31, 38, 68, 255));
+    return empty;
+}
+
+}  // namespace
+
+void AppDelegate::initGLContextAttrs() {
+    pf::ContextAttrs attrs;
+    attrs.red = attrs.green = attrs.blue = attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    attrs.samples = 0;
+    setContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    pf::Director& director = pf::Director::getInstance();
+    if (!hasView()) createView("test");
+    director.setAnimationInterval(1.0 / 60.0);
+    InitView();
+
+    pf::FileUtils& files = pf::FileUtils::getInstance();
+    files.addSearchPath("res");
+    files.addSearchPath("img");
+
+    DataManager* dm = DataManager::GetInstance();
+    dm->InitLevelData();
+    AudioManager::GetInstance().InitAudio();
+    LanguageManager::SetLanguage(LANGUAGE_AUTO);
+    dm->UpdateStartCt();
+
+    pf::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/img.plist", "img/img.png");
+    for (const char* path : kPreloads) pf::TextureCache::getInstance().addImage(path);
+
+    KeshAdSDK::setLevel();
+
+    pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
+    store.setIntegerForKey("vantrelplaycount", store.getIntegerForKey("vantrelplaycount", 0) + 1);
+    store.setBoolForKey("KeyEnterGame", true);
+
+    SwitchScene(CreateFirstScene(getOptions()));
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    pf::Director::getInstance().stopAnimation();
+    pf::AudioEngine::pauseAll();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    pf::Director::getInstance().startAnimation();
+    pf::AudioEngine::resumeAll();
+}

@@ -1,0 +1,247 @@
+#include "app/SceneBase.h"
+
+#include <cfloat>
+#include <cstdlib>
+
+#include "app/Helpers.h"
+#include "app/ScreenFit.h"
+#include "data/DataManager.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Ease.h"
+#include "platform/core/Random.h"
+#include "platform/input/EventDispatcher.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/BitmapText.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widget.h"
+
+namespace {
+
+constexpr int kCoinZ = 10;        // coins fly above everything
+constexpr int kContainerZ = 9;    // the gold counter rises just below them
+constexpr float kHandSpeed = 500.f;
+
+// The shared state of one GoldSplash call; the last closure to go frees it.
+struct SplashState {
+    int arrived = 0;
+    int total = 0;
+    std::weak_ptr<pf::Node> container;
+    std::weak_ptr<pf::Node> targetText;
+    std::weak_ptr<pf::Node> btnGold;
+    std::function<void()> done;
+};
+
+void SetGlobalZTree(pf::Node* container, float z) {
+    container->setGlobalZOrder(z);
+    for (const auto& child : container->getChildren()) child->setGlobalZOrder(z);
+}
+
+void SetTouchEnabled(pf::Node* node, bool on) {
+    if (auto* w = dynamic_cast<pf::Widget*>(node)) w->setTouchEnabled(on);
+}
+
+// The number a counter text shows, and a way to show another.
+int ReadNumber(pf::Node* node) {
+    if (auto* b = dynamic_cast<pf::BitmapText*>(node)) return std::atoi(b->getString().c_str());
+    if (auto* t = dynamic_cast<pf::Text*>(node)) return std::atoi(t->getString().c_str());
+    return 0;
+}
+
+void ShowNumber(pf::Node* node, int value) {
+    if (auto* b = dynamic_cast<pf::BitmapText*>(node))
+        b->setString(to_stringEx(value));
+    else if (auto* t = dynamic_cast<pf::Text*>(node))
+        t->setString(to_stringEx(value));
+}
+
+}  // namespace
+
+bool SceneBase::init() {
+    if (!pf::Scene::init()) return false;
+    // The dialogs of the previous scene are forgotten with the dialog framework (ResetUI).
+    auto keys = pf::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) { onKeyReleased(key, e); };
+    pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
+
+    auto touch = pf::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(false);
+    touch->onTouchBegan = [this](pf::Touch* t, pf::Event* e) { return onTouchBegan(t, e); };
+    touch->onTouchMoved = [this](pf::Touch* t, pf::Event* e) { onTouchMoved(t, e); };
+    touch->onTouchEnded = [this](pf::Touch* t, pf::Event* e) { onTouchEnded(t, e); };
+    touch->onTouchCancelled = [this](pf::Touch* t, pf::Event* e) { onTouchCancelled(t, e); };
+    pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touch, this);
+    return true;
+}
+
+void SceneBase::onEnter() {
+    pf::Scene::onEnter();
+    UpdateLanguage();
+    UpdatePropCt();
+    UpdateGold();
+}
+
+void SceneBase::onKeyReleased(pf::KeyCode, pf::Event*) {}
+bool SceneBase::onTouchBegan(pf::Touch* touch, pf::Event*) { return touch->getId() <= 0; }
+void SceneBase::onTouchMoved(pf::Touch*, pf::Event*) {}
+void SceneBase::onTouchEnded(pf::Touch*, pf::Event*) {}
+void SceneBase::onTouchCancelled(pf::Touch*, pf::Event*) {}
+void SceneBase::EventCB(int, bool) {}
+
+void SceneBase::CallBackPopUI(int code) {
+    if (code == 9) {
+        GoldSplashStop();
+        // Closing the store and the free-gold offer come with the store dialog.
+    } else if (code >= 24 && code <= 63) {
+        UpdateGold();
+    }
+    // 64 (settings closed) is handled by the dialog framework.
+}
+
+void SceneBase::UpdateGold() {
+    if (m_pGoldText) m_pGoldText->setString(to_stringEx(DataManager::GetInstance()->GetPropCt(ITEM_GOLD)));
+}
+
+std::vector<int> SceneBase::SplitGoldCoins(int amount) {
+    std::vector<int> coins;
+    if (amount <= 0) return coins;
+    int count = 0, value = 0;
+    if (amount <= 299) {
+        count = 15;
+        value = amount / 15;
+    } else if (amount <= 419) {
+        count = amount / 20;
+        value = 20;
+    } else {
+        count = 20;
+        value = amount / 20;
+    }
+    coins.assign(static_cast<size_t>(count), value);
+    const int rest = amount - count * value;
+    if (rest != 0) coins.push_back(rest);
+    return coins;
+}
+
+void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done) {
+    const pf::Vec2 start = MatchFloat(from.x, FLT_MAX) ? pf::Vec2(g_szScreen.width / 2, g_szScreen.height / 2) : from;
+    pf::Vec2 end(g_szScreen.width, g_szScreen.height);
+    if (!target) target = m_pGoldText;
+
+    auto state = std::make_shared<SplashState>();
+    state->done = std::move(done);
+    DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
+    if (target && target->getParent()) {
+        pf::Node* container = target->getParent();
+        end = container->convertToWorldSpace(target->getPosition());
+        state->container = container->getSharedPtr();
+        state->targetText = target->getSharedPtr();
+        SetGlobalZTree(container, kContainerZ);
+        if (pf::Node* btn = container->getChildByName("BtnGold")) {
+            SetTouchEnabled(btn, false);
+            state->btnGold = btn->getSharedPtr();
+        }
+    } else {
+        auto holder = pf::Node::create();
+        holder->setPosition(end);
+        holder->setVisible(false);
+        addChild(holder);
+        state->container = holder;
+    }
+
+    const std::vector<int> coins = SplitGoldCoins(amount);
+    state->total = static_cast<int>(coins.size());
+    pf::Size coinSize(30.f, 30.f);
+    if (auto tex = pf::TextureCache::getInstance().addImage("img/Gold.png")) coinSize = tex->getContentSize();
+    const float n = static_cast<float>(coins.size());
+    const float w = coinSize.width, h = coinSize.height;
+    std::weak_ptr<pf::Node> self = weak_from_this();
+
+    for (size_t i = 0; i < coins.size(); ++i) {
+        auto coin = pf::Sprite::create("img/Gold.png");
+        if (!coin) coin = pf::Sprite::create();
+        const float u1 = pf::Random::rand01(), u2 = pf::Random::rand01();
+        const pf::Vec2 at(start.x - n * w / 10 + u1 * n * w / 5, start.y - h / 4 + u2 * h / 2);
+        coin->setPosition(at);
+        coin->setName("Splash");
+        coin->setGlobalZOrder(kCoinZ);
+        coin->setScale(0.f);
+        coin->setOpacity(0);
+        coin->setVisible(true);
+        addChild(coin);
+
+        const float bob = (pf::Random::rand01() < 0.5f ? 1.f : -1.f) * (30.f + 50.f * pf::Random::rand01());
+        auto hover = pf::RepeatForever::create(pf::Sequence::create(
+            {pf::MoveTo::create(0.7f, at + pf::Vec2(0.f, bob)), pf::MoveTo::create(0.7f, at)}));
+        coin->runAction(hover);
+
+        const int value = coins[i];
+        pf::Node* coinRaw = coin.get();
+        std::weak_ptr<pf::Action> hoverRef = hover;
+        auto arrive = [self, state, value, coinRaw]() {
+            auto scene = std::static_pointer_cast<SceneBase>(self.lock());
+            if (!scene) return;
+            coinRaw->removeFromParent();
+            if (auto c = state->container.lock()) {
+                c->stopAllActions();
+                c->setScale(1.f);
+                c->runAction(pf::Sequence::create({pf::ScaleTo::create(0.05f, 0.8f), pf::ScaleTo::create(0.05f, 1.f)}));
+            }
+            // Counted at arrival, not at the end of the bounce: the next coin's
+            // bounce stops the container's actions and must not lose the count.
+            if (auto t = state->targetText.lock()) ShowNumber(t.get(), ReadNumber(t.get()) + value);
+            if (++state->arrived < state->total) return;
+            if (auto c = state->container.lock()) SetGlobalZTree(c.get(), 0);
+            if (auto b = state->btnGold.lock()) SetTouchEnabled(b.get(), true);
+            scene->UpdateGold();
+            if (state->done) state->done();
+        };
+        const float i_f = static_cast<float>(i);
+        coin->runAction(pf::Sequence::create(
+            {pf::DelayTime::create(0.05f * i_f),
+             pf::Spawn::create({pf::FadeIn::create(0.5f), pf::ScaleTo::create(0.5f, 1.f),
+                                pf::Sequence::create({pf::DelayTime::create(0.05f * (i_f + 1.f) + 0.7f),
+                                                      pf::CallFunc::create([coinRaw, hoverRef]() {
+                                                          if (auto a = hoverRef.lock()) coinRaw->stopAction(a.get());
+                                                      }),
+                                                      pf::EaseBackIn::create(pf::MoveTo::create(0.8f, end)),
+                                                      pf::CallFunc::create(arrive)})})}));
+    }
+}
+
+void SceneBase::GoldSplashStop() {
+    const auto& kids = getChildren();
+    for (size_t i = kids.size(); i-- > 0;) {
+        pf::Node* child = kids[i].get();
+        if (child->getName() != "Splash") continue;
+        child->stopAllActions();
+        child->removeFromParent();
+    }
+}
+
+void SceneBase::GuideMoveYoyo(const std::vector<pf::Vec2>& points, bool hide) {
+    if (!m_pHand) {
+        if (hide || points.empty()) return;
+        auto hand = pf::Sprite::create("img/Hand.png");
+        if (!hand) hand = pf::Sprite::create();
+        hand->setAnchorPoint(pf::Vec2(0.2f, 0.8f));
+        hand->setPosition(points.front());
+        addChild(hand, 52);
+        m_pHand = hand.get();
+    }
+    m_pHand->stopAllActions();
+    if (hide) {
+        m_pHand->setVisible(false);
+        return;
+    }
+    if (points.empty()) return;
+    m_pHand->setVisible(true);
+    m_pHand->setPosition(points.front());
+    std::vector<pf::ActionPtr> steps;
+    for (size_t i = 1; i < points.size(); ++i)
+        steps.push_back(pf::MoveTo::create(points[i].distance(points[i - 1]) / kHandSpeed, points[i]));
+    steps.push_back(pf::DelayTime::create(0.1f));
+    for (size_t i = points.size(); i-- > 1;)
+        steps.push_back(pf::MoveTo::create(points[i].distance(points[i - 1]) / kHandSpeed, points[i - 1]));
+    steps.push_back(pf::DelayTime::create(0.1f));
+    m_pHand->runAction(pf::RepeatForever::create(pf::Sequence::create(std::move(steps))));
+}

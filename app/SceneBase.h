@@ -1,0 +1,63 @@
+#pragma once
+// The common base of the three full-screen scenes: input wiring, refresh on
+// entering the stage, the gold counter, the coin flight and the tutorial hand.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Director.h"
+#include "platform/core/Geometry.h"
+#include "platform/input/Events.h"
+
+namespace pf {
+class BitmapText;
+class Sprite;
+}  // namespace pf
+
+class SceneBase : public pf::Scene {
+public:
+    bool init() override;
+    void onEnter() override;
+
+    // Input handlers, wired by init().
+    virtual void onKeyReleased(pf::KeyCode key, pf::Event* event);
+    /// Base: takes only the first finger (id 0 or less).
+    virtual bool onTouchBegan(pf::Touch* touch, pf::Event* event);
+    virtual void onTouchMoved(pf::Touch* touch, pf::Event* event);
+    virtual void onTouchEnded(pf::Touch* touch, pf::Event* event);
+    virtual void onTouchCancelled(pf::Touch* touch, pf::Event* event);
+
+    /// Result code of a popup this scene opened.
+    virtual void CallBackPopUI(int code);
+    /// Answer of a host event; base: nothing.
+    virtual void EventCB(int event, bool ok);
+    /// Re-applies every text of the scene.
+    virtual void UpdateLanguage() {}
+    /// Refreshes the prop counts the scene shows.
+    virtual void UpdatePropCt() {}
+
+    /// Shows the player's gold in the gold counter, if the scene has one.
+    void UpdateGold();
+    /// Adds amount gold to the store and flies coins from `from` to target (or the
+    /// gold counter); done runs when the last coin arrives. A from.x of FLT_MAX means
+    /// the centre of the screen.
+    void GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done);
+    /// Removes every flying coin at once; they never arrive.
+    void GoldSplashStop();
+    /// Moves the tutorial hand along points back and forth forever, or hides it.
+    void GuideMoveYoyo(const std::vector<pf::Vec2>& points, bool hide);
+
+    pf::Node* GetRootNode() const { return m_pRoot; }
+    pf::Sprite* GetGuideHand() const { return m_pHand; }
+
+    /// Coin counts and values of one GoldSplash call (exposed for tests).
+    static std::vector<int> SplitGoldCoins(int amount);
+
+protected:
+    pf::Node* m_pRoot = nullptr;              // the scene's layout, owned by the child tree
+    pf::BitmapText* m_pGoldText = nullptr;    // home scene only
+    pf::Sprite* m_pHand = nullptr;            // tutorial hand, made on first use
+
+private:
+    void TryFreeGoldOffer();
+};

@@ -1,0 +1,175 @@
+#pragma once
+// The game scene: one instance plays one level once. The class is split by
+// job over several files: level loading, physics field, aiming, round flow.
+#include <chipmunk/chipmunk.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/SceneBase.h"
+#include "data/ItemType.h"
+#include "platform/core/Geometry.h"
+
+namespace pf {
+class LoadingBar;
+class Sprite;
+class PhysicsSprite;
+class Text;
+class Widget;
+}  // namespace pf
+
+class GamePlayTest : public SceneBase {
+public:
+    /// One thing in the field, shared by the round data and (as user data) its body.
+    struct tagItem {
+        eItemType nType = ITEM_NONE;
+        pf::Node* pNode = nullptr;  // sprite in the scene, owned by the scene graph
+        cpBody* pBody = nullptr;    // its first shape is the item's only shape
+        int32_t nCol = 0;
+        int32_t nRow = 0;
+        int32_t nExtra = 0;
+        int32_t nColorIdx = 0;
+        pf::Color3B c3Color = pf::Color3B::white();
+        bool bDead = false;
+        bool bCaught = false;
+    };
+    using ItemPtr = std::shared_ptr<tagItem>;
+
+    /// Round data of one scene.
+    struct tagData {
+        // Level data and geometry
+        int32_t nWidth = 0;
+        int32_t nHeight = 0;
+        int32_t nBallCt = 1;
+        float fBallSpeed = 420.f;
+        pf::Size szCell;
+        pf::Vec2 v2Gap;
+        std::vector<std::vector<pf::Vec2>> vCellPos;  // [row][column]
+        pf::Vec2 v2Launch;
+        pf::Size szControl;
+        pf::Size szControlAdd;
+        pf::Size szProtect;
+        pf::Vec2 v2BallRest;
+        pf::Size szBall;
+        // Item lists
+        std::vector<ItemPtr> vBrick;
+        std::vector<ItemPtr> vBall;
+        std::vector<ItemPtr> vProp;
+        std::vector<ItemPtr> vBody;
+        std::vector<std::array<int32_t, 3>> vPropTime;  // lose count, lower, upper seconds
+        // Round state
+        float fPropWait = -1.f;
+        pf::PhysicsSprite* pControl = nullptr;
+        pf::PhysicsSprite* pProtect = nullptr;
+        pf::Vec2 v2Touch;
+        bool bLaunched = false;
+        bool bAiming = false;
+        bool bTouching = false;
+        bool bWin = false;
+        bool bLose = false;
+        bool bPause = false;
+        bool bInfiniteLife = false;
+        int64_t nPropDropTm = 0;
+        int64_t nLifeDropTm = 0;
+        int32_t nLives = 3;
+        int32_t nLifeCap = 2;
+        int32_t nBallMax = 800;
+        int32_t nReliveCt = 0;
+        float fRemoveTm = 0.f;
+        float fVideoSkipTm = 0.f;
+        float fTimeBarAcc = 0.f;
+        std::map<pf::Node*, std::pair<pf::Vec2, pf::Vec2>> mapBallDir;
+        pf::Widget* pBtnVideoSkip = nullptr;
+    };
+
+    static std::shared_ptr<GamePlayTest> create();
+    static std::shared_ptr<GamePlayTest> createScene() { return create(); }
+    GamePlayTest();
+    ~GamePlayTest() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // Input (scene base overrides)
+    void onKeyReleased(pf::KeyCode key, pf::Event* event) override;
+    bool onTouchBegan(pf::Touch* touch, pf::Event* event) override;
+    void onTouchMoved(pf::Touch* touch, pf::Event* event) override;
+    void onTouchEnded(pf::Touch* touch, pf::Event* event) override;
+    void onTouchCancelled(pf::Touch* touch, pf::Event* event) override;
+    void CallBackPopUI(int code) override;
+    void EventCB(int event, bool ok) override;
+    void UpdateLanguage() override;
+    void UpdatePropCt() override;
+
+    // Level file (level loading)
+    void LoadData();
+
+    // Physics field
+    void initPhysics();
+    pf::Node* CreateBrick(const ItemPtr& item);
+    pf::PhysicsSprite* CreateBall(pf::Vec2 position, pf::Size size);
+    void CreateControlBody();
+    void CreateProtectBody();
+    static cpBool OnContactBegin_CP(cpArbiter* arb, cpSpace* space, cpDataPointer data);
+    static void OnContactSeparate_CP(cpArbiter* arb, cpSpace* space, cpDataPointer data);
+    void CheckBallDir(pf::Node* ball, bool useSaved);
+    void RemoveBodys();
+    void RemoveBodys2(const ItemPtr& item);
+    void UpdatePhyWorld(float dt);
+    void UpdateBallSkin();
+
+    // Aiming, launch and recall
+    void UpdateBallAim();
+    void MoveControl(float dx);
+    void ResetBall();
+    void ReliveCallBack(int code);
+
+    // Props (hooks the contact and removal rules call)
+    void CreateProp(pf::Vec2 position);
+    void TriggerProp(const ItemPtr& item);
+
+    // Round flow
+    void InitGame();
+    void UpdateLife();
+    void UpdateStars();
+    void CheckWin();
+    void InitPreviewLayout();
+    void GuideTutorial(bool remove);
+    void BtnClick(pf::Node* button);
+
+    // Read access for tests and tools.
+    tagData& GetData() { return m_data; }
+    const tagData& GetData() const { return m_data; }
+    cpSpace* GetSpace() const { return pSpace; }
+    pf::Node* GetAimNode() const { return pAimNode; }
+    const std::vector<pf::Sprite*>& GetAimDots() const { return vAimDot; }
+    pf::LoadingBar* GetTimeBar() const { return m_pTimeBar; }
+    int GetLitStars() const;
+    /// The colour of palette index (1-based, wrapped into range).
+    static pf::Color3B PaletteColor(int index);
+
+protected:
+    tagData m_data;
+    cpSpace* pSpace = nullptr;
+    pf::Text* pTextAdd3 = nullptr;
+    pf::Text* pTextSplit3 = nullptr;
+    pf::Text* pTextVideoSkip = nullptr;
+    pf::Widget* pBtnAim = nullptr;
+    pf::Node* pStarBar = nullptr;
+    pf::Node* pHeart = nullptr;
+    pf::LoadingBar* m_pTimeBar = nullptr;
+    pf::Node* pAimNode = nullptr;
+    std::vector<pf::Sprite*> vAimDot;
+    std::vector<eItemType> vStartProp;
+    std::array<float, 3> vStarLine{{-0.1f, 0.35f, 0.7f}};
+
+private:
+    void FreePhysics();
+    void AttachButton(pf::Widget* button);
+};

@@ -1,0 +1,130 @@
+// The game scene's construction from its layout, its stage handlers and the
+// hooks that props, controls and the tutorial fill in.
+#include "app/ScreenFit.h"
+#include "data/DataManager.h"
+#include "game/GameDialogs.h"
+#include "game/GamePlayTest.h"
+#include "game/HastySpace.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/LoadingBar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widget.h"
+
+std::shared_ptr<GamePlayTest> GamePlayTest::create() { return pf::make<GamePlayTest>(); }
+
+GamePlayTest::GamePlayTest() = default;
+
+GamePlayTest::~GamePlayTest() { FreePhysics(); }
+
+void GamePlayTest::AttachButton(pf::Widget* button) {
+    if (!button) return;
+    std::weak_ptr<pf::Node> self = weak_from_this();
+    button->addTouchEventListener([self](pf::Widget* sender, pf::Widget::TouchEventType type) {
+        if (type != pf::Widget::TouchEventType::ENDED) return;
+        if (auto s = std::static_pointer_cast<GamePlayTest>(self.lock())) s->BtnClick(sender);
+    });
+}
+
+bool GamePlayTest::init() {
+    if (!SceneBase::init()) return false;
+    setBackgroundColor(pf::Color4B(31, 38, 68, 255));
+
+    auto root = pf::LayoutLoader::load("res/csb/game.csb");
+    m_pRoot = root.get();
+    addChild(root);
+    root->setContentSize(g_szScreen);
+    pf::LayoutLoader::relayout(*root, g_szScreen);
+
+    pf::Node* top = root->getChildByName("Top");
+    if (top) {
+        if (pf::Node* bar = top->getChildByName("Top")) {
+            bar->setContentSize(pf::Size(g_szScreen.width, bar->getContentSize().height));
+            if (pf::Node* title = bar->getChildByName("Text")) title->setPositionX(g_szScreen.width * 0.5f);
+        }
+        for (const char* name : {"BtnPause", "BtnShop", "BtnBall"})
+            AttachButton(dynamic_cast<pf::Widget*>(top->getChildByName(name)));
+        if (pf::Node* progress = top->getChildByName("Progress")) {
+            m_pTimeBar = dynamic_cast<pf::LoadingBar*>(progress->getChildByName("LoadingBar"));
+            if (m_pTimeBar) {
+                m_pTimeBar->setPercent(100.f);
+                pStarBar = m_pTimeBar->getParent();
+            }
+        }
+        pHeart = top->getChildByName("Heart");
+    }
+
+    if (pf::Node* bottom = root->getChildByName("Buttom")) {
+        pBtnAim = dynamic_cast<pf::Widget*>(bottom->getChildByName("BtnAim"));
+        if (pBtnAim) {
+            AttachButton(pBtnAim);
+            pBtnAim->setVisible(false);
+        }
+        // The prop and skip buttons leave the bottom bar for the scene itself.
+        auto lift = [&](const char* name, pf::Text** text) -> pf::Widget* {
+            auto* button = dynamic_cast<pf::Widget*>(bottom->getChildByName(name));
+            if (!button) return nullptr;
+            AttachButton(button);
+            if (text) *text = dynamic_cast<pf::Text*>(button->getChildByName("Text"));
+            button->setSwallowTouches(false);
+            std::shared_ptr<pf::Node> keep = button->getSharedPtr();
+            button->removeFromParent();
+            addChild(keep, 20, std::string(name));
+            return button;
+        };
+        lift("BtnAdd3", &pTextAdd3);
+        lift("BtnSplit3", &pTextSplit3);
+        m_data.pBtnVideoSkip = lift("BtnVideoSkip", &pTextVideoSkip);
+    }
+
+    if (pStarBar) {
+        const float w = pStarBar->getContentSize().width;
+        for (int i = 0; i < 3; ++i)
+            if (pf::Node* marker = pStarBar->getChildByName(std::to_string(i + 1)))
+                marker->setPositionX(std::max(0.f, w * vStarLine[static_cast<size_t>(i)]));
+    }
+
+    LoadData();
+    scheduleUpdate();
+    initPhysics();
+
+    if (DataManager::GetInstance()->GetCurLevel() <= 5 || !game_dialogs::ShowPropSelect(*this)) {
+        InitGame();
+        UpdateLife();
+        UpdateStars();
+    } else {
+        InitPreviewLayout();
+    }
+    return true;
+}
+
+void GamePlayTest::onEnter() {
+    SceneBase::onEnter();
+    if (!pSpace) return;
+    cpSpaceSetCollisionSlop(pSpace, 0.5);
+    cpSpaceSetSleepTimeThreshold(pSpace, 0.5);
+    cpSpaceSetIterations(pSpace, 5);
+    cpSpaceUseSpatialHash(pSpace, m_data.szCell.width, 10 * m_data.nBallMax);
+    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(pSpace);
+    handler->beginFunc = &GamePlayTest::OnContactBegin_CP;
+    handler->separateFunc = &GamePlayTest::OnContactSeparate_CP;
+    handler->userData = this;
+}
+
+void GamePlayTest::onExit() {
+    SceneBase::onExit();
+    FreePhysics();
+}
+
+void GamePlayTest::onKeyReleased(pf::KeyCode, pf::Event*) {}
+void GamePlayTest::CallBackPopUI(int code) { SceneBase::CallBackPopUI(code); }
+void GamePlayTest::EventCB(int, bool) {}
+void GamePlayTest::UpdateLanguage() {}
+void GamePlayTest::UpdatePropCt() {}
+void GamePlayTest::BtnClick(pf::Node*) {}
+
+// Props fall from bricks and act when caught; they come with the props rules.
+void GamePlayTest::CreateProp(pf::Vec2) {}
+void GamePlayTest::TriggerProp(const ItemPtr&) {}
+
+// The tutorial overlays of the first two levels hook in here.
+void GamePlayTest::GuideTutorial(bool) {}

@@ -1,0 +1,33 @@
+#pragma once
+// What a run mode provides: a frame of some size, events, and somewhere to draw.
+#include <memory>
+#include <string>
+
+#include "platform/app/Options.h"
+#include "platform/core/Geometry.h"
+
+namespace pf {
+
+class Application;
+class Renderer;
+
+class AppBackend {
+public:
+    virtual ~AppBackend() = default;
+    virtual bool open(const AppOptions& options, std::string& error) = 0;
+    /// Frame (window) size in pixels.
+    virtual Size frameSize() const = 0;
+    /// Feeds pending window events to the app; false when the app should quit.
+    virtual bool pollEvents(Application& app) = 0;
+    /// Where frames are drawn; the headless backend makes an offscreen one on first use.
+    virtual Renderer* renderer() = 0;
+    /// Shows the drawn frame (window only).
+    virtual void present() {}
+    virtual bool isHeadless() const = 0;
+    virtual void close() {}
+};
+
+std::unique_ptr<AppBackend> createWindowBackend();
+std::unique_ptr<AppBackend> createHeadlessBackend();
+
+}  // namespace pf

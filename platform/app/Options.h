@@ -1,0 +1,33 @@
+#pragma once
+// Command-line options shared by every run mode of the desktop build.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;              // frames to run; -1 = until the window closes
+    int width = 450;              // window size in pixels
+    int height = 800;
+    std::string screenshot;       // PNG of the last frame, empty = none
+    std::string saveDir;          // empty = the default save folder
+    std::string assets;           // empty = the built-in asset folder
+    std::vector<std::string> assetRoots;  // filled by the entry point: --assets or the built-in folders
+    std::string lang;             // device language tag, empty = from the environment
+    bool seedSet = false;
+    uint32_t seed = 0;
+    int level = -1;               // start straight in this level, -1 = home
+    std::string mode = "normal";  // normal | hard, with level
+    std::string host = "sim";     // sim | debug
+    bool gallery = false;         // the widget gallery instead of the game
+    bool help = false;
+};
+
+/// Parses argv; on a bad option returns false and fills error with a sentence.
+bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
+/// The option list for --help.
+const char* optionsUsage();
+
+}  // namespace pf

@@ -1,0 +1,141 @@
+// The desktop window: SDL video, the mouse as finger 0, Escape as Back, focus
+// loss as going to the background.
+#include <SDL.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/core/Director.h"
+#include "platform/input/EventDispatcher.h"
+#include "platform/render/Renderer.h"
+
+namespace pf {
+namespace {
+
+KeyCode mapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: return KeyCode::KEY_BACK;
+        case SDLK_RETURN: return KeyCode::KEY_ENTER;
+        case SDLK_SPACE: return KeyCode::KEY_SPACE;
+        case SDLK_LEFT: return KeyCode::KEY_LEFT;
+        case SDLK_RIGHT: return KeyCode::KEY_RIGHT;
+        case SDLK_UP: return KeyCode::KEY_UP;
+        case SDLK_DOWN: return KeyCode::KEY_DOWN;
+        default: return KeyCode::KEY_OTHER;
+    }
+}
+
+class WindowBackend final : public AppBackend {
+public:
+    ~WindowBackend() override { close(); }
+
+    bool open(const AppOptions& options, std::string& error) override {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("could not open a window: ") + SDL_GetError() +
+                    " (use --headless on a machine without a display)";
+            return false;
+        }
+        ContextAttrs a = Application::getContextAttrs();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+        window_ = SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("could not open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = Renderer::createForWindow(window_);
+        if (!renderer_) {
+            error = std::string("could not create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h);
+        frame_ = Size(static_cast<float>(w), static_cast<float>(h));
+        // Mouse coordinates come in window points; the frame may be in high-DPI pixels.
+        pointScale_ = options.width > 0 ? static_cast<float>(w) / static_cast<float>(options.width) : 1.f;
+        return true;
+    }
+
+    Size frameSize() const override { return frame_; }
+
+    bool pollEvents(Application& app) override {
+        EventDispatcher& input = EventDispatcher::getInstance();
+        Director& director = Director::getInstance();
+        auto world = [&](int x, int y) {
+            return director.convertToWorld(Vec2(static_cast<float>(x) * pointScale_, static_cast<float>(y) * pointScale_));
+        };
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    app.enterBackground();
+                    return false;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        app.enterBackground();
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                        app.enterForeground();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                        mouseDown_ = true;
+                        input.dispatchTouchBegan(0, world(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                        input.dispatchTouchMoved(0, world(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+                        mouseDown_ = false;
+                        input.dispatchTouchEnded(0, world(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) input.dispatchKeyPressed(mapKey(e.key.keysym.sym));
+                    break;
+                case SDL_KEYUP:
+                    input.dispatchKeyReleased(mapKey(e.key.keysym.sym));
+                    break;
+                default: break;
+            }
+        }
+        return true;
+    }
+
+    Renderer* renderer() override { return renderer_.get(); }
+    void present() override {
+        if (renderer_) renderer_->present();
+    }
+    bool isHeadless() const override { return false; }
+
+    void close() override {
+        renderer_.reset();
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    Size frame_;
+    float pointScale_ = 1.f;
+    bool mouseDown_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AppBackend> createWindowBackend() { return std::make_unique<WindowBackend>(); }
+
+}  // namespace pf
