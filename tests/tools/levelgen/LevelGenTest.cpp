@@ -1,0 +1,151 @@
+// The level generator: the shipped files are its output, and the levels follow the difficulty curve.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/levelcheck/LevelCheck.h"
+#include "tools/levelgen/LevelGen.h"
+#include "tools/levelgen/LevelGrid.h"
+
+namespace {
+
+using levelcheck::CellKind;
+using levelgen::Grid;
+using levelgen::Level;
+
+const std::vector<Level>& levels() {
+    static const std::vector<Level> all = levelgen::buildAll();
+    return all;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(LevelGen, ShippedFilesAreTheGeneratorsOutput) {
+    const std::string data = std::string(BF_ASSET_DIR) + "/data/";
+    ASSERT_EQ(levels().size(), 300u);
+    EXPECT_EQ(readFile(data + "Config.json"), levelgen::configJson());
+    for (const Level& level : levels()) {
+        const std::string name = std::to_string(level.number) + ".json";
+        EXPECT_EQ(readFile(data + name), levelgen::levelJson(level))
+            << "assets/data/" << name << " is not what levelgen writes now: run levelgen assets";
+    }
+}
+
+TEST(LevelGen, GreyBricksStartAtLevelEightAndGrow) {
+    for (const Level& level : levels()) {
+        if (level.number < levelgen::kFirstGreyLevel) {
+            EXPECT_EQ(level.grid.count(CellKind::Grey), 0) << "level " << level.number;
+        }
+    }
+    EXPECT_GT(levels()[levelgen::kFirstGreyLevel - 1].grid.count(CellKind::Grey), 0);
+    // Later levels carry more grey structure and more bricks on larger grids.
+    auto mean = [](int from, int to, auto f) {
+        double sum = 0;
+        for (int n = from; n <= to; ++n) sum += f(levels()[n - 1]);
+        return sum / (to - from + 1);
+    };
+    auto grey = [](const Level& l) { return l.grid.count(CellKind::Grey); };
+    auto bricks = [](const Level& l) { return l.grid.count(CellKind::Brick); };
+    auto cells = [](const Level& l) { return l.grid.width() * l.grid.height(); };
+    EXPECT_LT(mean(8, 50, grey), mean(251, 300, grey));
+    EXPECT_LT(2 * mean(3, 50, bricks), mean(251, 300, bricks));
+    EXPECT_LT(2 * mean(3, 50, cells), mean(251, 300, cells));
+}
+
+TEST(LevelGen, TutorialLevelsAreSmallAndSparse) {
+    for (int n : {1, 2}) {
+        const Grid& g = levels()[n - 1].grid;
+        EXPECT_LE(std::max(g.width(), g.height()), 7) << "level " << n;
+        EXPECT_LE(g.count(CellKind::Brick), 30) << "level " << n;
+    }
+}
+
+TEST(LevelGen, PropsDropMoreOftenAfterEachLoss) {
+    for (const Level& level : levels()) {
+        const std::vector<levelcheck::PropRule>& r = level.rules;
+        ASSERT_FALSE(r.empty());
+        EXPECT_EQ(r[0].loses, 0) << "level " << level.number << " has no rule for a first try";
+        for (size_t k = 1; k < r.size(); ++k) {
+            EXPECT_GT(r[k].loses, r[k - 1].loses) << "level " << level.number;
+            EXPECT_LT(r[k].lo + r[k].hi, r[k - 1].lo + r[k - 1].hi)
+                << "level " << level.number << " rule " << k;
+            EXPECT_GE(r[k].lo, 1) << "level " << level.number << " rule " << k;
+        }
+    }
+}
+
+TEST(LevelGen, NoTwoLevelsShareALayoutAndNeighboursDifferInDesign) {
+    std::set<std::string> seen;
+    for (const Level& level : levels()) {
+        std::string key = std::to_string(level.grid.width()) + "x" + std::to_string(level.grid.height());
+        for (int y = 0; y < level.grid.height(); ++y) {
+            for (int x = 0; x < level.grid.width(); ++x)
+                key += "._#"[static_cast<int>(level.grid.at(x, y).kind)];
+        }
+        EXPECT_TRUE(seen.insert(key).second) << "level " << level.number << " repeats an earlier layout";
+    }
+    for (size_t k = 3; k < levels().size(); ++k) {
+        if (levels()[k].family == levelgen::Family::Text || levels()[k].family == levelgen::Family::Finale)
+            continue;
+        EXPECT_NE(levels()[k].family, levels()[k - 1].family) << "levels " << k << " and " << k + 1;
+    }
+}
+
+// Grids drawn top row first: '.' empty, 'o' brick, '#' grey.
+Grid gridOf(const std::vector<std::string>& art) {
+    Grid g(static_cast<int>(art[0].size()), static_cast<int>(art.size()));
+    for (int y = 0; y < g.height(); ++y) {
+        for (int x = 0; x < g.width(); ++x) {
+            if (art[y][x] == 'o') g.brick(x, y, 3);
+            if (art[y][x] == '#') g.grey(x, y);
+        }
+    }
+    return g;
+}
+
+bool allReachable(const Grid& g) {
+    const std::vector<bool> reached = levelcheck::reachableCells(g.width(), g.height(), g.kindsBottomUp());
+    const std::vector<CellKind> kinds = g.kindsBottomUp();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] == CellKind::Brick && !reached[i]) return false;
+    }
+    return true;
+}
+
+struct Door {
+    const char* name;
+    std::vector<std::string> art;
+    int doors;
+};
+
+class OpenWalledIn : public ::testing::TestWithParam<Door> {};
+
+TEST_P(OpenWalledIn, CutsOnlyTheDoorsNeeded) {
+    Grid g = gridOf(GetParam().art);
+    const int greyBefore = g.count(CellKind::Grey);
+    EXPECT_EQ(g.openWalledIn(), GetParam().doors);
+    EXPECT_TRUE(allReachable(g));
+    EXPECT_EQ(g.count(CellKind::Grey), greyBefore - GetParam().doors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, OpenWalledIn,
+    ::testing::Values(
+        Door{"AlreadyOpen", {".....", ".#o#.", ".#.#.", "....."}, 0},
+        Door{"ClosedCage", {".....", ".###.", ".#o#.", ".###.", "....."}, 1},
+        Door{"EmptyRoomNeedsNoDoor", {".....", ".###.", ".#.#.", ".###.", "....."}, 0},
+        Door{"ThickWall", {".......", ".#####.", ".#####.", ".##o##.", ".#####.", ".#####.", "......."}, 2},
+        Door{"TwoCages", {"..........", ".###..###.", ".#o#..#o#.", ".###..###.", ".........."}, 2}),
+    [](const ::testing::TestParamInfo<Door>& info) { return std::string(info.param.name); });
+
+}  // namespace

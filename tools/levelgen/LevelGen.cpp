@@ -1,0 +1,380 @@
+#include "tools/levelgen/LevelGen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "tools/levelgen/Designs.h"
+#include "tools/levelgen/Figures.h"
+#include "tools/levelgen/Patterns.h"
+
+namespace levelgen {
+namespace {
+
+// ---- The difficulty curve ---------------------------------------------------------------
+
+double progress(int n) {
+    return (n - 1) / double(kLevelCount - 1);
+}
+
+// Larger grids later: 8 cells at level 8, about 11 at 50, 15 at 150, 20 at 300.
+int targetSide(int n) {
+    if (n <= 2) return 6;
+    if (n < kFirstGreyLevel) return 7 + (n - 3) / 3;
+    const double u = (n - kFirstGreyLevel) / double(kLevelCount - kFirstGreyLevel);
+    return 8 + static_cast<int>(std::lround(12 * std::pow(u, 0.8)));
+}
+
+// How much grey structure a level may carry: 0 none, 1 accents, 2 bars, 3 cages and mazes, 4 more of it.
+int greyTier(int n) {
+    if (n < kFirstGreyLevel) return 0;
+    if (n < 25) return 1;
+    if (n < 70) return 2;
+    if (n < 150) return 3;
+    return 4;
+}
+
+// ---- The plan: which design each level gets --------------------------------------------
+
+struct Plan {
+    Family family = Family::Tutorial;
+    std::string figure;  // Figure levels
+    PatternKind pattern = PatternKind::Checker;
+    int side = 6;
+    int theme = 0;
+    int theme2 = 1;
+    int ordinal = 0;  // how many earlier levels have the same family
+};
+
+struct Gate {
+    Family family;
+    int from;
+    double weight, lateWeight;  // weight at the first and at the last level
+};
+
+const Gate kGates[] = {
+    {Family::Figure, 3, 3.0, 2.2}, {Family::Geometric, 3, 3.0, 2.0}, {Family::Mirror, 14, 1.5, 1.5},
+    {Family::Text, 10, 1.0, 0.7},  {Family::Tiles, 16, 1.3, 1.0},    {Family::Walls, 12, 1.5, 2.0},
+    {Family::Maze, 40, 1.0, 2.0},  {Family::Vault, 60, 0.8, 1.8},
+};
+
+// Patterns that still read well on the small grids of the first levels.
+bool simplePattern(PatternKind k) {
+    switch (k) {
+        case PatternKind::DiamondRings:
+        case PatternKind::SquareRings:
+        case PatternKind::Checker:
+        case PatternKind::Pyramid:
+        case PatternKind::Cross:
+        case PatternKind::Frames:
+        case PatternKind::Chevrons:
+        case PatternKind::HStripes:
+        case PatternKind::Hourglass:
+        case PatternKind::Saltire:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::vector<Plan> makePlans() {
+    Rng rng(0xB81C4F1E1D5ull);
+    std::vector<Plan> plans(kLevelCount + 1);
+    std::vector<std::string> deck;
+    std::string lastFigure;
+    std::vector<PatternKind> patterns;
+    Family prev = Family::Tutorial;
+    std::map<Family, int> ordinals;
+    int lastTheme = -1;
+    const int themeCount = static_cast<int>(themes().size());
+    for (int n = 1; n <= kLevelCount; ++n) {
+        Plan& p = plans[n];
+        const double t = progress(n);
+        p.side = targetSide(n) + (n >= kFirstGreyLevel ? rng.range(-1, 1) : 0);
+        do {
+            p.theme = rng.below(themeCount);
+        } while (p.theme == lastTheme);
+        lastTheme = p.theme;
+        p.theme2 = (p.theme + 1 + rng.below(themeCount - 1)) % themeCount;
+
+        if (n <= 2) {
+            p.family = Family::Tutorial;
+        } else if (n == kFirstGreyLevel) {
+            p.family = Family::Figure;  // grey bricks arrive as the eyes of an invader
+            p.figure = "invader";
+        } else if (n == kLevelCount) {
+            p.family = Family::Finale;
+        } else if (n % 50 == 0 && n != 150) {
+            p.family = Family::Text;  // milestones show their number
+        } else if (n == 150) {
+            p.family = Family::Vault;
+        } else {
+            double total = 0;
+            for (const Gate& g : kGates) {
+                if (n >= g.from && g.family != prev) total += g.weight + (g.lateWeight - g.weight) * t;
+            }
+            double r = rng.uniform() * total;
+            for (const Gate& g : kGates) {
+                if (n < g.from || g.family == prev) continue;
+                r -= g.weight + (g.lateWeight - g.weight) * t;
+                p.family = g.family;
+                if (r < 0) break;
+            }
+        }
+        if (p.family == Family::Figure && p.figure.empty()) {
+            // Deal figures from a shuffled deck so each comes round before any repeats.
+            for (int tries = 0; p.figure.empty(); ++tries) {
+                if (deck.empty()) {
+                    for (const Figure& f : figures()) {
+                        // The small ones are for tiles and vault cores.
+                        if (f.name.rfind("small", 0) != 0 && f.name.rfind("tiny", 0) != 0)
+                            deck.push_back(f.name);
+                    }
+                    rng.shuffle(deck);
+                }
+                const std::string name = deck.back();
+                deck.pop_back();
+                const Art& art = figure(name).art;
+                const bool fits = std::max(artWidth(art), artHeight(art)) <= p.side + 4 || tries > 40;
+                const bool reserved = name == "invader" && n < kFirstGreyLevel;  // level 8 shows it
+                if (name != lastFigure && fits && !reserved) {
+                    p.figure = name;
+                } else {
+                    deck.insert(deck.begin(), name);
+                }
+            }
+            lastFigure = p.figure;
+        }
+        if (p.family == Family::Geometric) {
+            for (int tries = 0;; ++tries) {
+                if (patterns.empty()) {
+                    for (int k = 0; k < static_cast<int>(PatternKind::Count); ++k)
+                        patterns.push_back(PatternKind(k));
+                    rng.shuffle(patterns);
+                }
+                p.pattern = patterns.back();
+                patterns.pop_back();
+                if (n >= 20 || simplePattern(p.pattern) || tries > 40) break;
+                patterns.insert(patterns.begin(), p.pattern);
+            }
+        }
+        p.ordinal = ordinals[p.family]++;
+        prev = p.family;
+    }
+    return plans;
+}
+
+const std::vector<Plan>& plans() {
+    static const std::vector<Plan> all = makePlans();
+    return all;
+}
+
+}  // namespace
+
+const char* familyName(Family f) {
+    switch (f) {
+        case Family::Tutorial:
+            return "tutorial";
+        case Family::Figure:
+            return "figure";
+        case Family::Geometric:
+            return "pattern";
+        case Family::Mirror:
+            return "mirror";
+        case Family::Text:
+            return "text";
+        case Family::Tiles:
+            return "tiles";
+        case Family::Walls:
+            return "walls";
+        case Family::Maze:
+            return "maze";
+        case Family::Vault:
+            return "vault";
+        case Family::Finale:
+            return "finale";
+    }
+    return "?";
+}
+
+std::vector<levelcheck::PropRule> propRules(int n) {
+    // Longer waits as levels get harder; each loss takes a second off the lower and two off the upper end.
+    const double t = progress(n);
+    const int lo = 3 + static_cast<int>(std::lround(3 * t));
+    const int hi = lo + 4;
+    std::vector<levelcheck::PropRule> rules;
+    auto add = [&](int loses, int a, int b) {
+        // Only a rule that drops props more often than the one before it.
+        if (rules.empty() || a + b < rules.back().lo + rules.back().hi) rules.push_back({loses, a, b});
+    };
+    for (int k = 0; k <= 3; ++k) {
+        const int a = std::max(1, lo - k);
+        add(k, a, std::max(a + 1, hi - 2 * k));
+    }
+    // The hard late levels give a player stuck on them a last, faster rule.
+    if (n >= 100) add(5, 1, 2);
+    return rules;
+}
+
+Level buildLevel(int n, int salt) {
+    const Plan& p = plans().at(n);
+    DesignContext c{
+        n,
+        p.ordinal,
+        progress(n),
+        p.side,
+        greyTier(n),
+        n >= kFirstGreyLevel,
+        themes()[p.theme],
+        themes()[p.theme2],
+        Rng(0x5EED0000ull + static_cast<uint64_t>(n) * 7919 + static_cast<uint64_t>(salt) * 104729)};
+    Level level;
+    level.number = n;
+    level.family = p.family;
+    switch (p.family) {
+        case Family::Tutorial:
+            level.grid = buildTutorial(n);
+            level.detail = n == 1 ? "three rows" : "small heart";
+            break;
+        case Family::Figure:
+            level.grid = buildFigure(c, p.figure, level.detail);
+            break;
+        case Family::Geometric:
+            level.grid = buildGeometric(c, p.pattern, level.detail);
+            break;
+        case Family::Mirror:
+            level.grid = buildMirror(c, level.detail);
+            break;
+        case Family::Text:
+            level.grid = buildText(c, level.detail);
+            break;
+        case Family::Tiles:
+            level.grid = buildTiles(c, level.detail);
+            break;
+        case Family::Walls:
+            level.grid = buildWalls(c, level.detail);
+            break;
+        case Family::Maze:
+            level.grid = buildMaze(c, level.detail);
+            break;
+        case Family::Vault:
+            level.grid = buildVault(c, level.detail);
+            break;
+        case Family::Finale:
+            level.grid = buildFinale(c, level.detail);
+            break;
+    }
+    const int doors = level.grid.openWalledIn();
+    if (doors > 0) level.detail += ", " + std::to_string(doors) + (doors == 1 ? " door" : " doors") + " cut";
+    level.rules = propRules(n);
+    return level;
+}
+
+// Where the bricks and grey bricks lie, colours aside: two levels with the same layout play the same.
+std::string layoutKey(const Grid& g) {
+    std::string key = std::to_string(g.width()) + "x" + std::to_string(g.height()) + ":";
+    for (int y = 0; y < g.height(); ++y) {
+        for (int x = 0; x < g.width(); ++x) key += "._#"[static_cast<int>(g.at(x, y).kind)];
+    }
+    return key;
+}
+
+std::vector<Level> buildAll() {
+    std::vector<Level> levels;
+    std::set<std::string> layouts;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        for (int salt = 0;; ++salt) {
+            Level level = buildLevel(n, salt);
+            if (layouts.insert(layoutKey(level.grid)).second || salt >= 50) {
+                levels.push_back(std::move(level));
+                break;
+            }
+        }
+    }
+    return levels;
+}
+
+std::string levelJson(const Level& level) {
+    const Grid& g = level.grid;
+    std::string out = "{\n";
+    out += "    \"nWidth\": " + std::to_string(g.width()) + ",\n";
+    out += "    \"nHeight\": " + std::to_string(g.height()) + ",\n";
+    out += "    \"nBallCt\": 1,\n";
+    out += "    \"vBrick\": [";
+    // One line per grid row, the top row first, so the file reads like the picture.
+    bool first = true;
+    for (int y = 0; y < g.height(); ++y) {
+        std::string line;
+        for (int x = 0; x < g.width(); ++x) {
+            const Cell cell = g.at(x, y);
+            if (cell.kind == CellKind::Empty) continue;
+            const int kind = cell.kind == CellKind::Grey ? 1 : 0;
+            const int color = cell.kind == CellKind::Grey ? 1 : cell.color;
+            line += std::string(line.empty() ? "" : ", ") + "\"" + std::to_string(x) + "," +
+                    std::to_string(g.height() - 1 - y) + "," + std::to_string(kind) + ",0," +
+                    std::to_string(color) + "\"";
+        }
+        if (line.empty()) continue;
+        out += (first ? "\n        " : ",\n        ") + line;
+        first = false;
+    }
+    out += "\n    ],\n";
+    out += "    \"vPropTime\": [";
+    for (size_t k = 0; k < level.rules.size(); ++k) {
+        const levelcheck::PropRule& r = level.rules[k];
+        out += std::string(k ? ", " : "") + "\"" + std::to_string(r.loses) + "," + std::to_string(r.lo) +
+               "," + std::to_string(r.hi) + "\"";
+    }
+    out += "]\n}\n";
+    return out;
+}
+
+std::string configJson() {
+    return "{\n    \"levels_ct\": [" + std::to_string(kLevelCount) + "]\n}\n";
+}
+
+bool writeAll(const std::string& outDir, std::string& error, std::FILE* log) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(outDir) / "data";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    auto write = [&](const fs::path& path, const std::string& text) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+        return true;
+    };
+    for (const Level& level : buildAll()) {
+        const int n = level.number;
+        const std::string text = levelJson(level);
+        const levelcheck::LevelReport report = levelcheck::checkLevelText(text);
+        if (!report.ok()) {
+            error = levelcheck::formatProblem("level " + std::to_string(n), report.problems.front());
+            return false;
+        }
+        if (n < kFirstGreyLevel && level.grid.count(CellKind::Grey) > 0) {
+            error = "level " + std::to_string(n) + " has grey bricks before level " +
+                    std::to_string(kFirstGreyLevel);
+            return false;
+        }
+        if (!write(dir / (std::to_string(n) + ".json"), text)) return false;
+        if (log) {
+            std::fprintf(log, "%3d  %2d x %-2d  %-8s %3d bricks %3d grey  %s\n", n, level.grid.width(),
+                         level.grid.height(), familyName(level.family), level.grid.count(CellKind::Brick),
+                         level.grid.count(CellKind::Grey), level.detail.c_str());
+        }
+    }
+    return write(dir / "Config.json", configJson());
+}
+
+}  // namespace levelgen

@@ -1,0 +1,53 @@
+#pragma once
+// The 300 shipped levels: which design each level gets, how it is built, and its file text.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/levelcheck/LevelCheck.h"
+#include "tools/levelgen/LevelGrid.h"
+
+namespace levelgen {
+
+/// Number of levels in the one pack the game ships.
+constexpr int kLevelCount = 300;
+
+/// First level with grey bricks.
+constexpr int kFirstGreyLevel = 8;
+
+/// The kinds of design a level is built from.
+enum class Family { Tutorial, Figure, Geometric, Mirror, Text, Tiles, Walls, Maze, Vault, Finale };
+
+const char* familyName(Family f);
+
+/// One generated level.
+struct Level {
+    int number = 0;
+    Family family = Family::Tutorial;
+    std::string detail;  ///< the figure, word or pattern it shows
+    Grid grid{1, 1};
+    std::vector<levelcheck::PropRule> rules;
+};
+
+/// Builds level n (1 to kLevelCount) from its plan; `salt` varies the seed. Always the same for the same
+/// arguments.
+Level buildLevel(int n, int salt = 0);
+
+/// Every shipped level in order. A level whose layout repeats an earlier one is built again with another
+/// salt, so no two levels play alike.
+std::vector<Level> buildAll();
+
+/// Prop-drop rules of level n: the wait between drops shrinks with every loss.
+std::vector<levelcheck::PropRule> propRules(int n);
+
+/// The level file text.
+std::string levelJson(const Level& level);
+
+/// The text of "data/Config.json".
+std::string configJson();
+
+/// Writes OUTDIR/data/Config.json and OUTDIR/data/1.json ... 300.json, checking each level first.
+/// Prints one summary line per level to `log` when it is not null. False with `error` set on failure.
+bool writeAll(const std::string& outDir, std::string& error, std::FILE* log);
+
+}  // namespace levelgen
