@@ -5,6 +5,8 @@
 #include "game/GameDialogs.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
+#include "i18n/LanguageManager.h"
+#include "app/Helpers.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
@@ -118,7 +120,20 @@ void GamePlayTest::onExit() {
 void GamePlayTest::onKeyReleased(pf::KeyCode, pf::Event*) {}
 void GamePlayTest::CallBackPopUI(int code) { SceneBase::CallBackPopUI(code); }
 void GamePlayTest::EventCB(int, bool) {}
-void GamePlayTest::UpdateLanguage() {}
+void GamePlayTest::UpdateLanguage() {
+    if (!m_pRoot) return;
+    if (auto* level = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Level")))
+        LanguageManager::SetLocalText(level, "level",
+                                      LanguageManager::GetStringByKey("level") + " " +
+                                          to_stringEx(DataManager::GetInstance()->GetCurLevel()));
+    if (auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Top/Text"))) {
+        title->setTextColor(pf::Color4B(59, 68, 106, 255));
+        LanguageManager::SetLocalText(title, "game_name");
+    }
+    if (auto* aim = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Buttom/BtnAim/Text")))
+        LanguageManager::SetLocalText(aim, "aim_mark");
+    if (pTextVideoSkip) LanguageManager::SetLocalText(pTextVideoSkip, "skip");
+}
 void GamePlayTest::UpdatePropCt() {}
 void GamePlayTest::BtnClick(pf::Node*) {}
 
