@@ -8,6 +8,7 @@
 
 #include "platform/core/Director.h"
 #include "platform/files/FileUtils.h"
+#include "platform/render/detail/FontRuns.h"
 
 namespace pf {
 
@@ -19,36 +20,6 @@ constexpr int kMaxPixelSize = 512;
 
 bool ensureTtf() {
     return TTF_WasInit() > 0 || TTF_Init() == 0;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool nextCodePoint(const std::string& s, size_t& i, uint32_t& cp) {
-    const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    const uint8_t b0 = byte(i);
-    int extra = 0;
-    uint32_t min = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        ++i;
-        return true;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        cp = b0 & 0x1F, extra = 1, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        cp = b0 & 0x0F, extra = 2, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        cp = b0 & 0x07, extra = 3, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (i + static_cast<size_t>(extra) >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-        const uint8_t b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<size_t>(extra) + 1;
-    return true;
 }
 
 }  // namespace
@@ -121,14 +92,28 @@ _TTF_Font* Fonts::get(const std::string& file, int pixelSize, int outlinePx) {
     return font;
 }
 
+_TTF_Font* Fonts::getFallback(const std::string& file, int pixelSize, int outlinePx) {
+    TTF_Font* own = get(file, pixelSize, outlinePx);
+    if (own && (TTF_GetFontStyle(own) & TTF_STYLE_BOLD) && isReadable(kDefaultBoldFontFile))
+        return get(kDefaultBoldFontFile, pixelSize, outlinePx);
+    return get(kDefaultFontFile, pixelSize, outlinePx);
+}
+
 Size measureText(const std::string& font, float size, const std::string& text) {
     if (!(size > 0.f)) return Size();
     const float scale = Director::getInstance().getContentScale();
     const int px = Fonts::pixelSizeFor(size, scale);
-    TTF_Font* f = Fonts::getInstance().get(font, px);
+    Fonts& fonts = Fonts::getInstance();
+    TTF_Font* f = fonts.get(font, px);
     if (!f) return Size();
     // Back to design units at the exact requested size, so measures scale smoothly.
     const float toDesign = size / static_cast<float>(px);
+    const detail::FontPair pair{f, fonts.getFallback(font, px)};
+    if (detail::needsFallback(pair, text)) {
+        int w = 0, h = 0;
+        if (!detail::sizeRuns(pair, text, w, h)) return Size();
+        return Size(static_cast<float>(w) * toDesign, static_cast<float>(h) * toDesign);
+    }
     int widest = 0, lines = 0;
     size_t start = 0;
     while (true) {
@@ -153,9 +138,25 @@ bool fontHasGlyphs(const std::string& font, const std::string& utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         uint32_t cp = 0;
-        if (!nextCodePoint(utf8, i, cp)) return false;
+        if (!detail::nextCodePoint(utf8, i, cp)) return false;
         if (cp == '\n' || cp == '\r' || cp == '\t') continue;
         if (!TTF_GlyphIsProvided32(f, cp)) return false;
+    }
+    return true;
+}
+
+bool fontsCoverText(const std::string& font, const std::string& utf8) {
+    Fonts& fonts = Fonts::getInstance();
+    TTF_Font* own = fonts.get(font, 16);
+    if (!own) return false;
+    TTF_Font* fallback = fonts.getFallback(font, 16);
+    size_t i = 0;
+    while (i < utf8.size()) {
+        uint32_t cp = 0;
+        if (!detail::nextCodePoint(utf8, i, cp)) return false;
+        if (cp == '\n' || cp == '\r' || cp == '\t') continue;
+        if (!TTF_GlyphIsProvided32(own, cp) && !(fallback && TTF_GlyphIsProvided32(fallback, cp)))
+            return false;
     }
     return true;
 }

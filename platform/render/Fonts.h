@@ -1,6 +1,7 @@
 #pragma once
 // TrueType fonts through SDL_ttf: open fonts cached by file and pixel size,
-// text measuring in design units and glyph coverage checks.
+// text measuring in design units and glyph coverage checks. Code points a font
+// lacks are drawn and measured with the default font (see detail/FontRuns.h).
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ namespace pf {
 
 /// The font a text gets when it names none, or names one that cannot be read.
 inline constexpr const char* kDefaultFontFile = "Font/DejaVuSans.ttf";
+/// The default font's bold face: fills in for the glyphs a bold font lacks.
+inline constexpr const char* kDefaultBoldFontFile = "Font/DejaVuSans-Bold.ttf";
 
 class Fonts {
 public:
@@ -24,6 +27,10 @@ public:
     /// An open font at a pixel size with an outline of outlinePx pixels; an empty
     /// or unreadable file gives the default font. nullptr only when no font at all can be read.
     _TTF_Font* get(const std::string& file, int pixelSize, int outlinePx = 0);
+    /// The font that draws the code points get(file, ...) lacks, at the same pixel size
+    /// and outline: the bold default for a bold font (when readable), else the default.
+    /// It may be get()'s own font (file is the default); nullptr only when no font can be read.
+    _TTF_Font* getFallback(const std::string& file, int pixelSize, int outlinePx = 0);
     /// Whether file names a font that can be read (no fallback).
     bool isReadable(const std::string& file);
     /// Closes every font (tests; before SDL_ttf shuts down).
@@ -43,10 +50,15 @@ private:
 
 /// Size in design units of text drawn with font (empty = default) at size design
 /// units, one line per '\n': the widest line by the line heights. An empty text
-/// has width 0 and the height of one line.
+/// has width 0 and the height of one line. Code points the font lacks count with
+/// the fallback font, as Label draws them.
 Size measureText(const std::string& font, float size, const std::string& text);
 /// Whether font has a glyph for every code point of a UTF-8 text (line breaks and
 /// tabs excepted); false for text that is not valid UTF-8 or a font that cannot be read.
 bool fontHasGlyphs(const std::string& font, const std::string& utf8);
+/// Whether a UTF-8 text draws without a missing glyph: every code point (line
+/// breaks and tabs excepted) is in the font it draws with (the named one, or the
+/// default when that cannot be read) or in its fallback; false for invalid UTF-8.
+bool fontsCoverText(const std::string& font, const std::string& utf8);
 
 }  // namespace pf

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/render/Fonts.h"
+#include "platform/render/detail/FontRuns.h"
 
 namespace pf {
 
@@ -113,19 +114,26 @@ void Label::rebuild(float pixelsPerUnit) {
                       : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_LEFT;
     const SDL_Color white{255, 255, 255, 255};
-    auto render = [&](TTF_Font* font) -> TexturePtr {
-        if (!font) return nullptr;
-        TTF_SetFontWrappedAlign(font, align);
-        return Texture::adoptSurface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapPx),
+    Fonts& fonts = Fonts::getInstance();
+    const detail::FontPair plain{fonts.get(font_, px), fonts.getFallback(font_, px)};
+    // A text its font covers is drawn by SDL_ttf in one go, as it always was.
+    const bool runs = detail::needsFallback(plain, text);
+    auto render = [&](const detail::FontPair& draw, int outlinePx) -> TexturePtr {
+        if (!draw.own) return nullptr;
+        if (runs)
+            return Texture::adoptSurface(detail::renderRuns(plain, draw, outlinePx, text, wrapPx, align),
+                                         text_);
+        TTF_SetFontWrappedAlign(draw.own, align);
+        return Texture::adoptSurface(TTF_RenderUTF8_Blended_Wrapped(draw.own, text.c_str(), white, wrapPx),
                                      text_);
     };
-    Fonts& fonts = Fonts::getInstance();
-    fill_ = render(fonts.get(font_, px));
+    fill_ = render(plain, 0);
     ++renderCount_;
     if (fill_) fillSize_ = Size(fill_->getPixelsWide() * toDesign, fill_->getPixelsHigh() * toDesign);
     if (outlineWidth_ > 0.f && fill_) {
         const int outlinePx = std::max(1, static_cast<int>(std::lround(outlineWidth_ / toDesign)));
-        outline_ = render(fonts.get(font_, px, outlinePx));
+        outline_ =
+            render({fonts.get(font_, px, outlinePx), fonts.getFallback(font_, px, outlinePx)}, outlinePx);
         if (outline_) {
             outlineSize_ = Size(outline_->getPixelsWide() * toDesign, outline_->getPixelsHigh() * toDesign);
             outlineOffset_ = static_cast<float>(outlinePx) * toDesign;

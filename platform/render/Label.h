@@ -1,7 +1,8 @@
 #pragma once
 // A text drawn with a TrueType font, aligned inside its box. The text's image
 // is made only when the text, font, size, outline or wrap width change; its
-// colour is a vertex tint, so recolouring and fading cost nothing.
+// colour is a vertex tint, so recolouring and fading cost nothing. Code points
+// the font lacks are drawn with the default font on the same baseline.
 #include <memory>
 #include <string>
 
@@ -53,6 +54,8 @@ public:
     Size getTextSize() const;
     /// How often the text's image has been made (tests of the cache).
     int getRenderCount() const { return renderCount_; }
+    /// The text's last made image, white on transparent (tests; null before the first draw).
+    const Texture* getImage() const { return fill_.get(); }
 
     void draw(Renderer& renderer, const DrawCommand& cmd) override;
     bool hasContent() const override { return !text_.empty(); }

@@ -13,6 +13,7 @@
 #include "i18n/CsvParser.h"
 #include "i18n/LanguageManager.h"
 #include "platform/files/FileUtils.h"
+#include "platform/render/Fonts.h"
 
 namespace {
 
@@ -73,18 +74,20 @@ protected:
         columns_ = texts_->GetIds();
     }
     void TearDown() override {
+        pf::Fonts::getInstance().clear();  // before the suite shuts SDL_ttf down
         for (auto& font : fonts_) TTF_CloseFont(font.second);
         fonts_.clear();
         pf::FileUtils::getInstance().reset();
     }
 
-    // The characters a text draws from its own font. The day number that "day_n"
-    // receives is not one of them: Droid Sans Fallback has no ASCII digits, so
-    // the CJK columns rely on the renderer for it.
-    static std::string OwnCharacters(const std::string& key, const std::string& text) {
+    // The text as shown: "day_n" receives a day number (a bad format is reported below).
+    static std::string Shown(const std::string& key, const std::string& text) {
         if (key != LanguageKey::obj().day_n) return text;
-        std::string::size_type at = text.find("%d");
-        return at == std::string::npos ? text : text.substr(0, at) + text.substr(at + 2);
+        const std::vector<std::string> conversions = Conversions(text);
+        if (conversions.size() != 1 || (conversions[0] != "d" && conversions[0] != "i")) return text;
+        char shown[128];
+        std::snprintf(shown, sizeof shown, text.c_str(), 7);
+        return shown;
     }
 
     TTF_Font* Font(const std::string& name) {
@@ -147,9 +150,15 @@ TEST_F(LanguageTables, EveryTextRendersWithoutMissingGlyphs) {
     for (const std::string& key : LanguageKey::obj().All()) {
         for (std::size_t c = 1; c < columns_.size(); ++c) {
             const std::string& column = columns_[c];
-            std::string text = OwnCharacters(key, texts_->GetData(column, key));
+            std::string text = Shown(key, texts_->GetData(column, key));
             TTF_Font* font = Font(names_->GetData(column, key));
             if (text.empty() || !font) continue;  // reported by the test above
+            if (key == LanguageKey::obj().day_n) {
+                // Droid Sans Fallback has no ASCII digits: the number draws with the fallback font.
+                EXPECT_TRUE(pf::fontsCoverText("Font/" + names_->GetData(column, key), text))
+                    << key << "/" << column << ": \"" << text << "\" has glyphs in neither font";
+                continue;
+            }
             std::vector<uint32_t> codePoints;
             ASSERT_TRUE(DecodeUtf8(text, codePoints)) << key << "/" << column << " is not UTF-8";
             for (uint32_t cp : codePoints) {
