@@ -103,8 +103,9 @@ void SceneBase::UpdateGold() {
 }
 
 std::vector<int> SceneBase::SplitGoldCoins(int amount) {
+    // Every amount flies coins, zero too: the completion (counter refresh, the
+    // gold button and done) runs only when the last coin arrives.
     std::vector<int> coins;
-    if (amount <= 0) return coins;
     int count = 0, value = 0;
     if (amount <= 299) {
         count = 15;

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Cells per side beyond which a level file is taken as unreadable.
+constexpr int32_t kMaxGridSide = 1000;
+
 constexpr pf::Color3B kPalette[17] = {
     {252, 178, 0}, {81, 229, 12},  {27, 226, 255}, {255, 252, 29}, {255, 56, 56},  {248, 70, 255},
     {255, 129, 17}, {57, 103, 249}, {90, 181, 110}, {255, 90, 141}, {242, 86, 9},   {66, 46, 176},
@@ -55,15 +58,31 @@ const rapidjson::Value* ArrayMember(const rapidjson::Value& doc, const char* nam
 
 bool ParseLevel(const std::string& bytes, rapidjson::Document& doc) {
     if (bytes.empty()) return false;
-    doc.Parse<rapidjson::kParseStopWhenDoneFlag>(bytes.c_str(), bytes.size());
+    // Iterative: a file of deeply nested brackets must not exhaust the stack.
+    doc.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag>(bytes.c_str(), bytes.size());
     return !doc.HasParseError() && doc.IsObject();
 }
+
+// Launch point, paddle and ball sizes and the waiting ball's place.
+void PlacePaddleAndBall(GamePlayTest::tagData& d, float side) {
+    d.v2Launch = pf::Vec2(g_szScreen.width * 0.5f, g_v2Origin.y + 200.f);
+    d.szControl = pf::Size(122.f, 20.f);
+    d.szControlAdd = pf::Size(150.f, 20.f);
+    const float b = std::max(side, 10.f);
+    d.szBall = pf::Size(b, b);
+    d.v2BallRest = pf::Vec2(d.v2Launch.x + 0.f, d.v2Launch.y + (b * 0.5f + d.szControl.height * 0.5f + 6.f));
+}
+
+// An unreadable level still gets a paddle and a ball of a 10 × 10 grid's size:
+// a ball of size zero has no mass to simulate and stops the physics.
+void PlaceOnEmptyRound(GamePlayTest::tagData& d) { PlacePaddleAndBall(d, 720.f / 12.2f); }
 
 }  // namespace
 
 pf::Color3B GamePlayTest::PaletteColor(int index) {
     // Index 1 is entry 0; indices below 1 wrap around instead of reading out of range.
-    int e = ((index - 1) % 17 + 17) % 17;
+    // In 64 bits, so that the lowest 32-bit index a file may hold cannot overflow.
+    const int64_t e = ((static_cast<int64_t>(index) - 1) % 17 + 17) % 17;
     return kPalette[e];
 }
 
@@ -76,13 +95,19 @@ void GamePlayTest::LoadData() {
     std::string temp = dm.LoadTempLevelData(path);
     if (!ParseLevel(temp, doc)) {
         std::string bytes = dm.DecodeXXTea(pf::FileUtils::getInstance().getStringFromFile(path));
-        if (!ParseLevel(bytes, doc)) return;  // the round stays empty
+        if (!ParseLevel(bytes, doc)) return PlaceOnEmptyRound(m_data);  // no grid, items or rules
     }
+
+    // A grid larger than any screen could show is a broken file, not a level:
+    // its cell table alone would not fit in memory.
+    const int32_t width = std::max(0, IntMember(doc, "nWidth"));
+    const int32_t height = std::max(0, IntMember(doc, "nHeight"));
+    if (width > kMaxGridSide || height > kMaxGridSide) return PlaceOnEmptyRound(m_data);
 
     tagData& d = m_data;
     d.nBallCt = IntMember(doc, "nBallCt");
-    d.nWidth = std::max(0, IntMember(doc, "nWidth"));
-    d.nHeight = std::max(0, IntMember(doc, "nHeight"));
+    d.nWidth = width;
+    d.nHeight = height;
 
     if (const rapidjson::Value* bricks = ArrayMember(doc, "vBrick")) {
         for (const auto& v : bricks->GetArray()) {
@@ -140,12 +165,7 @@ void GamePlayTest::LoadData() {
             }
         }
     }
-    d.v2Launch = pf::Vec2(g_szScreen.width * 0.5f, g_v2Origin.y + 200.f);
-    d.szControl = pf::Size(122.f, 20.f);
-    d.szControlAdd = pf::Size(150.f, 20.f);
-    const float b = std::max(side, 10.f);
-    d.szBall = pf::Size(b, b);
-    d.v2BallRest = pf::Vec2(d.v2Launch.x + 0.f, d.v2Launch.y + (b * 0.5f + d.szControl.height * 0.5f + 6.f));
+    PlacePaddleAndBall(d, side);
 
     // The prop buttons stand beside the paddle's line.
     pf::Node* add3 = getChildByName("BtnAdd3");

@@ -105,7 +105,10 @@ void GamePlayTest::onEnter() {
     cpSpaceSetCollisionSlop(pSpace, 0.5);
     cpSpaceSetSleepTimeThreshold(pSpace, 0.5);
     cpSpaceSetIterations(pSpace, 5);
-    cpSpaceUseSpatialHash(pSpace, m_data.szCell.width, 10 * m_data.nBallMax);
+    // An unreadable level leaves the cell size at zero, and a hash of zero-wide
+    // (or sub-unit) cells never finishes a step: fall back to a 10 × 10 grid's cell.
+    const float cell = m_data.szCell.width >= 1.f ? m_data.szCell.width : 720.f / 12.2f;
+    cpSpaceUseSpatialHash(pSpace, cell, 10 * m_data.nBallMax);
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(pSpace);
     handler->beginFunc = &GamePlayTest::OnContactBegin_CP;
     handler->separateFunc = &GamePlayTest::OnContactSeparate_CP;

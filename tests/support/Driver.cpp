@@ -1,5 +1,7 @@
 #include "tests/support/Driver.h"
 
+#include <chipmunk/chipmunk.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -8,7 +10,10 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
+#include "platform/render/PhysicsSprite.h"
+#include "platform/render/Sprite.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/LoadingBar.h"
 
 namespace test {
 
@@ -27,7 +32,9 @@ Driver::Driver(const DriverOptions& o) {
     options.width = o.width;
     options.height = o.height;
     options.saveDir = saveDir_;
-    options.assetRoots = {BF_ASSET_DIR, BF_BUILD_ASSET_DIR};
+    options.assetRoots = o.extraAssetRoots;
+    options.assetRoots.push_back(BF_ASSET_DIR);
+    options.assetRoots.push_back(BF_BUILD_ASSET_DIR);
     options.lang = o.lang;
     options.seedSet = true;
     options.seed = o.seed;
@@ -60,9 +67,13 @@ void Driver::run(float seconds, float dt) {
     step(frames, dt);
 }
 
-pf::Scene* Driver::scene() const { return pf::Director::getInstance().getRunningScene(); }
+pf::Scene* Driver::scene() const {
+    return pf::Director::getInstance().getRunningScene();
+}
 
-GamePlayTest* Driver::game() const { return dynamic_cast<GamePlayTest*>(scene()); }
+GamePlayTest* Driver::game() const {
+    return dynamic_cast<GamePlayTest*>(scene());
+}
 
 pf::Node* Driver::find(const std::string& path) const {
     pf::Scene* s = scene();
@@ -79,9 +90,15 @@ pf::Vec2 Driver::centreOf(const pf::Node* node) const {
     return node->convertToWorldSpace(pf::Vec2(s.width * 0.5f, s.height * 0.5f));
 }
 
-void Driver::touchDown(pf::Vec2 world, int id) { pf::EventDispatcher::getInstance().dispatchTouchBegan(id, world); }
-void Driver::touchMove(pf::Vec2 world, int id) { pf::EventDispatcher::getInstance().dispatchTouchMoved(id, world); }
-void Driver::touchUp(pf::Vec2 world, int id) { pf::EventDispatcher::getInstance().dispatchTouchEnded(id, world); }
+void Driver::touchDown(pf::Vec2 world, int id) {
+    pf::EventDispatcher::getInstance().dispatchTouchBegan(id, world);
+}
+void Driver::touchMove(pf::Vec2 world, int id) {
+    pf::EventDispatcher::getInstance().dispatchTouchMoved(id, world);
+}
+void Driver::touchUp(pf::Vec2 world, int id) {
+    pf::EventDispatcher::getInstance().dispatchTouchEnded(id, world);
+}
 
 bool Driver::tap(const std::string& path) {
     pf::Node* n = find(path);
@@ -94,8 +111,155 @@ bool Driver::tap(const std::string& path) {
     return true;
 }
 
-void Driver::pressBack() { pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK); }
+void Driver::pressBack() {
+    pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK);
+}
 
-bool Driver::screenshot(const std::string& pngPath) { return app_->renderFrame() && app_->saveScreenshot(pngPath); }
+bool Driver::screenshot(const std::string& pngPath) {
+    return app_->renderFrame() && app_->saveScreenshot(pngPath);
+}
+
+// --- The field -------------------------------------------------------------
+
+namespace {
+
+pf::Vec2 ToVec(cpVect v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+
+bool HasContact(cpBody* body) {
+    bool any = false;
+    cpBodyEachArbiter(
+        body, [](cpBody*, cpArbiter*, void* data) { *static_cast<bool*>(data) = true; }, &any);
+    return any;
+}
+
+}  // namespace
+
+std::vector<BallView> Driver::balls() const {
+    std::vector<BallView> out;
+    const GamePlayTest* g = game();
+    if (!g) return out;
+    for (const auto& item : g->GetData().vBall) {
+        BallView b;
+        b.type = item->nType;
+        b.dead = item->bDead;
+        if (item->pBody) {
+            b.position = ToVec(cpBodyGetPosition(item->pBody));
+            b.velocity = ToVec(cpBodyGetVelocity(item->pBody));
+            b.touching = HasContact(item->pBody);
+        } else if (item->pNode) {
+            b.position = item->pNode->getPosition();
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<BrickView> Driver::bricks() const {
+    std::vector<BrickView> out;
+    const GamePlayTest* g = game();
+    if (!g) return out;
+    for (const auto& item : g->GetData().vBrick) {
+        BrickView b;
+        b.type = item->nType;
+        b.col = item->nCol;
+        b.row = item->nRow;
+        b.dead = item->bDead;
+        if (item->pNode) {
+            b.position = item->pNode->getPosition();
+            b.visible = item->pNode->isVisible();
+        }
+        b.inSpace = item->pBody && g->GetSpace() && cpSpaceContainsBody(g->GetSpace(), item->pBody);
+        out.push_back(b);
+    }
+    return out;
+}
+
+int Driver::bricksLeft() const {
+    int n = 0;
+    for (const BrickView& b : bricks())
+        if (b.type == ITEM_BRICK && !b.dead) ++n;
+    return n;
+}
+
+int Driver::lives() const {
+    return game() ? game()->GetData().nLives : 0;
+}
+int Driver::litStars() const {
+    return game() ? game()->GetLitStars() : 0;
+}
+float Driver::timeBar() const {
+    const GamePlayTest* g = game();
+    return g && g->GetTimeBar() ? g->GetTimeBar()->getPercent() : 0.f;
+}
+bool Driver::won() const {
+    return game() && game()->GetData().bWin;
+}
+bool Driver::lost() const {
+    return game() && game()->GetData().bLose;
+}
+bool Driver::launched() const {
+    return game() && game()->GetData().bLaunched;
+}
+
+std::vector<pf::Vec2> Driver::aimDots() const {
+    std::vector<pf::Vec2> out;
+    const GamePlayTest* g = game();
+    if (!g || !g->GetAimNode() || !g->GetAimNode()->isVisible()) return out;
+    for (const pf::Sprite* dot : g->GetAimDots())
+        if (dot->isVisible()) out.push_back(dot->getParent()->convertToWorldSpace(dot->getPosition()));
+    return out;
+}
+
+pf::Vec2 Driver::paddle() const {
+    const GamePlayTest* g = game();
+    return g && g->GetData().pControl ? g->GetData().pControl->getPosition() : pf::Vec2();
+}
+
+pf::Vec2 Driver::launchPoint() const {
+    return game() ? game()->GetData().v2Launch : pf::Vec2();
+}
+
+float Driver::ceiling() const {
+    const GamePlayTest* g = game();
+    if (!g) return 0.f;
+    for (const auto& item : g->GetData().vBody) {
+        if (item->nType != ITEM_WALL_TOP || !item->pBody) continue;
+        float bottom = 0.f;
+        cpBodyEachShape(
+            item->pBody,
+            [](cpBody*, cpShape* shape, void* data) {
+                *static_cast<float*>(data) = static_cast<float>(cpShapeGetBB(shape).b);
+            },
+            &bottom);
+        return bottom;
+    }
+    return 0.f;
+}
+
+pf::PhysicsSprite* Driver::addBall(pf::Vec2 at, pf::Vec2 velocity) {
+    GamePlayTest* g = game();
+    if (!g) return nullptr;
+    pf::PhysicsSprite* ball = g->CreateBall(at, g->GetData().szBall);
+    if (ball && ball->getBody()) cpBodySetVelocity(ball->getBody(), cpv(velocity.x, velocity.y));
+    return ball;
+}
+
+void Driver::placeBall(size_t index, pf::Vec2 at, pf::Vec2 velocity) {
+    GamePlayTest* g = game();
+    if (!g || index >= g->GetData().vBall.size()) return;
+    const auto& item = g->GetData().vBall[index];
+    if (item->pNode) item->pNode->setPosition(at);
+    if (item->pBody) cpBodySetVelocity(item->pBody, cpv(velocity.x, velocity.y));
+}
+
+void Driver::killBrick(size_t index) {
+    GamePlayTest* g = game();
+    if (!g || index >= g->GetData().vBrick.size()) return;
+    const auto& item = g->GetData().vBrick[index];
+    item->bDead = true;
+    if (item->pNode) item->pNode->setVisible(false);
+}
 
 }  // namespace test

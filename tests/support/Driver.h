@@ -7,25 +7,49 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "data/ItemType.h"
 #include "platform/core/Geometry.h"
 
 class GamePlayTest;
 namespace pf {
 class Node;
+class PhysicsSprite;
 class Scene;
 }  // namespace pf
 
 namespace test {
 
 struct DriverOptions {
-    int level = -1;              // start straight in this level
+    int level = -1;  // start straight in this level
     std::string mode = "normal";
-    int width = 450;             // frame size in pixels
+    int width = 450;  // frame size in pixels
     int height = 800;
     uint32_t seed = 1;
     double clockStart = 1798761600.0;  // 2027-01-01 00:00 UTC
-    std::string saveDir;         // empty = a fresh temporary folder, removed afterwards
+    std::string saveDir;               // empty = a fresh temporary folder, removed afterwards
     std::string lang = "en";
+    /// Asset folders searched before the shipped ones (level fixtures of a test).
+    std::vector<std::string> extraAssetRoots;
+};
+
+/// One ball of the field as the physics sees it.
+struct BallView {
+    eItemType type = ITEM_BALL;
+    pf::Vec2 position;
+    pf::Vec2 velocity;  // design units per second
+    bool dead = false;
+    bool touching = false;  // in an active contact right now
+};
+
+/// One level item.
+struct BrickView {
+    eItemType type = ITEM_BRICK;
+    int col = 0;
+    int row = 0;
+    pf::Vec2 position;
+    bool dead = false;
+    bool visible = false;
+    bool inSpace = false;  // its body is still in the physics space
 };
 
 class Driver {
@@ -60,6 +84,36 @@ public:
     void pressBack();
 
     bool screenshot(const std::string& pngPath);
+
+    // --- The field of the running game scene (empty or false without one) ---
+    std::vector<BallView> balls() const;
+    /// Level items still in the round data, in file order.
+    std::vector<BrickView> bricks() const;
+    /// Destructible bricks not yet marked dead.
+    int bricksLeft() const;
+    int lives() const;
+    /// Star markers lit from "1" upwards.
+    int litStars() const;
+    /// The time bar, in percent.
+    float timeBar() const;
+    bool won() const;
+    bool lost() const;
+    bool launched() const;
+    /// World positions of the aim dots on screen; empty when the aim line is hidden.
+    std::vector<pf::Vec2> aimDots() const;
+    pf::Vec2 paddle() const;
+    /// The paddle's rest point; touches above its height aim.
+    pf::Vec2 launchPoint() const;
+    /// The lower face of the ceiling (the top bar's lower edge).
+    float ceiling() const;
+
+    // --- Test hands on the field ---
+    /// Adds a flying ball, as the props do.
+    pf::PhysicsSprite* addBall(pf::Vec2 at, pf::Vec2 velocity);
+    /// Moves ball i (in vBall order) and gives it a velocity.
+    void placeBall(size_t index, pf::Vec2 at, pf::Vec2 velocity);
+    /// Marks brick i dead as a skipped level does; it goes at the next removal pass.
+    void killBrick(size_t index);
 
 private:
     std::unique_ptr<AppDelegate> app_;
