@@ -1,0 +1,52 @@
+// Writes the documentation screenshots of level 1: waiting, aiming, in flight
+// and won, at a 9:16 and a 9:19.5 window. Run: bf_screens docs/screens
+#include <cstdio>
+#include <string>
+
+#include "tests/support/Autopilot.h"
+#include "tests/support/Driver.h"
+
+namespace {
+
+bool Shoot(test::Driver& d, const std::string& dir, const char* what, int w, int h) {
+    const std::string path = dir + "/level1-" + what + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    const bool ok = d.screenshot(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : "docs/screens";
+    const int sizes[2][2] = {{450, 800}, {450, 975}};
+    bool ok = true;
+    for (const auto& s : sizes) {
+        test::DriverOptions o;
+        o.level = 1;
+        o.width = s[0];
+        o.height = s[1];
+        test::Driver d(o);
+        if (!d.started()) return 1;
+        d.run(0.5f);
+        ok &= Shoot(d, dir, "waiting", s[0], s[1]);
+
+        const pf::Vec2 launch = d.launchPoint();
+        const pf::Vec2 aim = launch + pf::Vec2(170.f, 520.f);
+        d.touchDown(aim);
+        d.step(2);
+        ok &= Shoot(d, dir, "aiming", s[0], s[1]);
+        d.touchUp(aim);
+        d.run(1.2f);
+        ok &= Shoot(d, dir, "flight", s[0], s[1]);
+
+        test::Autopilot pilot(d);
+        if (!pilot.play(900.f)) {
+            std::printf("level 1 was not won\n");
+            return 1;
+        }
+        d.run(0.5f);
+        ok &= Shoot(d, dir, "won", s[0], s[1]);
+    }
+    return ok ? 0 : 1;
+}
