@@ -225,6 +225,20 @@ TEST_F(ContactTest, FirstHitHidesTheBrickAtOnceAndRemovesItWithinAPass) {
     EXPECT_FALSE(driver->won());
 }
 
+TEST_F(ContactTest, BouncesTickUntilTheRoundIsWon) {
+    BootColumn({Brick(4, 0)});
+    driver->clearAudioLog();
+    LaunchUp();
+    int frames = 0;
+    while (!driver->bricks()[0].dead && frames++ < 120) driver->step(1);
+    EXPECT_GE(driver->timesPlayed("audio/Collision.mp3"), 1) << "leaving the brick plays the collision tick";
+    driver->step(3);  // the removal pass wins the round
+    ASSERT_TRUE(driver->won());
+    driver->clearAudioLog();
+    driver->run(10.f);
+    EXPECT_EQ(driver->timesPlayed("audio/Collision.mp3"), 0) << "a won round bounces in silence";
+}
+
 TEST_F(ContactTest, GreyBrickOnlyReflects) {
     BootColumn({Brick(4, 0, ITEM_GRAY_BRICK), Brick(0, 8)});
     LaunchUp();

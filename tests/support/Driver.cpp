@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "game/GamePlayTest.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
@@ -260,6 +261,21 @@ void Driver::killBrick(size_t index) {
     const auto& item = g->GetData().vBrick[index];
     item->bDead = true;
     if (item->pNode) item->pNode->setVisible(false);
+}
+
+}  // namespace test
+
+namespace test {
+
+const std::vector<pf::AudioCall>& Driver::audioLog() const { return pf::AudioEngine::getLog(); }
+
+void Driver::clearAudioLog() { pf::AudioEngine::clearLog(); }
+
+int Driver::timesPlayed(const std::string& file) const {
+    int n = 0;
+    for (const pf::AudioCall& c : pf::AudioEngine::getLog())
+        if (c.kind == pf::AudioCallKind::PLAY && c.file == file) ++n;
+    return n;
 }
 
 }  // namespace test

@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "data/ItemType.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
 
 class GamePlayTest;
@@ -84,6 +85,11 @@ public:
     void pressBack();
 
     bool screenshot(const std::string& pngPath);
+    /// Every call the game made to the (silent) audio engine since start or the last clear.
+    const std::vector<pf::AudioCall>& audioLog() const;
+    void clearAudioLog();
+    /// How many times file was started since the last clear.
+    int timesPlayed(const std::string& file) const;
 
     // --- The field of the running game scene (empty or false without one) ---
     std::vector<BallView> balls() const;
