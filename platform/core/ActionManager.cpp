@@ -1,6 +1,7 @@
 #include "platform/core/ActionManager.h"
 
 #include "platform/core/Node.h"
+#include "platform/core/detail/RemoveMarked.h"
 
 namespace pf {
 
@@ -24,17 +25,9 @@ void ActionManager::markRemoved(Entry& e) {
 void ActionManager::dropRemoved() {
     if (!dirty_ || updating_) return;
     dirty_ = false;
-    // Entries die after the list is whole again: an action's destructor may
-    // free nodes whose destructors call back in here.
-    std::vector<std::shared_ptr<Entry>> dead;
-    size_t keep = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]->removed || entries_[i]->target.expired())
-            dead.push_back(std::move(entries_[i]));
-        else
-            entries_[keep++] = std::move(entries_[i]);
-    }
-    entries_.resize(keep);
+    // An action's destructor may free nodes whose destructors call back in here.
+    detail::removeMarked(entries_,
+                         [](const std::shared_ptr<Entry>& e) { return e->removed || e->target.expired(); });
 }
 
 void ActionManager::removeAction(Action* action) {

@@ -14,6 +14,13 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> actions) {
     return actions;
 }
 
+std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& actions) {
+    std::vector<ActionPtr> copies;
+    copies.reserve(actions.size());
+    for (const auto& a : actions) copies.push_back(a->clone());
+    return copies;
+}
+
 float lerp(float a, float b, float t) {
     return t == 1.f ? b : a + (b - a) * t;
 }
@@ -75,10 +82,7 @@ std::shared_ptr<Sequence> Sequence::create(std::vector<ActionPtr> actions) {
 }
 
 ActionPtr Sequence::clone() const {
-    std::vector<ActionPtr> copies;
-    copies.reserve(actions_.size());
-    for (const auto& a : actions_) copies.push_back(a->clone());
-    return create(std::move(copies));
+    return create(cloneAll(actions_));
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -139,10 +143,7 @@ std::shared_ptr<Spawn> Spawn::create(std::vector<ActionPtr> actions) {
 }
 
 ActionPtr Spawn::clone() const {
-    std::vector<ActionPtr> copies;
-    copies.reserve(actions_.size());
-    for (const auto& a : actions_) copies.push_back(a->clone());
-    return create(std::move(copies));
+    return create(cloneAll(actions_));
 }
 
 void Spawn::startWithTarget(Node* target) {

@@ -1,6 +1,6 @@
 #include "platform/core/Director.h"
 
-#include <algorithm>
+#include "platform/core/detail/StableSort.h"
 
 namespace pf {
 
@@ -100,8 +100,9 @@ void Director::collectDrawList(DrawList& out) {
     out.clear();
     if (!running_) return;
     running_->visit(out, Transform::identity(), DrawState{});
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
+    // Through a kept buffer: std::stable_sort would allocate on every frame.
+    detail::stableSortWithBuffer(
+        out, sortScratch_, [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
 }
 
 void Director::reset() {

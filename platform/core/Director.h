@@ -97,6 +97,7 @@ private:
     float scale_ = 1.f;
     Scheduler scheduler_;
     ActionManager actions_;
+    DrawList sortScratch_;  // kept between frames for the draw-list sort
     uint64_t frames_ = 0;
     double totalTime_ = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Scheduler.h"
 
 #include "platform/core/Node.h"
+#include "platform/core/detail/RemoveMarked.h"
 #include "platform/core/detail/TimeStep.h"
 
 namespace pf {
@@ -88,22 +89,9 @@ void Scheduler::unscheduleAll() {
 void Scheduler::dropRemoved() {
     if (!dirty_ || updating_) return;
     dirty_ = false;
-    size_t keep = 0;
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        if (!updates_[i].removed) updates_[keep++] = updates_[i];
-    }
-    updates_.resize(keep);
-    // Callbacks die after the list is whole again: a lambda may hold the last
-    // reference to a node whose destructor unschedules in here.
-    std::vector<std::shared_ptr<TimerEntry>> dead;
-    keep = 0;
-    for (size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i]->removed)
-            dead.push_back(std::move(timers_[i]));
-        else
-            timers_[keep++] = std::move(timers_[i]);
-    }
-    timers_.resize(keep);
+    detail::removeMarked(updates_, [](const UpdateEntry& u) { return u.removed; });
+    // A lambda may hold the last reference to a node whose destructor unschedules in here.
+    detail::removeMarked(timers_, [](const std::shared_ptr<TimerEntry>& t) { return t->removed; });
 }
 
 bool Scheduler::fire(TimerEntry& t, float elapsed) {

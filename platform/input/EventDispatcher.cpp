@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/Node.h"
+#include "platform/core/detail/RemoveMarked.h"
+#include "platform/core/detail/StableSort.h"
 
 namespace pf {
 namespace {
 enum Phase { MOVED, ENDED, CANCELLED };
 }  // namespace
-
-/// A listener ready to be asked, with its node held alive for the dispatch.
-struct EventDispatcher::Ranked {
-    std::shared_ptr<EventListener> listener;
-    std::shared_ptr<Node> node;
-    int group = 0;  // 0 fixed negative, 1 scene graph, 2 fixed positive
-};
 
 EventDispatcher& EventDispatcher::getInstance() {
     static EventDispatcher dispatcher;
@@ -83,17 +78,8 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::dropRemoved() {
     if (!dirty_ || dispatching_ > 0) return;
     dirty_ = false;
-    // Listeners die after the list is whole again: their callbacks may hold
-    // the last reference to a node whose destructor removes listeners.
-    std::vector<std::shared_ptr<EventListener>> dead;
-    size_t keep = 0;
-    for (size_t i = 0; i < listeners_.size(); ++i) {
-        if (listeners_[i]->removed_)
-            dead.push_back(std::move(listeners_[i]));
-        else
-            listeners_[keep++] = std::move(listeners_[i]);
-    }
-    listeners_.resize(keep);
+    // A listener's callbacks may hold the last reference to a node whose destructor removes listeners.
+    detail::removeMarked(listeners_, [](const std::shared_ptr<EventListener>& l) { return l->removed_; });
 }
 
 void EventDispatcher::refreshDrawingOrder() {
@@ -114,16 +100,20 @@ void EventDispatcher::refreshDrawingOrder() {
     }
 }
 
-std::vector<EventDispatcher::Ranked> EventDispatcher::ranked(bool touch) {
-    std::vector<Ranked> out;
-    out.reserve(listeners_.size());
+std::vector<EventDispatcher::Ranked>& EventDispatcher::rank(bool touch, const int* claimedId) {
+    // One set of buffers per nesting depth: a callback may dispatch again while
+    // the list of its own dispatch is still being walked.
+    const size_t depth = static_cast<size_t>(dispatching_);
+    while (rankBuffers_.size() < depth) rankBuffers_.push_back(std::make_unique<RankBuffers>());
+    RankBuffers& buffers = *rankBuffers_[depth - 1];
+    std::vector<Ranked>& out = buffers.order;
+    out.clear();
     for (const auto& l : listeners_) {
         if (l->removed_) continue;
-        bool isTouch = dynamic_cast<EventListenerTouchOneByOne*>(l.get()) != nullptr;
+        auto* touchListener = dynamic_cast<EventListenerTouchOneByOne*>(l.get());
         bool isKey = dynamic_cast<EventListenerKeyboard*>(l.get()) != nullptr;
-        if (touch ? !isTouch : !isKey) continue;
+        if (touch ? !touchListener : !isKey) continue;
         Ranked r;
-        r.listener = l;
         if (l->sceneGraph_) {
             r.node = l->node_.lock();
             if (!r.node) {
@@ -134,9 +124,14 @@ std::vector<EventDispatcher::Ranked> EventDispatcher::ranked(bool touch) {
         } else {
             r.group = l->fixedPriority_ < 0 ? 0 : 2;
         }
+        // Ranking only the claimants gives them the order they have among all listeners.
+        if (claimedId && std::find(touchListener->claimed_.begin(), touchListener->claimed_.end(),
+                                   *claimedId) == touchListener->claimed_.end())
+            continue;
+        r.listener = l;
         out.push_back(std::move(r));
     }
-    std::stable_sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) {
+    detail::stableSortWithBuffer(out, buffers.scratch, [](const Ranked& a, const Ranked& b) {
         if (a.group != b.group) return a.group < b.group;
         const EventListener& la = *a.listener;
         const EventListener& lb = *b.listener;
@@ -174,7 +169,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 world) {
     Touch touch(id, world);
     ++dispatching_;
     refreshDrawingOrder();
-    std::vector<Ranked> order = ranked(true);
+    std::vector<Ranked>& order = rank(true, nullptr);
     Event event;
     for (const Ranked& r : order) {
         auto& l = static_cast<EventListenerTouchOneByOne&>(*r.listener);
@@ -187,6 +182,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 world) {
         }
         if (event.isStopped()) break;
     }
+    order.clear();  // the buffer is kept for the next dispatch, the nodes are not
     --dispatching_;
     dropRemoved();
 }
@@ -194,7 +190,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 world) {
 void EventDispatcher::deliverClaimed(int id, const Touch& touchIn, int phase) {
     Touch touch = touchIn;
     ++dispatching_;
-    std::vector<Ranked> order = ranked(true);
+    std::vector<Ranked>& order = rank(true, &id);
     Event event;
     for (const Ranked& r : order) {
         auto& l = static_cast<EventListenerTouchOneByOne&>(*r.listener);
@@ -206,6 +202,7 @@ void EventDispatcher::deliverClaimed(int id, const Touch& touchIn, int phase) {
         if (fn) fn(&touch, &event);
         if (event.isStopped()) break;
     }
+    order.clear();
     if (phase != MOVED) {
         for (auto& base : listeners_) {
             if (auto* l = dynamic_cast<EventListenerTouchOneByOne*>(base.get()))
@@ -241,7 +238,7 @@ void EventDispatcher::dispatchTouchCancelled(int id) {
 void EventDispatcher::deliverKey(KeyCode key, bool pressed) {
     ++dispatching_;
     refreshDrawingOrder();
-    std::vector<Ranked> order = ranked(false);
+    std::vector<Ranked>& order = rank(false, nullptr);
     Event event;
     for (const Ranked& r : order) {
         auto& l = static_cast<EventListenerKeyboard&>(*r.listener);
@@ -250,6 +247,7 @@ void EventDispatcher::deliverKey(KeyCode key, bool pressed) {
         if (fn) fn(key, &event);
         if (event.isStopped()) break;
     }
+    order.clear();
     --dispatching_;
     dropRemoved();
 }

@@ -34,19 +34,33 @@ public:
     void dispatchKeyReleased(KeyCode key);
 
 private:
-    struct Ranked;
+    /// A listener ready to be asked, with its node held alive for the dispatch.
+    struct Ranked {
+        std::shared_ptr<EventListener> listener;
+        std::shared_ptr<Node> node;
+        int group = 0;  // 0 fixed negative, 1 scene graph, 2 fixed positive
+    };
+    /// Where one dispatch ranks its listeners; scratch serves the sort.
+    struct RankBuffers {
+        std::vector<Ranked> order;
+        std::vector<Ranked> scratch;
+    };
     EventDispatcher() = default;
     void add(const std::shared_ptr<EventListener>& listener);
     void markRemoved(EventListener& listener);
     void dropRemoved();
     void refreshDrawingOrder();
-    std::vector<Ranked> ranked(bool touch);
+    /// The touch or key listeners in asking order (with claimedId, only the touch
+    /// listeners that claimed that touch), in buffers kept for the current dispatch depth.
+    std::vector<Ranked>& rank(bool touch, const int* claimedId);
     void deliverClaimed(int id, const Touch& touch, int phase);
     void deliverKey(KeyCode key, bool pressed);
     int findTouch(int id) const;
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
     std::vector<Touch> touches_;
+    // Reused by every dispatch at the same depth: a drag moves every frame.
+    std::vector<std::unique_ptr<RankBuffers>> rankBuffers_;
     uint64_t counter_ = 0;
     int dispatching_ = 0;  // nesting depth; the list is only compacted at 0
     bool dirty_ = false;   // some listener is marked removed

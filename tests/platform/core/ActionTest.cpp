@@ -16,11 +16,8 @@ using bftest::framesToReach;
 namespace {
 
 // Every timing case runs at the frame rates phones and desktops really have.
-class ActionTiming : public bftest::StageTest, public testing::WithParamInterface<int> {
+class ActionTiming : public bftest::FrameRateTest {
 protected:
-    float dt() const { return 1.f / static_cast<float>(GetParam()); }
-    int fps() const { return GetParam(); }
-
     /// Runs frames until flag is set (at most limit); returns the frame it was set in (1-based), or -1.
     int frameWhen(const bool& flag, int limit = 2000) {
         for (int f = 1; f <= limit; ++f) {
@@ -148,10 +145,7 @@ TEST_P(ActionTiming, RepeatForeverKeepsItsPhase) {
     EXPECT_NEAR(spinner->getRotation(), 36.f * (n * dt()) / 0.37f, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, ActionTiming, testing::Values(30, 60, 144),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "fps";
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameRates, ActionTiming, testing::Values(30, 60, 144), bftest::frameRateName);
 
 // --- eases, sampled through a running action of one second
 

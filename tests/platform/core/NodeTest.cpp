@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StageFixture.h"
@@ -220,6 +222,26 @@ TEST_F(NodeStage, GlobalZLiftsANodeOverEverythingAndKeepsTreeOrderAmongEquals) {
     EXPECT_EQ(drawOrder(director()), (std::vector<std::string>{"c", "a", "a.inner", "b"}));
     EXPECT_LT(a->getVisitOrder(), inner->getVisitOrder());
     EXPECT_EQ(b->getLastGlobalZ(), 10.f);
+}
+
+TEST_F(NodeStage, GlobalZSortKeepsTreeOrderOverLongUnevenRuns) {
+    // Enough nodes for several merge passes with an odd tail; the z values repeat
+    // so that ties span the run boundaries.
+    const float zs[] = {3, 0, -2, 3, 1, 0, 0, -2, 5, 1, 3, 0, -2, 1, 1, 5, 0, 3, -2, 0, 1, 0, 3};
+    std::vector<std::pair<float, std::string>> expected;
+    int i = 0;
+    for (float z : zs) {
+        auto box = Box::create(("n" + std::to_string(i++)).c_str());
+        box->setGlobalZOrder(z);
+        scene_->addChild(box);
+        expected.emplace_back(z, box->getName());
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (const auto& e : expected) names.push_back(e.second);
+    EXPECT_EQ(drawOrder(director()), names);
+    EXPECT_EQ(drawOrder(director()), names) << "a second frame through the kept buffer";
 }
 
 TEST_F(NodeStage, InvisibleNodesAndPlainNodesDrawNothing) {

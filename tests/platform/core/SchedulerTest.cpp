@@ -10,11 +10,7 @@ using bftest::Box;
 
 namespace {
 
-class SchedulerTiming : public bftest::StageTest, public testing::WithParamInterface<int> {
-protected:
-    float dt() const { return 1.f / static_cast<float>(GetParam()); }
-    int fps() const { return GetParam(); }
-};
+class SchedulerTiming : public bftest::FrameRateTest {};
 
 TEST_P(SchedulerTiming, IntervalCallsComeOnTime) {
     auto node = Box::create();
@@ -55,10 +51,7 @@ TEST_P(SchedulerTiming, ShortIntervalsCatchUpInsideLongFrames) {
     EXPECT_EQ(calls, 250);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, SchedulerTiming, testing::Values(30, 60, 144),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "fps";
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameRates, SchedulerTiming, testing::Values(30, 60, 144), bftest::frameRateName);
 
 class SchedulerRules : public bftest::StageTest {};
 

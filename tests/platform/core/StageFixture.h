@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/core/Director.h"
 #include "platform/core/Node.h"
@@ -42,6 +43,19 @@ protected:
 
     std::shared_ptr<pf::Scene> scene_;
 };
+
+/// A stage test run at the frame rates phones and desktops really have.
+class FrameRateTest : public StageTest, public testing::WithParamInterface<int> {
+protected:
+    /// Seconds per frame.
+    float dt() const { return 1.f / static_cast<float>(GetParam()); }
+    int fps() const { return GetParam(); }
+};
+
+/// Names a FrameRateTest case after its rate ("60fps").
+inline std::string frameRateName(const testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + "fps";
+}
 
 /// Frames of 1/fps seconds needed to cover t seconds (the frame in which t is reached).
 inline int framesToReach(double t, int fps) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Director.h"
@@ -153,6 +155,49 @@ TEST_F(TouchTest, TwoFingersAreClaimedSeparately) {
     input().dispatchTouchCancelled(1);
     input().dispatchTouchEnded(0, Vec2(50.f, 50.f));
     EXPECT_EQ(log_, (Log{"right began", "left began", "right began", "right cancelled", "left ended"}));
+}
+
+TEST_F(TouchTest, MovesReachTheClaimantsInTheOrderTheyWereAsked) {
+    input().addEventListenerWithFixedPriority(listenerFor(scene_.get(), "late", false), 1);
+    input().addEventListenerWithFixedPriority(listenerFor(scene_.get(), "early", false), -1);
+    pad("back", nullptr, false);
+    pad("miss", nullptr, false)->setPosition(500.f, 500.f);
+    pad("front", nullptr, false);
+    input().dispatchTouchBegan(0, Vec2(50.f, 50.f));
+    log_.clear();
+    input().dispatchTouchMoved(0, Vec2(60.f, 60.f));
+    EXPECT_EQ(log_, (Log{"early moved", "front moved", "back moved", "late moved"}));
+    input().dispatchTouchCancelled(0);
+}
+
+TEST_F(TouchTest, AMoveMayDispatchAnotherTouchFromItsCallback) {
+    // The inner dispatch has other claimants; it must leave the outer one's list alone.
+    auto make = [this](const std::string& name, const std::vector<int>& claims, bool nest) {
+        auto l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(false);
+        l->onTouchBegan = [claims](Touch* t, Event*) {
+            return std::find(claims.begin(), claims.end(), t->getId()) != claims.end();
+        };
+        l->onTouchMoved = [this, name, nest](Touch* t, Event*) {
+            log_.push_back(name + " moved " + std::to_string(t->getId()));
+            if (nest && t->getId() == 0) input().dispatchTouchMoved(1, Vec2(60.f, 60.f));
+        };
+        return l;
+    };
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (auto [name, claims, nest] : {std::make_tuple("back", std::vector<int>{0}, false),
+                                      std::make_tuple("middle", std::vector<int>{1}, false),
+                                      std::make_tuple("front", std::vector<int>{0, 1}, true)}) {
+        nodes.push_back(Node::create());
+        scene_->addChild(nodes.back());
+        input().addEventListenerWithSceneGraphPriority(make(name, claims, nest), nodes.back().get());
+    }
+    input().dispatchTouchBegan(0, Vec2(50.f, 50.f));
+    input().dispatchTouchBegan(1, Vec2(50.f, 50.f));
+    input().dispatchTouchMoved(0, Vec2(70.f, 70.f));
+    EXPECT_EQ(log_, (Log{"front moved 0", "front moved 1", "middle moved 1", "back moved 0"}));
+    input().dispatchTouchCancelled(0);
+    input().dispatchTouchCancelled(1);
 }
 
 TEST_F(TouchTest, TouchReportsItsPath) {
