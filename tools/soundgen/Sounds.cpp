@@ -44,10 +44,10 @@ const std::vector<SoundSpec>& allSounds() {
     return kSounds;
 }
 
-Track renderSound(const SoundSpec& spec) {
-    Track t = spec.make();
-    if (!spec.music) t.trimTail(0.004);
-    t.normalize(spec.peak);
+Track renderSound(const SoundSpec& sound) {
+    Track t = sound.make();
+    if (!sound.music) t.trimTail(0.004);
+    t.normalize(sound.peak);
     return t;
 }
 

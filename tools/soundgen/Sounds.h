@@ -17,6 +17,6 @@ struct SoundSpec {
 const std::vector<SoundSpec>& allSounds();
 
 /// The finished samples: levelled, and for effects trimmed to end at zero.
-Track renderSound(const SoundSpec& spec);
+Track renderSound(const SoundSpec& sound);
 
 }  // namespace soundgen

@@ -17,10 +17,10 @@
 namespace {
 
 // Effects are short and mono; music is stereo and a little richer.
-std::vector<std::string> lameArgs(const soundgen::SoundSpec& spec, const std::string& wav,
+std::vector<std::string> lameArgs(const soundgen::SoundSpec& sound, const std::string& wav,
                                   const std::string& mp3) {
     std::vector<std::string> args = {"lame", "--quiet", "--noreplaygain", "-q", "2"};
-    if (spec.music) {
+    if (sound.music) {
         args.insert(args.end(), {"-m", "j", "-b", "112"});
     } else {
         args.insert(args.end(), {"-m", "m", "-b", "96"});
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     int failures = 0;
-    for (const soundgen::SoundSpec& spec : soundgen::allSounds()) {
-        const std::string mp3 = out + "/" + spec.path;
+    for (const soundgen::SoundSpec& sound : soundgen::allSounds()) {
+        const std::string mp3 = out + "/" + sound.path;
         const std::string wav = mp3.substr(0, mp3.size() - 4) + ".wav";
         const std::string dir = mp3.substr(0, mp3.rfind('/'));
         if (!makeDirs(dir)) {
@@ -86,18 +86,18 @@ int main(int argc, char** argv) {
         }
         soundgen::Track track(0, false);
         try {
-            track = soundgen::renderSound(spec);
+            track = soundgen::renderSound(sound);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "soundgen: %s: %s\n", spec.path.c_str(), e.what());
+            std::fprintf(stderr, "soundgen: %s: %s\n", sound.path.c_str(), e.what());
             ++failures;
             continue;
         }
-        if (!soundgen::writeWav(wav, track, spec.music)) {
+        if (!soundgen::writeWav(wav, track, sound.music)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", wav.c_str());
             ++failures;
             continue;
         }
-        const int code = run(lameArgs(spec, wav, mp3));
+        const int code = run(lameArgs(sound, wav, mp3));
         if (code != 0) {
             std::fprintf(stderr, "soundgen: lame %s for %s (is the Debian package lame installed?)\n",
                          code == 127 ? "was not found" : "failed", mp3.c_str());
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         if (!keepWav) std::remove(wav.c_str());
         struct stat st {};
         stat(mp3.c_str(), &st);
-        std::printf("%-22s %6.2f s  %s  %7lld bytes\n", spec.path.c_str(),
-                    double(track.frames()) / soundgen::kRate, spec.music ? "stereo loop" : "mono       ",
+        std::printf("%-22s %6.2f s  %s  %7lld bytes\n", sound.path.c_str(),
+                    double(track.frames()) / soundgen::kRate, sound.music ? "stereo loop" : "mono       ",
                     static_cast<long long>(st.st_size));
     }
     return failures == 0 ? 0 : 1;

@@ -36,17 +36,17 @@ TEST(Sounds, EveryGamePathOnce) {
 }
 
 TEST(Sounds, EffectsAreShortLevelledAndStartAndEndSilent) {
-    for (const SoundSpec& spec : allSounds()) {
-        if (spec.music) continue;
-        const Track t = renderSound(spec);
+    for (const SoundSpec& sound : allSounds()) {
+        if (sound.music) continue;
+        const Track t = renderSound(sound);
         const std::vector<float> m = mono(t);
-        ASSERT_FALSE(m.empty()) << spec.path;
+        ASSERT_FALSE(m.empty()) << sound.path;
         const double seconds = double(m.size()) / kRate;
-        EXPECT_GT(seconds, 0.03) << spec.path;
-        EXPECT_LT(seconds, 3.0) << spec.path;
-        EXPECT_NEAR(t.peak(), spec.peak, 1e-5) << spec.path;
-        EXPECT_LT(std::fabs(m.front()), 1e-3) << spec.path << " starts with a click";
-        EXPECT_EQ(m.back(), 0.f) << spec.path << " ends with a click";
+        EXPECT_GT(seconds, 0.03) << sound.path;
+        EXPECT_LT(seconds, 3.0) << sound.path;
+        EXPECT_NEAR(t.peak(), sound.peak, 1e-5) << sound.path;
+        EXPECT_LT(std::fabs(m.front()), 1e-3) << sound.path << " starts with a click";
+        EXPECT_EQ(m.back(), 0.f) << sound.path << " ends with a click";
     }
 }
 
