@@ -185,45 +185,34 @@ pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {
     return sprite.get();
 }
 
-void GamePlayTest::CreateControlBody() {
-    auto sprite = pf::PhysicsSprite::createWithSpriteFrameName("Control.png");
+pf::PhysicsSprite* GamePlayTest::CreateFieldBody(const char* frame, const char* name, pf::Size size, eItemType type) {
+    auto sprite = pf::PhysicsSprite::createWithSpriteFrameName(frame);
     if (!sprite) sprite = pf::PhysicsSprite::create();
     addChild(sprite);
-    sprite->setName("Control");
-    sprite->setContentSize(m_data.szControl);
-    m_data.pControl = sprite.get();
+    sprite->setName(name);
+    sprite->setContentSize(size);
 
     auto item = std::make_shared<tagItem>();
-    cpBody* body = AddKinematicBox(pSpace, m_data.szControl, m_data.v2Launch, ITEM_CONTROL);
+    cpBody* body = AddKinematicBox(pSpace, size, m_data.v2Launch, type);
     cpBodySetUserData(body, item.get());
     sprite->setBody(body);
     sprite->setPosition(m_data.v2Launch);
-    item->nType = ITEM_CONTROL;
+    item->nType = type;
     item->pNode = sprite.get();
     item->pBody = body;
     m_data.vBody.push_back(item);
+    return sprite.get();
+}
+
+void GamePlayTest::CreateControlBody() {
+    m_data.pControl = CreateFieldBody("Control.png", "Control", m_data.szControl, ITEM_CONTROL);
 }
 
 void GamePlayTest::CreateProtectBody() {
-    auto sprite = pf::PhysicsSprite::createWithSpriteFrameName("Box.png");
-    if (!sprite) sprite = pf::PhysicsSprite::create();
-    addChild(sprite);
-    sprite->setName("ProtectBorder");
-    sprite->setContentSize(m_data.szProtect);
-    m_data.pProtect = sprite.get();
-
-    auto item = std::make_shared<tagItem>();
-    cpBody* body = AddKinematicBox(pSpace, m_data.szProtect, m_data.v2Launch, ITEM_PROTECT_BORDER);
-    cpBodySetUserData(body, item.get());
-    sprite->setBody(body);
-    sprite->setPosition(m_data.v2Launch);
-    item->nType = ITEM_PROTECT_BORDER;
-    item->pNode = sprite.get();
-    item->pBody = body;
-    m_data.vBody.push_back(item);
+    m_data.pProtect = CreateFieldBody("Box.png", "ProtectBorder", m_data.szProtect, ITEM_PROTECT_BORDER);
     // Out of play until the protect prop brings it in.
-    sprite->setPosition(-99999.f, -99999.f);
-    sprite->setVisible(false);
+    m_data.pProtect->setPosition(-99999.f, -99999.f);
+    m_data.pProtect->setVisible(false);
 }
 
 cpBool GamePlayTest::OnContactBegin_CP(cpArbiter* arb, cpSpace*, cpDataPointer data) {

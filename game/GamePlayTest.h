@@ -171,5 +171,7 @@ protected:
 
 private:
     void FreePhysics();
+    /// A paddle-like body of infinite mass at the launch point, with its sprite.
+    pf::PhysicsSprite* CreateFieldBody(const char* frame, const char* name, pf::Size size, eItemType type);
     void AttachButton(pf::Widget* button);
 };
