@@ -8,7 +8,7 @@ packages=(
   libchipmunk-dev rapidjson-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback
-  lame xvfb xauth
+  lame
 )
 missing=()
 for p in "${packages[@]}"; do
