@@ -130,9 +130,19 @@ public:
     void ResetBall();
     void ReliveCallBack(int code);
 
-    // Props (hooks the contact and removal rules call)
+    // Props
+    /// May drop a prop at a destroyed brick's position (design units).
     void CreateProp(pf::Vec2 position);
+    /// Applies a prop's effect: a caught one or one used from the stock.
     void TriggerProp(const ItemPtr& item);
+    /// Turns balls first..last of vBall into fire balls (kind is not used).
+    void ChangeBallType(int first, int last, eItemType kind);
+    /// Applies the props chosen before the round (vStartProp).
+    void UpdateStartProps();
+    /// "BtnAdd3" (ITEM_PROP_ADD3) or "BtnSplit3" (ITEM_PROP_SPLIT) pressed.
+    void PropBtnClick(eItemType kind);
+    /// Result code of the buy prop dialog opened by PropBtnClick.
+    void BuyPropCallBack(int code, eItemType kind);
 
     // Round flow
     void InitGame();
@@ -150,6 +160,8 @@ public:
     pf::Node* GetAimNode() const { return pAimNode; }
     const std::vector<pf::Sprite*>& GetAimDots() const { return vAimDot; }
     pf::LoadingBar* GetTimeBar() const { return m_pTimeBar; }
+    /// The start props (vStartProp), for the dialogs that grant them and for tests.
+    std::vector<eItemType>& GetStartProps() { return vStartProp; }
     int GetLitStars() const;
     /// The colour of palette index (1-based, wrapped into range).
     static pf::Color3B PaletteColor(int index);

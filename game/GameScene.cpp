@@ -1,6 +1,7 @@
 // The game scene's construction from its layout, its stage handlers and the
 // hooks that props, controls and the tutorial fill in.
 #include "app/ScreenFit.h"
+#include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlayTest.h"
@@ -137,12 +138,15 @@ void GamePlayTest::UpdateLanguage() {
         LanguageManager::SetLocalText(aim, "aim_mark");
     if (pTextVideoSkip) LanguageManager::SetLocalText(pTextVideoSkip, "skip");
 }
-void GamePlayTest::UpdatePropCt() {}
-void GamePlayTest::BtnClick(pf::Node*) {}
-
-// Props fall from bricks and act when caught; they come with the props rules.
-void GamePlayTest::CreateProp(pf::Vec2) {}
-void GamePlayTest::TriggerProp(const ItemPtr&) {}
+void GamePlayTest::BtnClick(pf::Node* button) {
+    if (!button || m_data.bWin || m_data.bLose) return;
+    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
+    const std::string& name = button->getName();
+    if (name == "BtnAdd3")
+        PropBtnClick(ITEM_PROP_ADD3);
+    else if (name == "BtnSplit3")
+        PropBtnClick(ITEM_PROP_SPLIT);
+}
 
 // The tutorial overlays of the first two levels hook in here.
 void GamePlayTest::GuideTutorial(bool) {}
