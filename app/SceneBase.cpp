@@ -15,6 +15,7 @@
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void ShowNumber(pf::Node* node, int value) {
 
 bool SceneBase::init() {
     if (!pf::Scene::init()) return false;
-    // The dialogs of the previous scene are forgotten with the dialog framework (ResetUI).
+    UIManager::GetInstance()->ResetUI();  // the previous scene's dialogs died with it
     auto keys = pf::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) { onKeyReleased(key, e); };
     pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
