@@ -1,20 +1,47 @@
 #include "game/GameDialogs.h"
 
-#include "game/GamePlayTest.h"
+#include <memory>
 
-// The dialog framework and the host bridge plug in here. Until they exist the
-// host reports no video and the dialogs stay closed, so a lost round rests in
-// its lost state and a won one in its won state.
+#include "game/GamePlayTest.h"
+#include "ui/UIManager.h"
+
+// Until the event manager exists the host reports no video. A dialog whose
+// class is not built yet does not open, so a lost round rests in its lost
+// state and a won one in its won state.
 namespace game_dialogs {
 
-bool IsVideoReady() { return false; }
+namespace {
+
+/// Opens type over the scene; its result codes go to handler while the scene lives.
+bool Open(GamePlayTest& scene, eUIType type, bool animate, void (GamePlayTest::*handler)(int)) {
+    std::weak_ptr<pf::Node> self = scene.weak_from_this();
+    return UIManager::GetInstance()->ShowUI(&scene, type, animate, [self, handler](int code) {
+        if (auto s = std::static_pointer_cast<GamePlayTest>(self.lock())) ((*s).*handler)(code);
+    }) != nullptr;
+}
+
+}  // namespace
+
+bool IsVideoReady() {
+    return false;
+}
 void RequestVideo(std::function<void(bool)> done) {
     if (done) done(false);
 }
-void ShowWin(GamePlayTest&) {}
-void ShowLose(GamePlayTest&) {}
-void ShowRelive(GamePlayTest&) {}
-void HideRelive() {}
-bool ShowPropSelect(GamePlayTest&) { return false; }
+void ShowWin(GamePlayTest& scene) {
+    Open(scene, UI_WIN, true, &GamePlayTest::CallBackPopUI);
+}
+void ShowLose(GamePlayTest& scene) {
+    Open(scene, UI_LOSE, true, &GamePlayTest::CallBackPopUI);
+}
+void ShowRelive(GamePlayTest& scene) {
+    Open(scene, UI_RELIVE, true, &GamePlayTest::ReliveCallBack);
+}
+void HideRelive() {
+    UIManager::GetInstance()->HideUI(UI_RELIVE, false);
+}
+bool ShowPropSelect(GamePlayTest& scene) {
+    return Open(scene, UI_PROP, false, &GamePlayTest::CallBackPopUI);
+}
 
 }  // namespace game_dialogs

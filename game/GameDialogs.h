@@ -18,6 +18,7 @@ void ShowWin(GamePlayTest& scene);
 void ShowLose(GamePlayTest& scene);
 /// Relive dialog; results to the scene's ReliveCallBack.
 void ShowRelive(GamePlayTest& scene);
+/// Closes the relive dialog at once.
 void HideRelive();
 /// The prop selection dialog before a level from 6 on; false when there is none,
 /// and the round then starts at once.

@@ -1,7 +1,6 @@
 // The game scene's construction from its layout, its stage handlers and the
 // hooks that props, controls and the tutorial fill in.
 #include "app/ScreenFit.h"
-#include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlayTest.h"
@@ -121,8 +120,6 @@ void GamePlayTest::onExit() {
     FreePhysics();
 }
 
-void GamePlayTest::onKeyReleased(pf::KeyCode, pf::Event*) {}
-void GamePlayTest::CallBackPopUI(int code) { SceneBase::CallBackPopUI(code); }
 void GamePlayTest::EventCB(int, bool) {}
 void GamePlayTest::UpdateLanguage() {
     if (!m_pRoot) return;
@@ -137,15 +134,6 @@ void GamePlayTest::UpdateLanguage() {
     if (auto* aim = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Buttom/BtnAim/Text")))
         LanguageManager::SetLocalText(aim, "aim_mark");
     if (pTextVideoSkip) LanguageManager::SetLocalText(pTextVideoSkip, "skip");
-}
-void GamePlayTest::BtnClick(pf::Node* button) {
-    if (!button || m_data.bWin || m_data.bLose) return;
-    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
-    const std::string& name = button->getName();
-    if (name == "BtnAdd3")
-        PropBtnClick(ITEM_PROP_ADD3);
-    else if (name == "BtnSplit3")
-        PropBtnClick(ITEM_PROP_SPLIT);
 }
 
 // The tutorial overlays of the first two levels hook in here.

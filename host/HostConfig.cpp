@@ -9,4 +9,11 @@ std::string LevelStartToken(int level) {
     return kTokens[level - 1];
 }
 
+std::string LevelPassToken(int level) {
+    static const char* const kTokens[10] = {"lv01ps", "lv02ps", "lv03ps", "lv04ps", "lv05ps",
+                                            "lv06ps", "lv07ps", "lv08ps", "lv09ps", "lv10ps"};
+    if (level < 1 || level > 10) return std::string();
+    return kTokens[level - 1];
+}
+
 }  // namespace host_config

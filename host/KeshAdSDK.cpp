@@ -15,3 +15,4 @@ void KeshAdSDK::setPackName(const std::string& name) {
 void KeshAdSDK::setLevel() {}
 void KeshAdSDK::runGameStart(int) {}
 void KeshAdSDK::setAdjustEvent(const std::string&) {}
+void KeshAdSDK::setUmeng(int, int) {}

@@ -16,4 +16,6 @@ public:
     static void runGameStart(int level);
     /// Sends one analytics event by its six-character token.
     static void setAdjustEvent(const std::string& token);
+    /// Reports how a level ended to the level analytics: 1 won, 0 lost, 2 abandoned.
+    static void setUmeng(int level, int result);
 };

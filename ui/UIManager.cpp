@@ -5,7 +5,9 @@
 #include "platform/core/Actions.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
+#include "ui/LoseDlg.h"
 #include "ui/PopDlgBase.h"
+#include "ui/WinDlg.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ std::shared_ptr<PopDlgBase> UIManager::CreateDialog(eUIType type) {
         // The dialog classes come with the round, shop and settings dialogs;
         // until a kind's class is built, ShowUI of that kind shows nothing.
         case UI_WIN:
+            return WinDlg::createLayer();
+        case UI_LOSE:
+            return LoseDlg::createLayer();
         case UI_PAUSE:
         case UI_STORE:
         case UI_SET:
@@ -32,7 +37,6 @@ std::shared_ptr<PopDlgBase> UIManager::CreateDialog(eUIType type) {
         case UI_FREE_PROP:
         case UI_DAILY:
         case UI_NOVICE_GIFT:
-        case UI_LOSE:
         case UI_PROP:
         case UI_RATE:
         case UI_RELIVE:

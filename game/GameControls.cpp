@@ -1,0 +1,154 @@
+// Controls: the scene's buttons, the Back key and what the dialogs' result
+// codes do to the round.
+#include "app/ScreenFit.h"
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "game/GameDialogs.h"
+#include "game/GamePlayTest.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+/// A new game scene on the current level; the old scene ends at the next frame.
+void SwitchToGame() {
+    SwitchScene(GamePlayTest::createScene());
+}
+
+/// The level map and the home scene are not built yet: like the launch, both
+/// go to the first level for now.
+void SwitchToMap() {
+    DataManager::GetInstance()->SetCurLevel(1);
+    SwitchToGame();
+}
+void SwitchToHome() {
+    DataManager::GetInstance()->SetCurLevel(1);
+    SwitchToGame();
+}
+
+// Dialogs over which the Back key does nothing: they take the player's answer first.
+constexpr eUIType kBackBlockers[] = {UI_PAUSE, UI_FREE_PROP, UI_RELIVE, UI_BUY_PROP, UI_PROP};
+
+/// Opens a dialog that freezes the round; the round runs on if it could not open.
+bool OpenFreezing(GamePlayTest& scene, eUIType type, bool animate) {
+    scene.GetData().bPause = true;
+    std::weak_ptr<pf::Node> self = scene.weak_from_this();
+    PopDlgBase* dialog = UIManager::GetInstance()->ShowUI(&scene, type, animate, [self](int code) {
+        if (auto s = std::static_pointer_cast<GamePlayTest>(self.lock())) s->CallBackPopUI(code);
+    });
+    // Nothing would ever clear the flag, and the round would stay frozen.
+    if (!dialog) scene.GetData().bPause = false;
+    return dialog != nullptr;
+}
+
+}  // namespace
+
+void GamePlayTest::BtnClick(pf::Node* button) {
+    if (!button || m_data.bWin || m_data.bLose) return;
+    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
+    const std::string& name = button->getName();
+    if (name == "BtnPause") {
+        OpenFreezing(*this, UI_PAUSE, true);
+    } else if (name == "BtnShop") {
+        OpenFreezing(*this, UI_STORE, false);
+    } else if (name == "BtnBall") {
+        // The switch to the ball page comes with the store dialog's class.
+        OpenFreezing(*this, UI_STORE, false);
+    } else if (name == "BtnAdd3") {
+        PropBtnClick(ITEM_PROP_ADD3);
+    } else if (name == "BtnSplit3") {
+        PropBtnClick(ITEM_PROP_SPLIT);
+    } else if (name == "BtnVideoSkip") {
+        std::weak_ptr<pf::Node> self = weak_from_this();
+        game_dialogs::RequestVideo([self](bool ok) {
+            auto s = std::static_pointer_cast<GamePlayTest>(self.lock());
+            if (!s || !ok) return;
+            // The next removal pass takes the bricks away, each with its drop chance.
+            for (const ItemPtr& item : s->m_data.vBrick) item->bDead = true;
+            s->CheckWin();
+        });
+    }
+}
+
+void GamePlayTest::onKeyReleased(pf::KeyCode key, pf::Event*) {
+    if (m_data.bWin || m_data.bLose) return;
+    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
+    if (key != pf::KeyCode::KEY_BACK) return;
+    UIManager& ui = *UIManager::GetInstance();
+    if (ui.GetUI(UI_STORE)) {
+        // Closed without a result code, so the round stays paused until the player resumes it.
+        ui.HideUI(UI_STORE, false);
+        return;
+    }
+    for (eUIType type : kBackBlockers)
+        if (ui.GetUI(type)) return;
+    OpenFreezing(*this, UI_PAUSE, true);
+}
+
+void GamePlayTest::CallBackPopUI(int code) {
+    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
+    DataManager& dm = *DataManager::GetInstance();
+    UIManager& ui = *UIManager::GetInstance();
+    switch (code) {
+        case 0:  // win: next
+            if (dm.GetNextLevel()) {
+                dm.SetNextLevel();
+                SwitchToGame();
+            } else {
+                SwitchToMap();
+            }
+            return;
+        case 1:   // win: replay
+        case 4:   // pause: replay
+        case 98:  // lose: replay
+            SwitchToGame();
+            return;
+        case 2:   // win: home (the level map)
+        case 70:  // prop selection closed
+            SwitchToMap();
+            return;
+        case 5:   // pause: home
+        case 97:  // lose: home
+            SwitchToHome();
+            return;
+        case 3:  // pause: continue
+            ui.HideUI(UI_PAUSE, true);
+            m_data.bPause = false;
+            return;
+        case 9:  // store closed
+            // The buy prop dialog's own answer resumes the round.
+            if (!ui.GetUI(UI_BUY_PROP)) m_data.bPause = false;
+            SceneBase::CallBackPopUI(code);
+            return;
+        case 71:  // prop selection: continue
+            // The chosen props are read from the prop selection dialog once its
+            // class exists; until then vStartProp holds what was granted before.
+            ui.HideUI(UI_PROP, false);
+            InitGame();
+            UpdateLife();
+            UpdateStars();
+            UpdateStartProps();
+            return;
+        case 99: {  // lose: skip the level for a video
+            std::weak_ptr<pf::Node> self = weak_from_this();
+            const int level = dm.GetCurLevel();
+            game_dialogs::RequestVideo([self, level](bool ok) {
+                DataManager& data = *DataManager::GetInstance();
+                if (!ok || data.GetCurLevel() != level) return;
+                // A watched video still opens the next level after the scene is gone.
+                data.UpdateUnlockLevel(1);
+                if (self.expired()) return;
+                data.SetNextLevel();
+                SwitchToGame();
+            });
+            return;
+        }
+        default:
+            if (code >= 24 && code <= 63) {  // a ball skin bought or chosen in the store
+                UpdateGold();
+                UpdateBallSkin();
+                return;
+            }
+            SceneBase::CallBackPopUI(code);
+            return;
+    }
+}
