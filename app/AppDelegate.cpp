@@ -12,6 +12,7 @@
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/storage/KeyValueStore.h"
+#include "scenes/HelloWorld.h"
 
 namespace {
 
@@ -51,9 +52,7 @@ std::shared_ptr<pf::Scene> CreateFirstScene(const pf::AppOptions& options) {
         dm->SetCurLevel(options.level);
         if (auto game = GamePlayTest::create()) return game;
     }
-    // The home scene takes this place when it lands; until then the first level.
-    DataManager::GetInstance()->SetCurLevel(1);
-    if (auto game = GamePlayTest::create()) return game;
+    if (auto home = HelloWorld::create()) return home;
     auto empty = pf::Scene::create();
     empty->setBackgroundColor(pf::Color4B(31, 38, 68, 255));
     return empty;
@@ -71,6 +70,7 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    isDebug = pf::Application::getInstance()->getOptions().host == "debug";
     pf::Director& director = pf::Director::getInstance();
     if (!hasView()) createView("test");
     director.setAnimationInterval(1.0 / 60.0);

@@ -5,6 +5,8 @@
 #include "data/DataManager.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlayTest.h"
+#include "scenes/HelloWorld.h"
+#include "scenes/SelectLevel.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -14,15 +16,11 @@ void SwitchToGame() {
     SwitchScene(GamePlayTest::createScene());
 }
 
-/// The level map and the home scene are not built yet: like the launch, both
-/// go to the first level for now.
 void SwitchToMap() {
-    DataManager::GetInstance()->SetCurLevel(1);
-    SwitchToGame();
+    SwitchScene(SelectLevel::create());
 }
 void SwitchToHome() {
-    DataManager::GetInstance()->SetCurLevel(1);
-    SwitchToGame();
+    SwitchScene(HelloWorld::create());
 }
 
 // Dialogs over which the Back key does nothing: they take the player's answer first.

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "game/GamePlayTest.h"
+#include "host/EventManager.h"
 #include "ui/UIManager.h"
 
-// Until the event manager exists the host reports no video. A dialog whose
-// class is not built yet does not open, so a lost round rests in its lost
-// state and a won one in its won state.
+// A dialog whose class is not built yet does not open, so a lost round rests
+// in its lost state and a won one in its won state.
 namespace game_dialogs {
 
 namespace {
@@ -23,10 +23,13 @@ bool Open(GamePlayTest& scene, eUIType type, bool animate, void (GamePlayTest::*
 }  // namespace
 
 bool IsVideoReady() {
-    return false;
+    return EventManager::_obj().IsVideoReady();
 }
 void RequestVideo(std::function<void(bool)> done) {
-    if (done) done(false);
+    // Callers hold their scene weakly: the answer may come after it is gone.
+    EventManager::_obj().EventTrigger(EVENT_VIDEO, [done](eEventType, bool ok) {
+        if (done) done(ok);
+    });
 }
 void ShowWin(GamePlayTest& scene) {
     Open(scene, UI_WIN, true, &GamePlayTest::CallBackPopUI);

@@ -19,4 +19,25 @@ inline const char* FreeSkinGrantedToken() { return "fs0got"; }
 inline const char* SkipOfferToken() { return "sk0off"; }
 inline const char* SkipRequestToken() { return "sk0req"; }
 
+/// Tokens of a relive offer (the relive dialog opens) and of a relive request.
+inline const char* ReliveOfferToken() { return "rl0off"; }
+inline const char* ReliveRequestToken() { return "rl0req"; }
+/// Token of the day's n-th relive request, n from 0; the fifth and later share one.
+inline const char* ReliveOrdinalToken(int n) {
+    static const char* const kTokens[5] = {"rl1day", "rl2day", "rl3day", "rl4day", "rl5day"};
+    return kTokens[n < 0 ? 0 : (n > 4 ? 4 : n)];
+}
+
+/// Token of a rewarded-video request sent to the host.
+inline const char* VideoRequestToken() { return "vd0req"; }
+/// Token of a completed purchase.
+inline const char* PurchaseDoneToken() { return "by0don"; }
+/// Token of the n-th purchase, n from 0; the fifth and later share one.
+inline const char* PurchaseOrdinalToken(int n) {
+    static const char* const kTokens[5] = {"by1st0", "by2nd0", "by3rd0", "by4th0", "by5th0"};
+    return kTokens[n < 0 ? 0 : (n > 4 ? 4 : n)];
+}
+/// The package name every host call reports with --host debug.
+inline const char* DebugPackName() { return "com.vantrel.brickfield.debug"; }
+
 }  // namespace host_config

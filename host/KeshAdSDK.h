@@ -1,15 +1,27 @@
 #pragma once
-// The game's bridge to the host app. The desktop build has no host: calls that
-// would reach it are answered here as the host's debug fallbacks answer them.
+// The game's bridge to the host app. Every call goes to the current
+// HostChannel; on desktop that is the stand-in phone app (DesktopHostChannel).
+#include <memory>
 #include <string>
+
+class HostChannel;
+
+/// With --host debug every call skips the host and returns its fallback.
+extern bool isDebug;
 
 class KeshAdSDK {
 public:
     /// The app's package name; the test package identifier opens every level.
     static std::string getPackName();
-    /// The name getPackName() reports where there is no host (desktop build, tests).
+    /// The name getPackName() reports where there is no activity to ask (desktop build, tests).
     static void setPackName(const std::string& name);
 
+    /// Whether a rewarded video can be shown now (debug: true).
+    static bool hasVideo(const std::string& placement);
+    /// Plays a rewarded video; the host answers through videoOK if it was watched.
+    static void playVideo(const std::string& placement);
+    /// Asks the host for purchase or action number.
+    static void on_BuyCoins(int number);
     /// Reports the number of cleared levels.
     static void setLevel();
     /// Reports that a level starts.
@@ -17,5 +29,15 @@ public:
     /// Sends one analytics event by its six-character token.
     static void setAdjustEvent(const std::string& token);
     /// Reports how a level ended to the level analytics: 1 won, 0 lost, 2 abandoned.
+    /// The leaderboard value goes first.
     static void setUmeng(int level, int result);
+    static void on_Rank();
+    static void on_Rate();
+    static void sendMail();
+    /// The host handles leaving the app.
+    static void on_Exit();
+
+    /// The channel calls go to; a desktop stand-in until another is set.
+    static HostChannel& getChannel();
+    static void setChannel(std::unique_ptr<HostChannel> channel);
 };

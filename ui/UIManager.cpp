@@ -6,7 +6,9 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "ui/LoseDlg.h"
+#include "ui/PauseDlg.h"
 #include "ui/PopDlgBase.h"
+#include "ui/ReliveDlg.h"
 #include "ui/WinDlg.h"
 
 namespace {
@@ -31,6 +33,9 @@ std::shared_ptr<PopDlgBase> UIManager::CreateDialog(eUIType type) {
         case UI_LOSE:
             return LoseDlg::createLayer();
         case UI_PAUSE:
+            return PauseDlg::createLayer();
+        case UI_RELIVE:
+            return ReliveDlg::createLayer();
         case UI_STORE:
         case UI_SET:
         case UI_BUY_PROP:
@@ -39,7 +44,6 @@ std::shared_ptr<PopDlgBase> UIManager::CreateDialog(eUIType type) {
         case UI_NOVICE_GIFT:
         case UI_PROP:
         case UI_RATE:
-        case UI_RELIVE:
         case UI_REWARD:
         case UI_TURNTABLE:
         case UI_LANGUAGE:

@@ -6,6 +6,8 @@
 
 #include "data/DataManager.h"
 #include "platform/input/EventDispatcher.h"
+#include "scenes/HelloWorld.h"
+#include "scenes/SelectLevel.h"
 #include "tests/game/GameFixture.h"
 #include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
@@ -133,7 +135,9 @@ TEST_P(ControlsOpen, OpensItsDialogAndFreezesTheRound) {
 
 TEST_P(ControlsOpen, ADialogThatCannotOpenLeavesTheRoundPlayable) {
     const OpenCase& c = GetParam();
-    Boot(SealedLevel());  // no dialog classes: ShowUI opens nothing
+    Boot(SealedLevel());
+    // A kind whose dialog cannot be made: ShowUI opens nothing.
+    UIManager::GetInstance()->SetFactory(c.type, [] { return std::shared_ptr<PopDlgBase>(); });
     LaunchSealed();
     driver->clearAudioLog();
     Press(c.what);
@@ -237,10 +241,14 @@ TEST_F(ControlsTest, ButtonsAndBackAreIgnoredOnceTheRoundIsWonOrLost) {
 
 // --- Result codes --------------------------------------------------------------
 
+// Where a code leaves the game instead of starting a level.
+constexpr int kToMap = -2;
+constexpr int kToHome = -3;
+
 struct CodeCase {
     int code;
     int fromLevel;
-    int toLevel;  // -1: the scene stays
+    int toLevel;  // -1: the scene stays; kToMap, kToHome: another scene
 };
 
 class ControlsCode : public ControlsTest, public testing::WithParamInterface<CodeCase> {};
@@ -254,6 +262,15 @@ TEST_P(ControlsCode, SwitchesToTheRightLevel) {
     Game().CallBackPopUI(c.code);
     EXPECT_EQ(driver->timesPlayed(kBtnSound), 1);
     driver->step(2);
+    if (c.toLevel == kToMap || c.toLevel == kToHome) {
+        EXPECT_EQ(driver->game(), nullptr) << "code " << c.code << " leaves the game";
+        if (c.toLevel == kToMap) {
+            EXPECT_NE(dynamic_cast<SelectLevel*>(driver->scene()), nullptr) << "code " << c.code;
+        } else {
+            EXPECT_NE(dynamic_cast<HelloWorld*>(driver->scene()), nullptr) << "code " << c.code;
+        }
+        return;
+    }
     ASSERT_NE(driver->game(), nullptr);
     if (c.toLevel < 0) {
         EXPECT_EQ(driver->game(), before) << "code " << c.code << " keeps the scene";
@@ -266,16 +283,16 @@ TEST_P(ControlsCode, SwitchesToTheRightLevel) {
     }
 }
 
-// The level map and home are stood in for by the first level.
+// The level map and home are scenes of their own; the codes leave the game for them.
 INSTANTIATE_TEST_SUITE_P(Codes, ControlsCode,
                          testing::Values(CodeCase{0, 2, 3},     // win: next
-                                         CodeCase{0, 5, 1},     // win: next after the pack's last level
+                                         CodeCase{0, 5, kToMap}, // win: next after the pack's last level
                                          CodeCase{1, 2, 2},     // win: replay
-                                         CodeCase{2, 2, 1},     // win: home (level map)
+                                         CodeCase{2, 2, kToMap}, // win: home (level map)
                                          CodeCase{4, 2, 2},     // pause: replay
-                                         CodeCase{5, 3, 1},     // pause: home
-                                         CodeCase{70, 3, 1},    // prop selection closed
-                                         CodeCase{97, 3, 1},    // lose: home
+                                         CodeCase{5, 3, kToHome},  // pause: home
+                                         CodeCase{70, 3, kToMap}, // prop selection closed
+                                         CodeCase{97, 3, kToHome}, // lose: home
                                          CodeCase{98, 3, 3},    // lose: replay
                                          CodeCase{99, 3, -1},   // lose: skip, but no video
                                          CodeCase{64, 3, -1},   // not the scene's code
@@ -391,7 +408,7 @@ TEST_F(ControlsTest, NextOnTheRealWinDialogPlaysTheNextLevel) {
 
 struct LoseButtonCase {
     const char* button;
-    int toLevel;  // -1: the lost round stays on screen
+    int toLevel;  // -1: the lost round stays on screen; kToHome: the home scene
 };
 
 class ControlsLoseDialog : public ControlsTest, public testing::WithParamInterface<LoseButtonCase> {};
@@ -406,7 +423,9 @@ TEST_P(ControlsLoseDialog, EachButtonOfTheRealLoseDialog) {
     GamePlayTest* before = driver->game();
     ASSERT_TRUE(driver->tap(c.button));
     driver->step(2);
-    if (c.toLevel < 0) {
+    if (c.toLevel == kToHome) {
+        EXPECT_NE(dynamic_cast<HelloWorld*>(driver->scene()), nullptr);
+    } else if (c.toLevel < 0) {
         EXPECT_EQ(driver->game(), before);
         EXPECT_TRUE(driver->lost());
         EXPECT_EQ(DataManager::GetInstance()->GetCurLevel(), 3);
@@ -417,9 +436,9 @@ TEST_P(ControlsLoseDialog, EachButtonOfTheRealLoseDialog) {
     }
 }
 
-// No video in the skip case: the round stays lost. Home stands in as the first level.
+// No video in the skip case: the round stays lost.
 INSTANTIATE_TEST_SUITE_P(Controls, ControlsLoseDialog,
-                         testing::Values(LoseButtonCase{"BtnReplay", 3}, LoseButtonCase{"BtnHome", 1},
+                         testing::Values(LoseButtonCase{"BtnReplay", 3}, LoseButtonCase{"BtnHome", kToHome},
                                          LoseButtonCase{"BtnSkip", -1}),
                          [](const testing::TestParamInfo<LoseButtonCase>& info) {
                              return std::string(info.param.button);

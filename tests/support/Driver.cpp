@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "game/GamePlayTest.h"
+#include "host/EventManager.h"
+#include "host/KeshAdSDK.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Director.h"
@@ -41,6 +43,13 @@ Driver::Driver(const DriverOptions& o) {
     options.seed = o.seed;
     options.level = o.level;
     options.mode = o.mode;
+    options.host = o.host;
+    // A fresh stand-in host and no callbacks left from an earlier game in this process.
+    auto channel = std::make_unique<DesktopHostChannel>();
+    channel->setVideoReady(o.hostVideo);
+    channel->setExitHandler([]() {});
+    KeshAdSDK::setChannel(std::move(channel));
+    EventManager::_obj().Clear();
     app_ = std::make_unique<AppDelegate>();
     std::string error;
     started_ = app_->start(options, error);
@@ -275,6 +284,40 @@ int Driver::timesPlayed(const std::string& file) const {
     int n = 0;
     for (const pf::AudioCall& c : pf::AudioEngine::getLog())
         if (c.kind == pf::AudioCallKind::PLAY && c.file == file) ++n;
+    return n;
+}
+
+}  // namespace test
+
+namespace test {
+
+DesktopHostChannel& Driver::host() const {
+    return static_cast<DesktopHostChannel&>(KeshAdSDK::getChannel());
+}
+
+void Driver::setHostVideo(bool ready) {
+    host().setVideoReady(ready);
+}
+
+bool Driver::answerVideo(bool watched) {
+    return host().answerVideo(watched);
+}
+
+bool Driver::answerPurchase(int number, bool ok) {
+    return host().answerPurchase(number, ok);
+}
+
+const std::vector<HostCall>& Driver::hostLog() const {
+    return host().calls();
+}
+
+void Driver::clearHostLog() {
+    host().clearCalls();
+}
+
+int Driver::hostCalls(const std::string& method) const {
+    int n = 0;
+    for (const HostCall& call : host().calls()) n += call.method == method ? 1 : 0;
     return n;
 }
 

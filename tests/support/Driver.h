@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "data/ItemType.h"
+#include "host/DesktopHostChannel.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
 
@@ -31,6 +32,10 @@ struct DriverOptions {
     std::string lang = "en";
     /// Asset folders searched before the shipped ones (level fixtures of a test).
     std::vector<std::string> extraAssetRoots;
+    /// "sim" (the desktop stand-in) or "debug" (every host call returns its fallback).
+    std::string host = "sim";
+    /// Whether the stand-in host has a rewarded video ready; off so rounds end as without a host.
+    bool hostVideo = false;
 };
 
 /// One ball of the field as the physics sees it.
@@ -90,6 +95,19 @@ public:
     void clearAudioLog();
     /// How many times file was started since the last clear.
     int timesPlayed(const std::string& file) const;
+
+    // --- The stand-in host (a fresh one per driver)
+    DesktopHostChannel& host() const;
+    void setHostVideo(bool ready);
+    /// Ends the playing video as watched or aborted; false if none plays. The answer comes next frame.
+    bool answerVideo(bool watched);
+    /// Confirms or cancels purchase number; false if it is not pending. The answer comes next frame.
+    bool answerPurchase(int number, bool ok);
+    /// Every host call since start or the last clear.
+    const std::vector<HostCall>& hostLog() const;
+    void clearHostLog();
+    /// How many logged host calls have this method name.
+    int hostCalls(const std::string& method) const;
 
     // --- The field of the running game scene (empty or false without one) ---
     std::vector<BallView> balls() const;

@@ -1,0 +1,71 @@
+// The level map scrolled upward at a steady 24 units a frame, with 30,000
+// levels against the shipped 300 in the same run. The "ratio" counter is the
+// big map's frame time over the small one's: the pool keeps it near 1.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/ScreenFit.h"
+#include "data/DataManager.h"
+#include "scenes/SelectLevel.h"
+#include "tests/support/Driver.h"
+
+namespace {
+
+constexpr int kSteps = 200;        // frames per sweep
+constexpr float kPerFrame = 24.f;  // design units the list moves each frame
+
+// Seconds per frame of a full sweep over a map of levels (0: the shipped catalogue).
+double SweepSeconds(int levels, int sweeps) {
+    test::DriverOptions o;
+    std::filesystem::path root;
+    if (levels > 0) {
+        root = std::filesystem::temp_directory_path() / ("bf_levelmap_bench_" + std::to_string(levels));
+        std::filesystem::create_directories(root / "data");
+        std::ofstream(root / "data" / "Config.json") << "{\"levels_ct\": [" << levels << "]}";
+        o.extraAssetRoots.push_back(root.string());
+    }
+    double seconds = 0.0;
+    {
+        test::Driver d(o);
+        d.step(2);
+        DataManager::GetInstance()->SetGameMode(MODE_NORMAL);
+        SwitchScene(SelectLevel::create());
+        d.step(2);
+        auto* map = dynamic_cast<SelectLevel*>(d.scene());
+        if (!map || !map->GetScrollView()) return 0.0;
+        pf::ScrollView* sv = map->GetScrollView();
+        sv->jumpToBottom();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int s = 0; s < sweeps; ++s)
+            for (int k = 0; k <= kSteps; ++k) {
+                sv->setInnerContainerPosition(pf::Vec2(0.f, -kPerFrame * static_cast<float>(k)));
+                map->ScrollListEvent();
+                d.step(1);
+            }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                  (static_cast<double>(sweeps) * (kSteps + 1));
+    }
+    if (!root.empty()) std::filesystem::remove_all(root);
+    return seconds;
+}
+
+void BM_LevelMapSweep(benchmark::State& state) {
+    double big = 0.0, small = 0.0;
+    for (auto _ : state) {
+        small = SweepSeconds(0, 2);
+        big = SweepSeconds(30000, 2);
+        state.SetIterationTime(big);
+    }
+    state.counters["frame_us"] = big * 1e6;
+    state.counters["ratio"] = small > 0.0 ? big / small : 0.0;
+}
+BENCHMARK(BM_LevelMapSweep)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#pragma once
+// The phone app's stand-in on desktop: videos play as a full-screen overlay,
+// purchases ask confirm/cancel, analytics and leaderboard calls go to
+// analytics.jsonl in the save folder. Answers come a frame later on the main
+// thread through the native entry points, as the phone's do.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/HostChannel.h"
+
+namespace pf {
+class Node;
+}
+
+/// One call that reached the host: its method name and its arguments as a JSON array.
+struct HostCall {
+    std::string method;
+    std::string args;
+};
+
+class DesktopHostChannel : public HostChannel {
+public:
+    /// Length of a stand-in video, seconds.
+    static constexpr float kVideoSeconds = 5.f;
+
+    DesktopHostChannel();
+    ~DesktopHostChannel() override;
+
+    /// Whether hasVideo() reports a video (on by default).
+    void setVideoReady(bool ready) { videoReady_ = ready; }
+    bool isVideoReady() const { return videoReady_; }
+
+    // --- Test hooks: answer as the player would on the overlay.
+    bool isVideoPlaying() const { return videoPlaying_; }
+    bool isPurchasePending(int number) const { return purchases_.count(number) != 0; }
+    /// Ends the playing video, watched to the end or aborted; false if none plays.
+    bool answerVideo(bool watched);
+    /// Confirms or cancels a pending purchase; false if number is not pending.
+    bool answerPurchase(int number, bool ok);
+
+    /// Every call since start or the last clear, in order.
+    const std::vector<HostCall>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    /// What on_Exit runs; the default ends the process.
+    void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+
+    bool hasVideo(const std::string& placement) override;
+    void playVideo(const std::string& placement) override;
+    void buyCoins(int number) override;
+    void setAdjustEvent(const std::string& token) override;
+    void setRankValue(int value, int kind) override;
+    void setUmengWin(int level, int result) override;
+    void setLevel(int cleared) override;
+    void runGameStart(int level) override;
+    void onRank() override;
+    void onRate() override;
+    void sendMail() override;
+    void onExit() override;
+
+private:
+    /// Logs a call; analytics calls also go to analytics.jsonl.
+    void record(const std::string& method, const std::string& args, bool analytics);
+    void closeOverlay();
+
+    bool videoReady_ = true;
+    bool videoPlaying_ = false;
+    std::set<int> purchases_;
+    std::weak_ptr<pf::Node> overlay_;
+    std::vector<HostCall> calls_;
+    std::function<void()> exitHandler_;
+    // Overlay buttons hold this weakly: the channel may be replaced while one shows.
+    std::shared_ptr<DesktopHostChannel*> self_;
+};

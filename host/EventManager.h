@@ -1,0 +1,47 @@
+#pragma once
+// Everything that waits for the host to answer later: rewarded videos,
+// purchases and a few host actions. The caller's callback runs once, when
+// the host reports the outcome through a native entry point.
+#include <functional>
+#include <map>
+
+/// The events; each number is also the product or action number the host gets.
+enum eEventType {
+    EVENT_VIDEO = 0,
+    EVENT_FACEBOOK = 2,
+    EVENT_SHARE = 3,
+    EVENT_NOVICE_GIFT = 7,
+    EVENT_GOLD_1 = 9,
+    EVENT_GOLD_2 = 10,
+    EVENT_GOLD_3 = 11,
+    EVENT_GOLD_4 = 12,
+    EVENT_GOLD_5 = 13,
+    EVENT_GOLD_6 = 14,
+};
+
+class EventManager {
+public:
+    /// Gets the event and whether it succeeded. A callback that refreshes a
+    /// dialog or scene must hold it weakly: the answer may come after it is gone.
+    using EventCallback = std::function<void(eEventType, bool)>;
+
+    static EventManager& _obj();
+
+    /// Starts event; callback (may be empty) replaces only the pending one of the same event.
+    void EventTrigger(eEventType event, EventCallback callback);
+    /// Whether the host has a rewarded video ready.
+    bool IsVideoReady();
+    /// The host's answer: runs and releases the pending callback of event, if any.
+    void EventCallBack(eEventType event, bool ok);
+
+    /// Whether a callback waits for event.
+    bool IsPending(eEventType event) const;
+    /// Drops every pending callback (a fresh game in the same process).
+    void Clear();
+
+private:
+    EventManager() = default;
+    // Keyed by event number: a purchase's answer must not be lost to a later
+    // video trigger, nor may a late video answer run a purchase's callback.
+    std::map<int, EventCallback> m_pending;
+};
