@@ -40,4 +40,12 @@ inline const char* PurchaseOrdinalToken(int n) {
 /// The package name every host call reports with --host debug.
 inline const char* DebugPackName() { return "com.vantrel.brickfield.debug"; }
 
+/// Tokens of the home screen: the home video offered and granted, the turntable
+/// opened, the novice gift bought, the first visit of the home screen.
+inline const char* HomeVideoOfferToken() { return "hv0off"; }
+inline const char* HomeVideoGrantedToken() { return "hv0got"; }
+inline const char* HomeTurntableToken() { return "tt0hom"; }
+inline const char* NoviceGiftBoughtToken() { return "ng0buy"; }
+inline const char* FirstHomeToken() { return "fh0ins"; }
+
 }  // namespace host_config

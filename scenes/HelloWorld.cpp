@@ -17,17 +17,18 @@
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
+#include "host/HostConfig.h"
 #include "scenes/SelectLevel.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-// Analytics tokens of the home screen's events.
-constexpr const char* kTokenVideoOffer = "hv0off";
-constexpr const char* kTokenVideoGranted = "hv0got";
-constexpr const char* kTokenTurntable = "tt0hom";
-constexpr const char* kTokenGiftBought = "ng0buy";
-constexpr const char* kTokenFirstHome = "fh0ins";
+// Analytics tokens of the home screen's events (host/HostConfig.h).
+const char* const kTokenVideoOffer = host_config::HomeVideoOfferToken();
+const char* const kTokenVideoGranted = host_config::HomeVideoGrantedToken();
+const char* const kTokenTurntable = host_config::HomeTurntableToken();
+const char* const kTokenGiftBought = host_config::NoviceGiftBoughtToken();
+const char* const kTokenFirstHome = host_config::FirstHomeToken();
 
 constexpr int kHomeVideoGap = 1801;  // seconds: more than half an hour between home videos
 constexpr float kRedDotCheck = 1.f;  // seconds between red-dot checks

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "host/EventManager.h"
 #include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
@@ -15,11 +16,7 @@ constexpr int kCodeHome = 97;
 constexpr int kCodeReplay = 98;
 constexpr int kCodeSkip = 99;
 
-// Rewarded videos come with the event manager; until then none is ever ready.
-// The skip button is offered all the same: the opener shows the no-video notice.
-bool IsVideoReady() {
-    return false;
-}
+bool IsVideoReady() { return EventManager::_obj().IsVideoReady(); }
 
 }  // namespace
 

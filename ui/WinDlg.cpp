@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "host/EventManager.h"
 #include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
@@ -24,11 +25,7 @@ constexpr float kStarDrop = 0.3f;  // from the enlarged scale back to the layout
 constexpr float kFollowUpDelay = 0.3f;
 constexpr float kLogoTurn = 3.f;  // seconds per turn
 
-// Rewarded videos come with the event manager; until then none is ever ready,
-// so the free-skin offer is never made.
-bool IsVideoReady() {
-    return false;
-}
+bool IsVideoReady() { return EventManager::_obj().IsVideoReady(); }
 
 }  // namespace
 
