@@ -95,8 +95,9 @@ void SceneBase::CallBackPopUI(int code) {
         // Closing the store and the free-gold offer come with the store dialog.
     } else if (code >= 24 && code <= 63) {
         UpdateGold();
+    } else if (code == 64) {
+        UIManager::GetInstance()->HideUI(UI_SET, true);  // the settings' close button
     }
-    // 64 (settings closed) is handled by the dialog framework.
 }
 
 void SceneBase::UpdateGold() {

@@ -7,6 +7,7 @@
 #include "game/GamePlayTest.h"
 #include "scenes/HelloWorld.h"
 #include "scenes/SelectLevel.h"
+#include "ui/PropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -118,8 +119,10 @@ void GamePlayTest::CallBackPopUI(int code) {
             SceneBase::CallBackPopUI(code);
             return;
         case 71:  // prop selection: continue
-            // The chosen props are read from the prop selection dialog once its
-            // class exists; until then vStartProp holds what was granted before.
+            if (auto* dlg = dynamic_cast<PropDlg*>(ui.GetUINode(UI_PROP))) {
+                for (const auto& [kind, chosen] : dlg->GetProps())
+                    if (chosen) vStartProp.push_back(kind);
+            }
             ui.HideUI(UI_PROP, false);
             InitGame();
             UpdateLife();

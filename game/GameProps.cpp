@@ -20,6 +20,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PhysicsSprite.h"
 #include "platform/ui/Text.h"
+#include "ui/BuyPropDlg.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -298,9 +300,20 @@ void GamePlayTest::UpdatePropCt() {
 
 void GamePlayTest::PropBtnClick(eItemType kind) {
     DataManager& dm = *DataManager::GetInstance();
-    // With no stock the buy prop dialog offers a pack of 3; it reports to
-    // BuyPropCallBack once the dialog framework opens it.
-    if (dm.GetPropCt(kind) < 1) return;
+    // With no stock the buy prop dialog offers a pack of 3; the round waits for it.
+    if (dm.GetPropCt(kind) < 1) {
+        std::weak_ptr<pf::Node> self = weak_from_this();
+        PopDlgBase* dlg = UIManager::GetInstance()->ShowUI(this, UI_BUY_PROP, true, [self, kind](int code) {
+            if (code != 72 && code != 73) return;
+            UIManager::GetInstance()->HideUI(UI_BUY_PROP, false);
+            if (auto s = std::static_pointer_cast<GamePlayTest>(self.lock())) s->BuyPropCallBack(code, kind);
+        });
+        if (auto* buy = dynamic_cast<BuyPropDlg*>(dlg)) {
+            buy->SetPropType({kind, 3});
+            m_data.bPause = true;
+        }
+        return;
+    }
     // While a ball waits on the paddle there is nothing to act on.
     if (!m_data.bLaunched) return;
     dm.UpdatePropCt(kind, -1);

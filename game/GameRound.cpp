@@ -1,5 +1,8 @@
 // Round flow: starting the round, the per-frame update with the time bar and
 // the skip button, stars, hearts and the win check.
+#include <algorithm>
+#include <vector>
+
 #include "app/Helpers.h"
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
@@ -7,6 +10,7 @@
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "host/HostConfig.h"
+#include "host/EventManager.h"
 #include "host/KeshAdSDK.h"
 #include "platform/core/Actions.h"
 #include "platform/render/DrawNode.h"
@@ -14,11 +18,48 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Widget.h"
+#include "ui/PropDlg.h"
+#include "ui/UIManager.h"
+#include "platform/core/Random.h"
+#include "ui/FreePropDlg.h"
+#include "ui/UIManager.h"
 
 namespace {
 constexpr float kSkipDelay = 20.f;        // seconds of flight before skipping is offered
 constexpr float kTimeBarDrain = 0.5f;     // percent per second of flight
 constexpr float kTimeBarStep = 0.05f;     // smallest change of the bar, percent
+constexpr int kCodeFreePropGranted = 75;  // the free prop dialog credited the prop
+
+// From level 11 on, a round started without start props may offer one for a video.
+void OfferFreeProp(GamePlayTest* game) {
+    DataManager& dm = *DataManager::GetInstance();
+    if (dm.GetCurLevel() < 11 || !game->GetStartProps().empty()) return;
+    tagRewardCfg* cfg = dm.GetRewardCfg();
+    const float now = static_cast<float>(DataManager::GetTimestamps());
+    if (!cfg || dm.GetFreePropDlgCt() > cfg->nPropDayMax || now - cfg->fRewardPropTmLast < cfg->fPropInterval ||
+        now - cfg->fRewardAllTmLast < cfg->fAllInterval || !EventManager::_obj().IsVideoReady())
+        return;
+
+    KeshAdSDK::setAdjustEvent(host_config::FreePropOfferToken());
+    dm.UpdateFreePropDlgCt(1);
+    dm.UpdateRewardPropLastTm(true);
+    dm.UpdateRewardAllLastTm(true);
+    static const std::pair<int, int> kOffers[3] = {
+        {ITEM_PROP_INFINITE_LIFE, 1}, {ITEM_PROP_CONTROL_ADD, 1}, {ITEM_PROP_FIRE_BALL, 1}};
+    const std::pair<int, int> offer = kOffers[pf::Random::randInt(0, 2)];
+    auto* dlg = dynamic_cast<FreePropDlg*>(
+        UIManager::GetInstance()->ShowUI(game, UI_FREE_PROP, false, [game, offer](int code) {
+            if (code == kCodeFreePropGranted) {
+                KeshAdSDK::setAdjustEvent(host_config::FreePropGrantedToken());
+                const auto kind = static_cast<eItemType>(offer.first);
+                game->GetStartProps().push_back(kind);
+                DataManager::GetInstance()->UpdatePropCt(kind, -1);
+                game->UpdateStartProps();
+            }
+            UIManager::GetInstance()->HideUI(UI_FREE_PROP, false);
+        }));
+    if (dlg) dlg->SetPropType(offer);
+}
 }  // namespace
 
 void GamePlayTest::InitGame() {
@@ -45,8 +86,9 @@ void GamePlayTest::InitGame() {
     CreateControlBody();
     m_data.szProtect = pf::Size(g_szDesign.width, 10.f);
     CreateProtectBody();
-    // The free start-prop offer from level 11 on comes with the offer dialogs.
+    OfferFreeProp(this);
 }
+
 
 void GamePlayTest::update(float dt) {
     tagData& d = m_data;
@@ -127,5 +169,42 @@ void GamePlayTest::CheckWin() {
 }
 
 void GamePlayTest::InitPreviewLayout() {
-    // Drawn into the prop selection dialog's preview area, which comes with that dialog.
+    auto* dlg = dynamic_cast<PropDlg*>(UIManager::GetInstance()->GetUINode(UI_PROP));
+    if (!dlg) return;
+    const tagPreviewLayout area = dlg->GetPreviewLayout();
+    if (!area.pNode) return;
+    // The bricks are drawn at design size and the whole node scaled into the area.
+    constexpr float kPreviewSide = 720.f;
+    auto draw = pf::DrawNode::create(2.f);
+    draw->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
+    draw->setContentSize(pf::Size(kPreviewSide, kPreviewSide));
+    area.pNode->addChild(draw);
+    draw->setPosition(area.v2Pos);
+    const pf::Vec2 o = g_v2Origin;
+    const float hw = m_data.szCell.width / 2.f;
+    const float hh = m_data.szCell.height / 2.f;
+    struct Cell {
+        pf::Vec2 c;
+        pf::Color3B color;
+    };
+    std::vector<Cell> cells;
+    float top = -1e9f, bottom = 1e9f;
+    for (const ItemPtr& item : m_data.vBrick) {
+        if (!item || (item->nType != ITEM_BRICK && item->nType != ITEM_GRAY_BRICK)) continue;
+        if (item->nRow < 0 || item->nCol < 0 || static_cast<size_t>(item->nRow) >= m_data.vCellPos.size() ||
+            static_cast<size_t>(item->nCol) >= m_data.vCellPos[static_cast<size_t>(item->nRow)].size())
+            continue;
+        const pf::Vec2 p = m_data.vCellPos[static_cast<size_t>(item->nRow)][static_cast<size_t>(item->nCol)];
+        const pf::Vec2 c(p.x - o.x, p.y - 2.f * o.y);
+        cells.push_back({c, item->nType == ITEM_GRAY_BRICK ? pf::Color3B::gray() : item->c3Color});
+        top = std::max(top, c.y + hh);
+        bottom = std::min(bottom, c.y - hh);
+    }
+    // The field's cells lie high on the screen; centre the bricks vertically
+    // in the drawing so the preview stays inside the dialog's area.
+    const float dy = cells.empty() ? 0.f : kPreviewSide / 2.f - (top + bottom) / 2.f;
+    for (const Cell& cell : cells)
+        draw->drawSolidRect(pf::Vec2(cell.c.x - hw, cell.c.y - hh + dy),
+                            pf::Vec2(cell.c.x + hw, cell.c.y + hh + dy), pf::Color4F(cell.color, 1.f));
+    draw->setScale(area.szSize.width / kPreviewSide);
 }

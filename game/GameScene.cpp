@@ -135,6 +135,3 @@ void GamePlayTest::UpdateLanguage() {
         LanguageManager::SetLocalText(aim, "aim_mark");
     if (pTextVideoSkip) LanguageManager::SetLocalText(pTextVideoSkip, "skip");
 }
-
-// The tutorial overlays of the first two levels hook in here.
-void GamePlayTest::GuideTutorial(bool) {}

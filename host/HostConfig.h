@@ -47,5 +47,22 @@ inline const char* HomeVideoGrantedToken() { return "hv0got"; }
 inline const char* HomeTurntableToken() { return "tt0hom"; }
 inline const char* NoviceGiftBoughtToken() { return "ng0buy"; }
 inline const char* FirstHomeToken() { return "fh0ins"; }
+/// Tokens of the store: the ball page opened, the free-gold video offered and
+/// pressed, a skin video pressed, and gold pack n (0 to 5) bought.
+inline const char* StoreBallPageToken() { return "st0bal"; }
+inline const char* StoreGoldVideoOfferToken() { return "st0gvo"; }
+inline const char* StoreGoldVideoPressToken() { return "st0gvp"; }
+inline const char* StoreSkinVideoPressToken() { return "st0svp"; }
+inline const char* StorePackToken(int n) {
+    static const char* const kTokens[6] = {"st1pak", "st2pak", "st3pak", "st4pak", "st5pak", "st6pak"};
+    return kTokens[n < 0 ? 0 : (n > 5 ? 5 : n)];
+}
+
+/// Tokens of the daily reward: opened, double claim offered, double claim pressed;
+/// and of a free turntable spin.
+inline const char* DailyOpenToken() { return "dy0opn"; }
+inline const char* DailyDoubleOfferToken() { return "dy2off"; }
+inline const char* DailyDoubleRequestToken() { return "dy2req"; }
+inline const char* TurntableFreeSpinToken() { return "tt0fre"; }
 
 }  // namespace host_config

@@ -5,10 +5,22 @@
 #include "platform/core/Actions.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
+#include "ui/DailyDlg.h"
+#include "ui/BuyPropDlg.h"
 #include "ui/LoseDlg.h"
+#include "ui/NoviceGiftDlg.h"
 #include "ui/PauseDlg.h"
 #include "ui/PopDlgBase.h"
+#include "ui/PropDlg.h"
+#include "ui/RateDlg.h"
 #include "ui/ReliveDlg.h"
+#include "ui/SetDlg.h"
+#include "ui/StoreDlg.h"
+#include "ui/HelpDlg.h"
+#include "ui/LanguageDlg.h"
+#include "ui/TurntableDlg.h"
+#include "ui/FreePropDlg.h"
+#include "ui/RewardDlg.h"
 #include "ui/WinDlg.h"
 
 namespace {
@@ -36,19 +48,30 @@ std::shared_ptr<PopDlgBase> UIManager::CreateDialog(eUIType type) {
             return PauseDlg::createLayer();
         case UI_RELIVE:
             return ReliveDlg::createLayer();
-        case UI_STORE:
-        case UI_SET:
         case UI_BUY_PROP:
-        case UI_FREE_PROP:
-        case UI_DAILY:
-        case UI_NOVICE_GIFT:
+            return BuyPropDlg::createLayer();
         case UI_PROP:
-        case UI_RATE:
+            return PropDlg::createLayer();
+        case UI_FREE_PROP:
+            return FreePropDlg::createLayer();
         case UI_REWARD:
+            return RewardDlg::createLayer();
+        case UI_DAILY:
+            return DailyDlg::createLayer();
         case UI_TURNTABLE:
+            return TurntableDlg::createLayer();
+        case UI_NOVICE_GIFT:
+            return NoviceGiftDlg::createLayer();
+        case UI_RATE:
+            return RateDlg::createLayer();
+        case UI_SET:
+            return SetDlg::createLayer();
         case UI_LANGUAGE:
+            return LanguageDlg::createLayer();
         case UI_HELP:
-            return nullptr;
+            return HelpDlg::createLayer();
+        case UI_STORE:
+            return StoreDlg::createLayer();
     }
     return nullptr;
 }

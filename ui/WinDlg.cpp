@@ -10,6 +10,7 @@
 #include "platform/core/Actions.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "ui/FreePropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -130,12 +131,12 @@ void WinDlg::ShowFollowUp() {
             pf::DelayTime::create(kFollowUpDelay),
             pf::CallFunc::create([this]() {
                 KeshAdSDK::setAdjustEvent(host_config::FreeSkinOfferToken());
-                // The skin mode of the free prop dialog is set when that dialog exists.
-                UIManager::GetInstance()->ShowUI(this, UI_FREE_PROP, false, [](int code) {
+                PopDlgBase* dlg = UIManager::GetInstance()->ShowUI(this, UI_FREE_PROP, false, [](int code) {
                     if (code == kCodeSkinGranted)
                         KeshAdSDK::setAdjustEvent(host_config::FreeSkinGrantedToken());
                     UIManager::GetInstance()->HideUI(UI_FREE_PROP, false);
                 });
+                if (auto* offer = dynamic_cast<FreePropDlg*>(dlg)) offer->SetBallSkin();
             }),
         }));
     }

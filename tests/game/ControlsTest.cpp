@@ -347,6 +347,7 @@ TEST_F(ControlsTest, ThePropSelectionHoldsTheRoundUntilContinue) {
 
 TEST_F(ControlsTest, WithoutThePropSelectionDialogTheRoundStartsAtOnce) {
     files.writeConfig(10);
+    UIManager::GetInstance()->SetFactory(UI_PROP, [] { return std::shared_ptr<PopDlgBase>(); });
     Boot(SealedLevel(), 6);
     EXPECT_EQ(Data().vBall.size(), 1u);
 }

@@ -185,13 +185,17 @@ TEST(HomeScene, ButtonsWhoseDialogIsMissingLeaveTheSceneUsable) {
     HelloWorld* home = Home(d);
     ASSERT_NE(home, nullptr);
     UIManager* ui = UIManager::GetInstance();
+    // The store and the settings are built now; stand in missing ones for this test.
+    ui->SetFactory(UI_STORE, [] { return std::shared_ptr<PopDlgBase>(); });
+    ui->SetFactory(UI_SET, [] { return std::shared_ptr<PopDlgBase>(); });
+    ui->SetFactory(UI_DAILY, [] { return std::shared_ptr<PopDlgBase>(); });  // BtnDayReward below
     for (const char* path :
-         {"Top/BtnGold", "Buttom/BtnShop", "Buttom/BtnBall", "Buttom/BtnSet", "BtnGift", "BtnTurntable"}) {
+         {"Top/BtnGold", "Buttom/BtnShop", "Buttom/BtnBall", "Buttom/BtnSet"}) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(d.tap(path));
         d.step(2);
         ASSERT_EQ(Home(d), home) << "the scene must stay";
-        for (eUIType type : {UI_STORE, UI_SET, UI_NOVICE_GIFT, UI_TURNTABLE, UI_DAILY})
+        for (eUIType type : {UI_STORE, UI_SET})
             EXPECT_FALSE(ui->GetUI(type));
     }
     // The dots of the pressed store buttons stay hidden.
@@ -206,6 +210,9 @@ TEST(HomeScene, ButtonsWhoseDialogIsMissingLeaveTheSceneUsable) {
     ASSERT_TRUE(d.tap("BtnPlay"));
     d.step(2);
     EXPECT_NE(d.game(), nullptr) << "after the dead buttons play must still work";
+    ui->SetFactory(UI_STORE, nullptr);
+    ui->SetFactory(UI_SET, nullptr);
+    ui->SetFactory(UI_DAILY, nullptr);
 }
 
 TEST(HomeScene, LevelMapButtonsOpenTheMapInTheirMode) {

@@ -364,11 +364,6 @@ TEST_F(DialogsTest, OneDialogPerKind) {
 
 TEST_F(DialogsTest, KindsWithoutADialogClassShowNothing) {
     const size_t children = scene->getChildrenCount();
-    for (eUIType type : {UI_STORE, UI_BUY_PROP, UI_FREE_PROP, UI_DAILY, UI_NOVICE_GIFT,
-                         UI_PROP, UI_RATE, UI_REWARD, UI_TURNTABLE, UI_LANGUAGE, UI_HELP}) {
-        EXPECT_EQ(Show(type, true), nullptr) << "type " << type;
-        EXPECT_FALSE(UIManager::GetInstance()->GetUI(type));
-    }
     EXPECT_EQ(UIManager::GetInstance()->ShowUI(nullptr, UI_PAUSE, false, nullptr), nullptr);
     EXPECT_EQ(scene->getChildrenCount(), children);
     // Hiding what is not open does nothing.

@@ -1,0 +1,232 @@
+// The prop selection dialog in front of a level and the buy prop dialog: the
+// level preview, choosing and un-choosing props (stock is taken only on start),
+// the round starting with the chosen props, and buying a pack with gold.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "game/GamePlayTest.h"
+#include "platform/render/DrawNode.h"
+#include "platform/ui/BitmapText.h"
+#include "tests/support/Driver.h"
+#include "ui/BuyPropDlg.h"
+#include "ui/PropDlg.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 64.f;
+constexpr int kEntranceFrames = 40;  // past the 0.47 s pop
+constexpr int kButtonsFrames = 90;   // every button of a dialog has wobbled in
+
+bool Visible(const PopDlgBase* dlg, const std::string& path) {
+    const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
+    return node && node->isVisible();
+}
+
+std::string BitmapOf(const PopDlgBase* dlg, const std::string& path) {
+    auto* text = dynamic_cast<pf::BitmapText*>(dlg->GetContentRoot()->getChildByPath(path));
+    return text ? text->getString() : "<missing " + path + ">";
+}
+
+}  // namespace
+
+class PropDialogsTest : public testing::Test {
+protected:
+    void Start(int level, std::vector<std::pair<eItemType, int>> stock, int gold) {
+        test::DriverOptions options;
+        options.level = level;
+        driver = std::make_unique<test::Driver>(options);
+        ASSERT_TRUE(driver->started());
+        DataManager& dm = *DataManager::GetInstance();
+        for (eItemType kind : {ITEM_PROP_INFINITE_LIFE, ITEM_PROP_CONTROL_ADD, ITEM_PROP_FIRE_BALL})
+            dm.UpdatePropCt(kind, -dm.GetPropCt(kind));
+        for (auto [kind, n] : stock) dm.UpdatePropCt(kind, n);
+        dm.UpdatePropCt(ITEM_GOLD, gold - dm.GetPropCt(ITEM_GOLD));
+        Frames(kEntranceFrames);
+        prop = dynamic_cast<PropDlg*>(UIManager::GetInstance()->GetUINode(UI_PROP));
+        if (prop) prop->UpdateProp(false);  // the stock was set after the dialog opened
+    }
+    void TearDown() override {
+        UIManager::GetInstance()->ResetUI();
+        driver.reset();
+    }
+    void Frames(int n) { driver->step(n, kFrame); }
+    void Tap(const PopDlgBase* dlg, const std::string& path) {
+        const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
+        ASSERT_NE(node, nullptr) << path;
+        const pf::Vec2 at = driver->centreOf(node);
+        driver->touchDown(at);
+        Frames(1);
+        driver->touchUp(at);
+        Frames(1);
+    }
+    BuyPropDlg* Buy() { return dynamic_cast<BuyPropDlg*>(UIManager::GetInstance()->GetUINode(UI_BUY_PROP)); }
+    int Stock(eItemType kind) { return DataManager::GetInstance()->GetPropCt(kind); }
+
+    std::unique_ptr<test::Driver> driver;
+    PropDlg* prop = nullptr;
+};
+
+TEST_F(PropDialogsTest, OpensFromLevelSixWithThePreview) {
+    Start(5, {}, 0);
+    EXPECT_EQ(prop, nullptr) << "level 5 starts at once";
+    driver.reset();
+    UIManager::GetInstance()->ResetUI();
+
+    Start(6, {}, 0);
+    ASSERT_NE(prop, nullptr);
+    const tagPreviewLayout area = prop->GetPreviewLayout();
+    ASSERT_EQ(area.pNode, prop->GetContentRoot()->getChildByName("bg"));
+    EXPECT_FLOAT_EQ(area.v2Pos.x, 326.5f);
+    EXPECT_FLOAT_EQ(area.szSize.width, 530.f);
+    pf::DrawNode* preview = nullptr;
+    for (const auto& child : area.pNode->getChildren())
+        if (auto* d = dynamic_cast<pf::DrawNode*>(child.get())) preview = d;
+    ASSERT_NE(preview, nullptr) << "the level preview is drawn into bg";
+    EXPECT_FLOAT_EQ(preview->getScale(), 530.f / 720.f);
+    EXPECT_EQ(preview->getPosition(), area.v2Pos);
+    EXPECT_FALSE(driver->game()->GetData().bLaunched);
+}
+
+TEST_F(PropDialogsTest, ChoosingTogglesAndStockIsTakenOnlyOnStart) {
+    Start(6, {{ITEM_PROP_INFINITE_LIFE, 2}, {ITEM_PROP_FIRE_BALL, 1}}, 0);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(BitmapOf(prop, "1/Dot/Num"), "2");
+    EXPECT_FALSE(Visible(prop, "1/Dot/Add"));
+    EXPECT_TRUE(Visible(prop, "2/Dot/Add")) << "no wide paddles in stock";
+    EXPECT_FALSE(Visible(prop, "2/Dot/Num"));
+
+    Tap(prop, "1");
+    EXPECT_TRUE(Visible(prop, "1/Active"));
+    EXPECT_TRUE(Visible(prop, "1/Active2"));
+    EXPECT_FALSE(Visible(prop, "1/Dot"));
+    Tap(prop, "1");  // un-chosen again
+    EXPECT_FALSE(Visible(prop, "1/Active"));
+    EXPECT_TRUE(Visible(prop, "1/Dot"));
+    EXPECT_EQ(Stock(ITEM_PROP_INFINITE_LIFE), 2);
+
+    Tap(prop, "1");
+    Tap(prop, "3");
+    Tap(prop, "BtnContinue");
+    EXPECT_EQ(Stock(ITEM_PROP_INFINITE_LIFE), 1);
+    EXPECT_EQ(Stock(ITEM_PROP_FIRE_BALL), 0);
+    EXPECT_EQ(Stock(ITEM_PROP_CONTROL_ADD), 0);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PROP));
+    GamePlayTest* game = driver->game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->GetData().bInfiniteLife) << "the round started with the chosen props";
+    ASSERT_FALSE(game->GetData().vBall.empty());
+    EXPECT_EQ(game->GetData().vBall[0]->nType, ITEM_FIRE_BALL);
+}
+
+TEST_F(PropDialogsTest, ContinueWithNothingChosenTakesNothing) {
+    Start(7, {{ITEM_PROP_CONTROL_ADD, 1}}, 0);
+    ASSERT_NE(prop, nullptr);
+    Tap(prop, "BtnContinue");
+    EXPECT_EQ(Stock(ITEM_PROP_CONTROL_ADD), 1);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PROP));
+    ASSERT_NE(driver->game(), nullptr);
+    EXPECT_FALSE(driver->game()->GetData().bInfiniteLife);
+    EXPECT_TRUE(driver->game()->GetStartProps().empty());
+}
+
+TEST_F(PropDialogsTest, AnEmptySlotIsBoughtWithGoldAndArrivesChosen) {
+    Start(6, {}, 60);
+    ASSERT_NE(prop, nullptr);
+    Tap(prop, "3");
+    BuyPropDlg* buy = Buy();
+    ASSERT_NE(buy, nullptr) << "fire ball stock is empty: the buy dialog opens";
+    EXPECT_FALSE(Visible(prop, "3/Active")) << "not chosen before buying";
+    Frames(kEntranceFrames);
+    EXPECT_EQ(BitmapOf(buy, "BtnBuy/Num"), "60");
+    EXPECT_EQ(BitmapOf(buy, "Prop/Reward"), "*3");
+    EXPECT_EQ(BitmapOf(buy, "BtnGold/Text"), "60");
+
+    Tap(buy, "BtnBuy");
+    EXPECT_EQ(Stock(ITEM_GOLD), 0) << "exactly the price leaves nothing";
+    EXPECT_EQ(Stock(ITEM_PROP_FIRE_BALL), 3);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_BUY_PROP));
+    EXPECT_TRUE(Visible(prop, "3/Active"));
+    EXPECT_TRUE(Visible(prop, "3/Active2"));
+    EXPECT_FALSE(Visible(prop, "3/Dot"));
+    EXPECT_TRUE(prop->GetProps()[2].second);
+}
+
+TEST_F(PropDialogsTest, NotEnoughGoldKeepsTheOfferAndClosingLeavesTheSlot) {
+    Start(6, {}, 29);
+    ASSERT_NE(prop, nullptr);
+    Tap(prop, "2");
+    BuyPropDlg* buy = Buy();
+    ASSERT_NE(buy, nullptr);
+    Frames(kEntranceFrames);
+    EXPECT_EQ(buy->GetPrice(), 30);
+    Tap(buy, "BtnBuy");
+    EXPECT_EQ(Stock(ITEM_GOLD), 29) << "29 gold does not buy a 30 gold pack";
+    EXPECT_EQ(Stock(ITEM_PROP_CONTROL_ADD), 0);
+    EXPECT_EQ(Buy(), buy) << "the dialog stays";
+    if (UIManager::GetInstance()->GetUI(UI_STORE)) {
+        // The store opened on top; leave it without buying.
+        Frames(kEntranceFrames);
+        UIManager::GetInstance()->HideUI(UI_STORE, false);
+    }
+
+    Tap(buy, "BtnClose");
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_BUY_PROP));
+    EXPECT_FALSE(prop->GetProps()[1].second);
+    EXPECT_FALSE(Visible(prop, "2/Active"));
+    EXPECT_TRUE(Visible(prop, "2/Dot/Add"));
+}
+
+TEST(BuyPropPrices, UnitPricesByProp) {
+    const std::pair<int, int> cases[] = {
+        {ITEM_PROP_SPLIT, 30},         {ITEM_PROP_ADD3, 10},        {ITEM_PROP_PROTECT, 10},
+        {ITEM_PROP_LIFE, 10},          {ITEM_PROP_INFINITE_LIFE, 30}, {ITEM_PROP_CONTROL_ADD, 10},
+        {ITEM_PROP_FIRE_BALL, 20},     {ITEM_GOLD, 10},
+    };
+    for (auto [kind, price] : cases) EXPECT_EQ(BuyPropDlg::UnitPrice(kind), price) << "kind " << kind;
+}
+
+TEST_F(PropDialogsTest, InLevelButtonWithoutStockOpensTheBuyDialogAndPauses) {
+    Start(3, {}, 100);
+    DataManager& dm = *DataManager::GetInstance();
+    dm.UpdatePropCt(ITEM_PROP_ADD3, -dm.GetPropCt(ITEM_PROP_ADD3));
+    GamePlayTest* game = driver->game();
+    ASSERT_NE(game, nullptr);
+    game->PropBtnClick(ITEM_PROP_ADD3);
+    BuyPropDlg* buy = Buy();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(game->GetData().bPause);
+    Frames(kEntranceFrames);
+    Tap(buy, "BtnBuy");
+    EXPECT_EQ(Stock(ITEM_GOLD), 70);
+    EXPECT_EQ(Stock(ITEM_PROP_ADD3), 3) << "no ball in play: the pack stays in stock";
+    EXPECT_FALSE(game->GetData().bPause);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_BUY_PROP));
+}
+
+TEST_F(PropDialogsTest, Screenshots) {
+    for (int height : {800, 975}) {
+        test::DriverOptions options;
+        options.level = 6;
+        options.height = height;
+        driver = std::make_unique<test::Driver>(options);
+        ASSERT_TRUE(driver->started());
+        Frames(kButtonsFrames);
+        const std::string size = "450x" + std::to_string(height);
+        EXPECT_TRUE(driver->screenshot(std::string(BF_SOURCE_DIR) + "/docs/screens/prop-" + size + ".png"));
+        auto* dlg = dynamic_cast<PropDlg*>(UIManager::GetInstance()->GetUINode(UI_PROP));
+        ASSERT_NE(dlg, nullptr);
+        DataManager& dm = *DataManager::GetInstance();
+        dm.UpdatePropCt(ITEM_PROP_FIRE_BALL, -dm.GetPropCt(ITEM_PROP_FIRE_BALL));
+        Tap(dlg, "3");
+        Frames(kButtonsFrames);
+        EXPECT_TRUE(driver->screenshot(std::string(BF_SOURCE_DIR) + "/docs/screens/buy_prop-" + size + ".png"));
+        UIManager::GetInstance()->ResetUI();
+        driver.reset();
+    }
+}

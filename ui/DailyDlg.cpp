@@ -1,0 +1,124 @@
+#include "ui/DailyDlg.h"
+
+#include <vector>
+
+#include "data/DataManager.h"
+#include "host/EventManager.h"
+#include "host/HostConfig.h"
+#include "host/KeshAdSDK.h"
+#include "i18n/LanguageManager.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+constexpr int kCodeClose = 76;
+constexpr int kCodeClaim = 77;
+constexpr int kCodeClaimDouble = 78;
+constexpr int kDays = 7;
+constexpr char kLayout[] = "res/csb/day_reward.csb";
+
+}  // namespace
+
+std::pair<int, int> DailyDlg::GetPropType() {
+    static const std::pair<int, int> kCycle[kDays] = {
+        {ITEM_PROP_ADD3, 1},  {ITEM_GOLD, 50},  {ITEM_PROP_FIRE_BALL, 2}, {ITEM_GOLD, 100},
+        {ITEM_PROP_SPLIT, 2}, {ITEM_GOLD, 150}, {ITEM_GOLD, 200},
+    };
+    const int k = DataManager::GetInstance()->GetClaimDayRewardCt();
+    if (k < 0 || k >= kDays) return {0, 0};
+    return kCycle[k];
+}
+
+std::string DailyDlg::FormatDay(const std::string& format, int day) {
+    // Done by hand: a translated cell is data, and a stray "%s" must not reach printf.
+    std::string out;
+    bool done = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char c = format[i + 1];
+            if (c == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (!done && (c == 'd' || c == 'i')) {
+                out += std::to_string(day);
+                done = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    if (out.size() > 127) out.resize(127);
+    return out;
+}
+
+bool DailyDlg::init() {
+    if (!PopDlgBase::init()) return false;
+    KeshAdSDK::setAdjustEvent(host_config::DailyOpenToken());
+    PopDlgBase::AddCsb(kLayout);
+    std::vector<pf::Node*> buttons;
+    for (const char* name : {"BtnClaim", "BtnClaim2", "BtnClose"}) {
+        auto* button = m_pRoot->getChildByName<pf::Widget>(name);
+        BindButton(button);
+        if (button) buttons.push_back(button);
+    }
+    BtnAnimation(buttons);
+    InitReward();
+    return true;
+}
+
+void DailyDlg::InitReward() {
+    if (!m_pRoot) return;
+    DataManager* data = DataManager::GetInstance();
+    auto* claim = m_pRoot->getChildByName<pf::Widget>("BtnClaim");
+    auto* claim2 = m_pRoot->getChildByName<pf::Widget>("BtnClaim2");
+    const bool claimedToday = DataManager::GetTodayDate() == data->GetLastDayRewardDate();
+    if (claim) claim->setTouchEnabled(!claimedToday);
+    if (claim2) claim2->setTouchEnabled(!claimedToday);
+    if (!claimedToday) {
+        if (EventManager::_obj().IsVideoReady()) {
+            KeshAdSDK::setAdjustEvent(host_config::DailyDoubleOfferToken());
+        } else if (claim2) {
+            claim2->setVisible(false);
+            if (claim) {
+                const pf::Vec2 at = claim->getPosition();
+                claim->setPosition(pf::Vec2((at.x + claim2->getPosition().x) / 2.f, at.y));
+            }
+        }
+    }
+    const int k = data->GetClaimDayRewardCt();
+    for (int i = 1; i <= kDays; ++i) {
+        pf::Node* active = m_pRoot->getChildByPath("Day" + std::to_string(i) + "/BgActive");
+        if (active) active->setVisible(k >= i);
+    }
+}
+
+void DailyDlg::UpdateLanguage() {
+    if (!m_pRoot) return;
+    auto text = [this](const std::string& path) {
+        return dynamic_cast<pf::Text*>(m_pRoot->getChildByPath(path));
+    };
+    LanguageManager::SetLocalText(text("bg/Text"), "daily");
+    LanguageManager::SetLocalText(text("BtnClaim/Text"), "claim");
+    LanguageManager::SetLocalText(text("BtnClaim2/Text"), "claim_double");
+    const std::string format = LanguageManager::GetStringByKey("day_n");
+    for (int i = 1; i <= kDays; ++i) {
+        LanguageManager::SetLocalText(text("Day" + std::to_string(i) + "/TextDay"), "day_n",
+                                      FormatDay(format, i));
+    }
+}
+
+void DailyDlg::BtnClick(pf::Widget* button) {
+    PopDlgBase::BtnClick(button);
+    const std::string& name = button->getName();
+    if (name == "BtnClaim2") {
+        KeshAdSDK::setAdjustEvent(host_config::DailyDoubleRequestToken());
+        BtnClickCB(kCodeClaimDouble);
+    } else if (name == "BtnClaim") {
+        BtnClickCB(kCodeClaim);
+    } else if (name == "BtnClose") {
+        BtnClickCB(kCodeClose);
+    }
+}

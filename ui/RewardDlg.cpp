@@ -1,0 +1,118 @@
+#include "ui/RewardDlg.h"
+
+#include <cfloat>
+#include <memory>
+#include <vector>
+
+#include "app/Helpers.h"
+#include "app/SceneBase.h"
+#include "data/DataManager.h"
+#include "host/EventManager.h"
+#include "host/KeshAdSDK.h"
+#include "i18n/LanguageManager.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Director.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/BitmapText.h"
+#include "platform/ui/Text.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+constexpr int kCodeClaimed = 92;
+constexpr int kCodeDoubled = 93;
+constexpr float kShineTurn = 3.f;  // seconds per turn
+constexpr char kLayout[] = "res/csb/reward.csb";
+
+// Analytics tokens of the reward dialog (host configuration).
+constexpr char kDoubleOfferToken[] = "rw2off";
+constexpr char kDoubleClaimToken[] = "rw2got";
+constexpr const char* kClaimDayTokens[7] = {"dr1clm", "dr2clm", "dr3clm", "dr4clm",
+                                            "dr5clm", "dr6clm", "dr7clm"};
+
+}  // namespace
+
+RewardDlg::~RewardDlg() = default;
+
+const char* RewardDlg::ClaimDayToken(int n) {
+    return n >= 0 && n < 7 ? kClaimDayTokens[n] : nullptr;
+}
+
+bool RewardDlg::init() {
+    if (!PopDlgBase::init()) return false;
+    PopDlgBase::AddCsb(kLayout);
+
+    std::vector<pf::Node*> buttons;
+    for (const char* name : {"BtnClaim2", "BtnSkip"}) {
+        auto* button = m_pRoot->getChildByName<pf::Widget>(name);
+        BindButton(button);
+        buttons.push_back(button);
+    }
+    BtnAnimation(buttons);
+    if (pf::Node* circle = m_pRoot->getChildByName("Circle"))
+        circle->runAction(pf::RepeatForever::create(pf::RotateBy::create(kShineTurn, 360.f)));
+    return true;
+}
+
+void RewardDlg::SetPropType(std::pair<int, int> prop, int multiplier) {
+    const auto kind = static_cast<eItemType>(prop.first);
+    if (auto* obj = dynamic_cast<pf::Sprite*>(m_pRoot->getChildByName("Obj")))
+        obj->setSpriteFrame(DataManager::GetInstance()->GetSpriteFromProp(kind));
+    if (auto* text = dynamic_cast<pf::BitmapText*>(m_pRoot->getChildByPath("Obj/Reward")))
+        text->setString(to_stringEx(prop.second * multiplier));
+    m_eKind = kind;
+    m_nPieces = prop.second;
+    m_nMultiplier = multiplier;
+}
+
+void RewardDlg::SetShowDouble(bool show) {
+    if (show) KeshAdSDK::setAdjustEvent(kDoubleOfferToken);
+    if (pf::Node* button = m_pRoot->getChildByName("BtnClaim2")) button->setVisible(show);
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")),
+                                  "claim");
+}
+
+void RewardDlg::ClaimNotice(int /*unused*/) {
+    DataManager& dm = *DataManager::GetInstance();
+    dm.SetLastDayRewardDate(DataManager::GetTodayDate());
+    const int n = dm.GetClaimDayRewardCt();
+    dm.SetClaimDayRewardCt(n + 1);
+    if (const char* token = ClaimDayToken(n)) KeshAdSDK::setAdjustEvent(token);
+}
+
+void RewardDlg::UpdateLanguage() {
+    if (!m_pRoot) return;
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnClaim2/Text")),
+                                  "claim_double");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "skip");
+}
+
+void RewardDlg::Credit(int amount) {
+    if (m_eKind == ITEM_GOLD) {
+        if (auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene()))
+            scene->GoldSplash(amount, nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr);
+    } else if (m_eKind != 0) {
+        DataManager::GetInstance()->UpdatePropCt(m_eKind, amount);
+    }
+}
+
+void RewardDlg::BtnClick(pf::Widget* button) {
+    PopDlgBase::BtnClick(button);
+    const std::string& name = button->getName();
+    if (name == "BtnSkip") {
+        Credit(m_nPieces * m_nMultiplier);
+        BtnClickCB(kCodeClaimed);
+        UIManager::GetInstance()->HideUI(UI_REWARD, false);
+    } else if (name == "BtnClaim2") {
+        // The answer may come after the dialog is gone.
+        std::weak_ptr<RewardDlg> weak = std::static_pointer_cast<RewardDlg>(getSharedPtr());
+        EventManager::_obj().EventTrigger(EVENT_VIDEO, [weak](eEventType, bool ok) {
+            auto self = weak.lock();
+            if (!self || !ok) return;
+            KeshAdSDK::setAdjustEvent(kDoubleClaimToken);
+            self->Credit(2 * self->m_nPieces);
+            self->BtnClickCB(kCodeDoubled);
+            UIManager::GetInstance()->HideUI(UI_REWARD, false);
+        });
+    }
+}
