@@ -1,5 +1,5 @@
 // Writes the documentation screenshots of level 1: waiting, aiming, in flight
-// and won, at a 9:16 and a 9:19.5 window. Run: bf_screens docs/screens
+// and won (with the win dialog), at a 9:16 and a 9:19.5 window. Run: bf_screens docs/screens
 #include <cstdio>
 #include <string>
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             std::printf("level 1 was not won\n");
             return 1;
         }
-        d.run(0.5f);
+        d.run(3.f);  // the win dialog opens and its stars and buttons settle
         ok &= Shoot(d, dir, "won", s[0], s[1]);
     }
     return ok ? 0 : 1;
