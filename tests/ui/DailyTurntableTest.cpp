@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/DailyDlg.h"
 #include "ui/RewardDlg.h"
 #include "ui/TurntableDlg.h"
@@ -25,22 +26,13 @@
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;
+using namespace dlgtest;
+
 constexpr int kButtonsFrames = 60;  // every button has popped in
 constexpr double kDay = 86400.0;
 
-class PlainScene : public SceneBase {
-public:
-    static std::shared_ptr<PlainScene> create() { return pf::make<PlainScene>(); }
-};
-
 pf::Widget* WidgetOf(const PopDlgBase* dlg, const std::string& path) {
     return dynamic_cast<pf::Widget*>(dlg->GetContentRoot()->getChildByPath(path));
-}
-
-std::string TextOf(const PopDlgBase* dlg, const std::string& path) {
-    auto* text = dynamic_cast<pf::Text*>(dlg->GetContentRoot()->getChildByPath(path));
-    return text ? text->getString() : std::string("<missing " + path + ">");
 }
 
 }  // namespace
@@ -76,15 +68,7 @@ protected:
         UIManager::GetInstance()->HideUI(type, false);
         driver->step(2, kFrame);
     }
-    void Tap(const PopDlgBase* dlg, const std::string& path) {
-        const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-        ASSERT_NE(node, nullptr) << path;
-        const pf::Vec2 at = driver->centreOf(node);
-        driver->touchDown(at);
-        driver->step(1, kFrame);
-        driver->touchUp(at);
-        driver->step(1, kFrame);
-    }
+    void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
     // What the reward dialog does with a daily claim.
     void RecordClaim() {
         auto reward = RewardDlg::create();

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/HelloWorld.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/NoviceGiftDlg.h"
 #include "ui/PopDlgBase.h"
 #include "ui/RateDlg.h"
@@ -28,23 +29,9 @@
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;
+using namespace dlgtest;
+
 constexpr int kSettleFrames = 100;  // the pop and every button's entrance are over
-
-class PlainScene : public SceneBase {
-public:
-    static std::shared_ptr<PlainScene> create() { return pf::make<PlainScene>(); }
-};
-
-std::string TextOf(const PopDlgBase* dlg, const std::string& path) {
-    auto* text = dynamic_cast<pf::Text*>(dlg->GetContentRoot()->getChildByPath(path));
-    return text ? text->getString() : std::string("<missing " + path + ">");
-}
-
-bool Shown(const PopDlgBase* dlg, const std::string& path) {
-    const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-    return node && node->isVisible();
-}
 
 // Which stars are lit, "10100" for stars 1 and 3.
 std::string Lit(const PopDlgBase* dlg) {
@@ -53,23 +40,11 @@ std::string Lit(const PopDlgBase* dlg) {
     return out;
 }
 
-class GiftRateTest : public testing::Test {
+class GiftRateTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override { Boot({}); }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
-    }
     void Boot(const test::DriverOptions& options) {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
-        ASSERT_EQ(driver->scene(), scene);
+        DialogTest::Boot(options);
     }
     PopDlgBase* Show(eUIType type, pf::Node* parent = nullptr) {
         PopDlgBase* dlg = UIManager::GetInstance()->ShowUI(parent ? parent : scene, type, true,
@@ -79,19 +54,7 @@ protected:
         driver->clearHostLog();
         return dlg;
     }
-    void Tap(const PopDlgBase* dlg, const std::string& path) {
-        const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-        ASSERT_NE(node, nullptr) << path;
-        const pf::Vec2 at = driver->centreOf(node);
-        driver->touchDown(at);
-        driver->step(1, kFrame);
-        driver->touchUp(at);
-        driver->step(1, kFrame);
-    }
-
-    std::unique_ptr<test::Driver> driver;
-    PlainScene* scene = nullptr;
-    std::vector<int> codes;
+    void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
 };
 
 TEST_F(GiftRateTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {

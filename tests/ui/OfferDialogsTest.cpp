@@ -23,6 +23,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/FreePropDlg.h"
 #include "ui/PopDlgBase.h"
 #include "ui/RewardDlg.h"
@@ -30,12 +31,8 @@
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;
-
-class PlainScene : public SceneBase {
-public:
-    static std::shared_ptr<PlainScene> create() { return pf::make<PlainScene>(); }
-};
+using dlgtest::kFrame;
+using dlgtest::PlainScene;
 
 std::string TextOf(const PopDlgBase* dlg, const std::string& path) {
     pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
@@ -57,23 +54,12 @@ std::vector<std::string> AdjustEvents(const test::Driver& driver) {
 
 }  // namespace
 
-class OfferDialogsTest : public testing::Test {
+class OfferDialogsTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override {
-        UIManager::GetInstance()->ResetUI();
         test::DriverOptions options;
         options.hostVideo = true;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
-        ASSERT_EQ(driver->scene(), scene);
-    }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
+        Boot(options);
     }
     template <typename T>
     T* Show(eUIType type) {
@@ -83,15 +69,7 @@ protected:
         return dlg;
     }
     void Frames(int n) { driver->step(n, kFrame); }
-    void Tap(const PopDlgBase* dlg, const std::string& path) {
-        const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-        ASSERT_NE(node, nullptr) << path;
-        const pf::Vec2 at = driver->centreOf(node);
-        driver->touchDown(at);
-        Frames(1);
-        driver->touchUp(at);
-        Frames(1);
-    }
+    void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
     // Taps the claim button once the buttons have popped in, and ends the video it starts.
     void ClaimWithVideo(const PopDlgBase* dlg, const std::string& button, bool watched) {
         Frames(90);
@@ -101,10 +79,6 @@ protected:
     }
     bool IsOpen(eUIType type) const { return UIManager::GetInstance()->GetUI(type); }
     DataManager& Data() { return *DataManager::GetInstance(); }
-
-    std::unique_ptr<test::Driver> driver;
-    PlainScene* scene = nullptr;
-    std::vector<int> codes;
 };
 
 TEST_F(OfferDialogsTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {

@@ -26,6 +26,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/PauseDlg.h"
 #include "ui/PopDlgBase.h"
 #include "ui/ReliveDlg.h"
@@ -33,29 +34,10 @@
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;  // exact in binary, so frame sums are exact
+using namespace dlgtest;
+
 constexpr int kEntranceFrames = 31;   // 0.484 s: the 0.47 s pop is over
 constexpr int kButtonsFrames = 60;    // every button has popped in
-
-class PlainScene : public SceneBase {
-public:
-    static std::shared_ptr<PlainScene> create() { return pf::make<PlainScene>(); }
-};
-
-std::string TextOf(const PopDlgBase* dlg, const std::string& path) {
-    auto* text = dynamic_cast<pf::Text*>(dlg->GetContentRoot()->getChildByPath(path));
-    return text ? text->getString() : std::string("<missing " + path + ">");
-}
-
-void Tap(test::Driver& driver, const PopDlgBase* dlg, const std::string& path, float dt) {
-    const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-    ASSERT_NE(node, nullptr) << path;
-    const pf::Vec2 at = driver.centreOf(node);
-    driver.touchDown(at);
-    driver.step(1, dt);
-    driver.touchUp(at);
-    driver.step(1, dt);
-}
 
 int CountOf(const pf::Node* parent, eUIType type) {
     int n = 0;
@@ -78,23 +60,11 @@ std::vector<std::string> Analytics(const test::Driver& driver) {
 
 }  // namespace
 
-class PauseReliveTest : public testing::Test {
+class PauseReliveTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override { Boot({}); }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
-    }
     void Boot(const test::DriverOptions& options) {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
-        ASSERT_EQ(driver->scene(), scene);
+        DialogTest::Boot(options);
         driver->clearAudioLog();
     }
     PopDlgBase* Show(eUIType type) {
@@ -103,11 +73,7 @@ protected:
     }
     void Frames(int n) { driver->step(n, kFrame); }
     void Seconds(float s) { driver->run(s, kFrame); }
-    void Tap(const PopDlgBase* dlg, const std::string& path) { ::Tap(*driver, dlg, path, kFrame); }
-
-    std::unique_ptr<test::Driver> driver;
-    PlainScene* scene = nullptr;
-    std::vector<int> codes;
+    void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path, kFrame); }
 };
 
 TEST_F(PauseReliveTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {
@@ -375,7 +341,7 @@ protected:
         driver->run(1.5f);
         return Dialog(UI_PAUSE);
     }
-    void Tap(const PopDlgBase* dlg, const std::string& path) { ::Tap(*driver, dlg, path, 1.f / 60.f); }
+    void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path, 1.f / 60.f); }
 
     std::unique_ptr<test::Driver> driver;
 };

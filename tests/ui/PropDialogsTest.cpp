@@ -13,13 +13,14 @@
 #include "platform/render/DrawNode.h"
 #include "platform/ui/BitmapText.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/BuyPropDlg.h"
 #include "ui/PropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;
+using dlgtest::kFrame;
 constexpr int kEntranceFrames = 40;  // past the 0.47 s pop
 constexpr int kButtonsFrames = 90;   // every button of a dialog has wobbled in
 
@@ -56,15 +57,7 @@ protected:
         driver.reset();
     }
     void Frames(int n) { driver->step(n, kFrame); }
-    void Tap(const PopDlgBase* dlg, const std::string& path) {
-        const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-        ASSERT_NE(node, nullptr) << path;
-        const pf::Vec2 at = driver->centreOf(node);
-        driver->touchDown(at);
-        Frames(1);
-        driver->touchUp(at);
-        Frames(1);
-    }
+    void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
     BuyPropDlg* Buy() { return dynamic_cast<BuyPropDlg*>(UIManager::GetInstance()->GetUINode(UI_BUY_PROP)); }
     int Stock(eItemType kind) { return DataManager::GetInstance()->GetPropCt(kind); }
 

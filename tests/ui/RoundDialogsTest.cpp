@@ -17,6 +17,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/LoseDlg.h"
 #include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
@@ -24,24 +25,15 @@
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;  // exact in binary, so frame sums are exact
-constexpr int kEntranceFrames = 31;   // 0.484 s: the 0.47 s pop is over
+using namespace dlgtest;
 
-class PlainScene : public SceneBase {
-public:
-    static std::shared_ptr<PlainScene> create() { return pf::make<PlainScene>(); }
-};
+constexpr int kEntranceFrames = 31;   // 0.484 s: the 0.47 s pop is over
 
 // Stands in for the rate dialog, which is not built yet.
 class StubDlg : public PopDlgBase {
 public:
     static std::shared_ptr<StubDlg> create() { return pf::make<StubDlg>(); }
 };
-
-std::string TextOf(const PopDlgBase* dlg, const std::string& path) {
-    auto* text = dynamic_cast<pf::Text*>(dlg->GetContentRoot()->getChildByPath(path));
-    return text ? text->getString() : std::string("<missing " + path + ">");
-}
 
 }  // namespace
 
@@ -79,15 +71,7 @@ protected:
         UIManager::GetInstance()->HideUI(type, false);
         ASSERT_FALSE(UIManager::GetInstance()->GetUI(type));
     }
-    void Tap(const PopDlgBase* dlg, const std::string& path) {
-        const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-        ASSERT_NE(node, nullptr) << path;
-        const pf::Vec2 at = driver->centreOf(node);
-        driver->touchDown(at);
-        Frames(1);
-        driver->touchUp(at);
-        Frames(1);
-    }
+    void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
     bool Lit(const PopDlgBase* dlg, int star) const {
         const pf::Node* node =
             dlg->GetContentRoot()->getChildByPath("Star/" + std::to_string(star) + "/Active");

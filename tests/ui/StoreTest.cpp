@@ -23,17 +23,14 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/StoreDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;
+using namespace dlgtest;
 
-class PlainScene : public SceneBase {
-public:
-    static std::shared_ptr<PlainScene> create() { return pf::make<PlainScene>(); }
-};
 
 std::string FrameOf(const pf::Node* node) {
     auto* button = dynamic_cast<const pf::Button*>(node);
@@ -46,25 +43,13 @@ int Gold() {
 
 }  // namespace
 
-class StoreTest : public testing::Test {
+class StoreTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override { Boot(true); }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
-    }
     void Boot(bool video) {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
         test::DriverOptions options;
         options.hostVideo = video;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
-        ASSERT_EQ(driver->scene(), scene);
+        DialogTest::Boot(options);
     }
     StoreDlg* Open() {
         codes.clear();
@@ -87,10 +72,7 @@ protected:
     void Frames(int n) { driver->step(n, kFrame); }
     void SetGold(int gold) { DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, gold - Gold()); }
 
-    std::unique_ptr<test::Driver> driver;
-    PlainScene* scene = nullptr;
     StoreDlg* dlg = nullptr;
-    std::vector<int> codes;
 };
 
 TEST_F(StoreTest, LayoutHoldsEveryChildTheStoreLooksUp) {
