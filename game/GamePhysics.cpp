@@ -48,24 +48,16 @@ cpShape* FirstShape(cpBody* body) {
 pf::Vec2 ToVec(cpVect v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
 cpVect ToCp(pf::Vec2 v) { return cpv(v.x, v.y); }
 
-// Chipmunk refuses a true infinity for a dynamic body's mass; the largest
-// float is the platform's stand-in, so balls can never push it.
-constexpr cpFloat kPhysicsInfinity = FLT_MAX;
-
 // A box body of infinite mass that moves only when its sprite is placed.
 cpBody* AddKinematicBox(cpSpace* space, pf::Size size, pf::Vec2 at, eItemType type) {
-    cpBody* body = cpBodyNew(kPhysicsInfinity, kPhysicsInfinity);
+    cpBody* body = cpBodyNew(item_filter::kPhysicsInfinity, item_filter::kPhysicsInfinity);
     cpBodySetPosition(body, ToCp(at));
     cpBodySetVelocity(body, cpvzero);
     cpSpaceAddBody(space, body);
     const cpFloat w = size.width, h = size.height;
     cpVect verts[4] = {cpv(-w / 2, -h / 2), cpv(w / 2, -h / 2), cpv(w / 2, h / 2), cpv(-w / 2, h / 2)};
     cpShape* shape = cpPolyShapeNew(body, 4, verts, cpTransformIdentity, 0);
-    cpShapeSetElasticity(shape, 1);
-    cpShapeSetFriction(shape, 0);
-    cpShapeSetCollisionType(shape, type);
-    cpShapeSetFilter(shape, item_filter::For(type));
-    cpSpaceAddShape(space, shape);
+    item_filter::AddShape(space, shape, type);
     return body;
 }
 
@@ -101,11 +93,7 @@ void GamePlayTest::initPhysics() {
         cpBodySetPosition(body, cpvzero);
         cpSpaceAddBody(pSpace, body);
         cpShape* shape = cpPolyShapeNew(body, 4, w.v, cpTransformIdentity, 0);
-        cpShapeSetFilter(shape, item_filter::For(w.type));
-        cpShapeSetElasticity(shape, 1);
-        cpShapeSetFriction(shape, 0);
-        cpShapeSetCollisionType(shape, w.type);
-        cpSpaceAddShape(pSpace, shape);
+        item_filter::AddShape(pSpace, shape, w.type);
         auto item = std::make_shared<tagItem>();
         item->nType = w.type;
         item->pBody = body;
@@ -143,9 +131,7 @@ pf::Node* GamePlayTest::CreateBrick(const ItemPtr& item) {
 
     cpShape* shape =
         cpBoxShapeNew(body, m_data.szCell.width + m_data.v2Gap.x, m_data.szCell.height + m_data.v2Gap.y, 0);
-    cpShapeSetElasticity(shape, 1);
-    cpShapeSetFriction(shape, 0);
-    cpShapeSetCollisionType(shape, item->nType);
+    item_filter::SetupShape(shape, item->nType);
     if (item->nType == ITEM_BRICK || item->nType == ITEM_GRAY_BRICK) cpShapeSetFilter(shape, item_filter::For(item->nType));
     cpSpaceAddShape(pSpace, shape);
     cpSpaceReindexShape(pSpace, shape);
@@ -170,11 +156,7 @@ pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {
     cpBodySetUserData(body, item.get());
 
     cpShape* shape = cpCircleShapeNew(body, d / 2, cpvzero);
-    cpShapeSetElasticity(shape, 1);
-    cpShapeSetFriction(shape, 0);
-    cpShapeSetCollisionType(shape, ITEM_BALL);
-    cpShapeSetFilter(shape, item_filter::For(ITEM_BALL));
-    cpSpaceAddShape(pSpace, shape);
+    item_filter::AddShape(pSpace, shape, ITEM_BALL);
 
     sprite->setBody(body);
     sprite->setPosition(position);

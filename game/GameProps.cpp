@@ -31,8 +31,6 @@ constexpr float kProtectHold = 3.f;        // seconds at full width
 constexpr float kProtectShrink = 5.f;      // seconds to shrink away
 constexpr const char* kProtectKey = "ms";
 constexpr double kPi = 3.14159265358979323846;
-// Same stand-in for infinity as the paddle: Chipmunk refuses a true one.
-constexpr cpFloat kPhysicsInfinity = FLT_MAX;
 
 cpShape* FirstShape(cpBody* body) {
     cpShape* first = nullptr;
@@ -114,17 +112,13 @@ void GamePlayTest::CreateProp(pf::Vec2 position) {
     addChild(sprite, 1);
 
     auto item = std::make_shared<tagItem>();
-    cpBody* body = cpBodyNew(kPhysicsInfinity, kPhysicsInfinity);
+    cpBody* body = cpBodyNew(item_filter::kPhysicsInfinity, item_filter::kPhysicsInfinity);
     cpBodySetPosition(body, cpv(position.x, position.y));
     cpBodySetVelocity(body, cpvzero);
     cpSpaceAddBody(pSpace, body);
     cpBodySetUserData(body, item.get());
     cpShape* shape = cpCircleShapeNew(body, kPropSide * 0.5f + 1.f, cpvzero);
-    cpShapeSetElasticity(shape, 1);
-    cpShapeSetFriction(shape, 0);
-    cpShapeSetCollisionType(shape, kind);
-    cpShapeSetFilter(shape, item_filter::For(kind));
-    cpSpaceAddShape(pSpace, shape);
+    item_filter::AddShape(pSpace, shape, kind);
 
     sprite->setBody(body);
     sprite->setPosition(position);

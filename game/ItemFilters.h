@@ -3,6 +3,8 @@
 // and the border but never each other; falling props meet only walls and paddle.
 #include <chipmunk/chipmunk.h>
 
+#include <cfloat>
+
 #include "data/ItemType.h"
 
 namespace item_filter {
@@ -29,6 +31,25 @@ inline cpShapeFilter For(eItemType type) {
         case ITEM_PROTECT_BORDER: return cpShapeFilterNew(0, kProtectCat, kProtectMask);
         default: return cpShapeFilterNew(0, kPropCat, kPropMask);
     }
+}
+
+/// Chipmunk refuses a true infinity for a dynamic body's mass; the largest
+/// float is the stand-in, so balls can never push the paddle, border or props.
+constexpr cpFloat kPhysicsInfinity = FLT_MAX;
+
+/// Every shape of the field bounces perfectly and slides without friction;
+/// its collision type is its item's kind.
+inline void SetupShape(cpShape* shape, eItemType type) {
+    cpShapeSetElasticity(shape, 1);
+    cpShapeSetFriction(shape, 0);
+    cpShapeSetCollisionType(shape, type);
+}
+
+/// SetupShape with the kind's filter, then into the space.
+inline void AddShape(cpSpace* space, cpShape* shape, eItemType type) {
+    SetupShape(shape, type);
+    cpShapeSetFilter(shape, For(type));
+    cpSpaceAddShape(space, shape);
 }
 
 /// Kinds 4 to 11 count as props in the contact rules.
