@@ -288,6 +288,9 @@ void GamePlayTest::OnContactSeparate_CP(cpArbiter* arb, cpSpace*, cpDataPointer 
         pf::Vec2 dir = side * u + up * (1.f - u);
         if (k < 0.f) dir.x = -dir.x;
         cpBodySetVelocity(ballBody, ToCp(dir.getNormalized() * d.fBallSpeed));
+        // The paddle sent the ball a new way: a wall it touches at the same time must not
+        // mirror the old direction back, or a ball in the corner ignores the paddle.
+        d.mapBallDir.erase(ball->pNode);
     }
 
     // Direction correction.
