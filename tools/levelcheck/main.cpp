@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
         for (const levelcheck::Problem& p : report.problems) {
             std::printf("%s\n", levelcheck::formatProblem(files[i], p).c_str());
         }
+        for (const levelcheck::Warning& w : report.warnings) {
+            std::printf("%s\n", levelcheck::formatWarning(files[i], w).c_str());
+        }
         if (report.ok()) std::printf("%s: ok\n", files[i].c_str());
         allOk = allOk && report.ok();
         if (i == 0 && !preview.empty()) {
