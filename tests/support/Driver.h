@@ -98,6 +98,9 @@ public:
     /// Taps the node at path inside the open dialog of type; false if either is absent.
     bool tapIn(eUIType type, const std::string& path);
     void pressBack();
+    /// The player switches to another app (the window loses focus) and comes back.
+    void leaveApp();
+    void returnToApp();
 
     bool screenshot(const std::string& pngPath);
     /// Every call the game made to the (silent) audio engine since start or the last clear.
