@@ -30,6 +30,7 @@ struct SplashState {
     std::weak_ptr<pf::Node> container;
     std::weak_ptr<pf::Node> targetText;
     std::weak_ptr<pf::Node> btnGold;
+    pf::Vec2 baseScale{1.f, 1.f};  // the container's own scale, which each bounce returns to
     std::function<void()> done;
 };
 
@@ -138,6 +139,12 @@ void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::fun
         end = container->convertToWorldSpace(target->getPosition());
         state->container = container->getSharedPtr();
         state->targetText = target->getSharedPtr();
+        // A splash still bouncing this container has it mid-bounce: keep the scale it started from.
+        if (m_splashContainer.lock().get() != container) {
+            m_splashContainer = container->getSharedPtr();
+            m_splashBaseScale = pf::Vec2(container->getScaleX(), container->getScaleY());
+        }
+        state->baseScale = m_splashBaseScale;
         SetGlobalZTree(container, kContainerZ);
         if (pf::Node* btn = container->getChildByName("BtnGold")) {
             SetTouchEnabled(btn, false);
@@ -185,9 +192,13 @@ void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::fun
             if (!scene) return;
             coinRaw->removeFromParent();
             if (auto c = state->container.lock()) {
+                // The bounce is relative: a counter laid out at another scale keeps it.
+                const pf::Vec2 base = state->baseScale;
                 c->stopAllActions();
-                c->setScale(1.f);
-                c->runAction(pf::Sequence::create({pf::ScaleTo::create(0.05f, 0.8f), pf::ScaleTo::create(0.05f, 1.f)}));
+                c->setScaleX(base.x);
+                c->setScaleY(base.y);
+                c->runAction(pf::Sequence::create({pf::ScaleTo::create(0.05f, base.x * 0.8f, base.y * 0.8f),
+                                                   pf::ScaleTo::create(0.05f, base.x, base.y)}));
             }
             // Counted at arrival, not at the end of the bounce: the next coin's
             // bounce stops the container's actions and must not lose the count.
@@ -219,6 +230,15 @@ void SceneBase::GoldSplashStop() {
         child->stopAllActions();
         child->removeFromParent();
     }
+    // Coins stopped mid-bounce would leave the counter shrunk or grown for good.
+    if (auto c = m_splashContainer.lock()) {
+        c->stopAllActions();
+        c->setScaleX(m_splashBaseScale.x);
+        c->setScaleY(m_splashBaseScale.y);
+        SetGlobalZTree(c.get(), 0);
+        if (pf::Node* btn = c->getChildByName("BtnGold")) SetTouchEnabled(btn, true);
+    }
+    m_splashContainer.reset();
 }
 
 void SceneBase::GuideMoveYoyo(const std::vector<pf::Vec2>& points, bool hide) {

@@ -35,6 +35,8 @@ public:
     virtual void UpdateLanguage() {}
     /// Refreshes the prop counts the scene shows.
     virtual void UpdatePropCt() {}
+    /// The app came back from the background; base: nothing.
+    virtual void OnEnterForeground() {}
 
     /// Shows the player's gold in the gold counter, if the scene has one.
     void UpdateGold();
@@ -60,4 +62,7 @@ protected:
 
 private:
     void TryFreeGoldOffer();
+
+    std::weak_ptr<pf::Node> m_splashContainer;  // the counter the last GoldSplash bounces
+    pf::Vec2 m_splashBaseScale{1.f, 1.f};       // its scale before any coin arrived
 };

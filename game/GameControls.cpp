@@ -83,6 +83,13 @@ void GamePlayTest::onKeyReleased(pf::KeyCode key, pf::Event*) {
     OpenFreezing(*this, UI_PAUSE, true);
 }
 
+void GamePlayTest::OnEnterForeground() {
+    // The player was away: a ball flying on at once could be lost before they look.
+    if (!m_data.bLaunched || m_data.bWin || m_data.bLose || m_data.bPause) return;
+    if (UIManager::GetInstance()->AnyUI()) return;
+    OpenFreezing(*this, UI_PAUSE, true);
+}
+
 void GamePlayTest::CallBackPopUI(int code) {
     AudioManager::GetInstance().PlaySound(AUDIO_BTN);
     DataManager& dm = *DataManager::GetInstance();

@@ -106,6 +106,8 @@ public:
     void EventCB(int event, bool ok) override;
     void UpdateLanguage() override;
     void UpdatePropCt() override;
+    /// A ball in flight when the app went away: the round waits in the pause dialog.
+    void OnEnterForeground() override;
 
     // Level file (level loading)
     void LoadData();

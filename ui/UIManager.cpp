@@ -130,6 +130,11 @@ bool UIManager::GetUI(eUIType type) {
     return FindType(type) != m_mapUI.end();
 }
 
+bool UIManager::AnyUI() {
+    DropDead();
+    return !m_mapUI.empty();
+}
+
 pf::Node* UIManager::GetUINode(eUIType type) {
     auto it = FindType(type);
     return it == m_mapUI.end() ? nullptr : it->first;

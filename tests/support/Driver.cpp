@@ -125,6 +125,14 @@ void Driver::pressBack() {
     pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK);
 }
 
+void Driver::leaveApp() {
+    app_->enterBackground();
+}
+
+void Driver::returnToApp() {
+    app_->enterForeground();
+}
+
 bool Driver::screenshot(const std::string& pngPath) {
     return app_->renderFrame() && app_->saveScreenshot(pngPath);
 }

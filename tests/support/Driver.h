@@ -88,6 +88,9 @@ public:
     /// Down and up on the centre of the node at path, a frame apart; false if absent.
     bool tap(const std::string& path);
     void pressBack();
+    /// The player switches to another app (the window loses focus) and comes back.
+    void leaveApp();
+    void returnToApp();
 
     bool screenshot(const std::string& pngPath);
     /// Every call the game made to the (silent) audio engine since start or the last clear.
