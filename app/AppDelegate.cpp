@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/SceneBase.h"
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
@@ -113,6 +114,8 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     pf::Director::getInstance().startAnimation();
     pf::AudioEngine::resumeAll();
+    if (auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene()))
+        scene->OnEnterForeground();
 }
 
 uint64_t AppDelegate::stateDigest() const {

@@ -106,6 +106,8 @@ public:
     void EventCB(int event, bool ok) override;
     void UpdateLanguage() override;
     void UpdatePropCt() override;
+    /// A ball in flight when the app went away: the round waits in the pause dialog.
+    void OnEnterForeground() override;
 
     // Level file (level loading)
     void LoadData();
@@ -152,6 +154,8 @@ public:
     void InitPreviewLayout();
     void GuideTutorial(bool remove);
     void BtnClick(pf::Node* button);
+    /// Clears bPause unless a dialog that holds the round is still open over the scene.
+    void ResumeIfUncovered();
 
     // Read access for tests and tools.
     tagData& GetData() { return m_data; }
@@ -167,6 +171,9 @@ public:
     static pf::Color3B PaletteColor(int index);
 
 protected:
+    /// The scene base's free-gold offer freezes the round while it is on screen.
+    void OnOwnDialog(bool covering) override;
+
     tagData m_data;
     cpSpace* pSpace = nullptr;
     pf::Text* pTextAdd3 = nullptr;

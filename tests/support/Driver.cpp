@@ -17,6 +17,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
+#include "ui/PopDlgBase.h"
+#include "ui/UIManager.h"
 
 namespace test {
 
@@ -115,7 +117,10 @@ void Driver::touchUp(pf::Vec2 world, int id) {
 }
 
 bool Driver::tap(const std::string& path) {
-    pf::Node* n = find(path);
+    return tapNode(find(path));
+}
+
+bool Driver::tapNode(const pf::Node* n) {
     if (!n) return false;
     const pf::Vec2 at = centreOf(n);
     touchDown(at);
@@ -125,8 +130,30 @@ bool Driver::tap(const std::string& path) {
     return true;
 }
 
+PopDlgBase* Driver::dialog(eUIType type) const {
+    return dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(type));
+}
+
+pf::Node* Driver::findIn(eUIType type, const std::string& path) const {
+    PopDlgBase* dlg = dialog(type);
+    pf::Node* root = dlg ? dlg->GetContentRoot() : nullptr;
+    return root ? root->getChildByPath(path) : nullptr;
+}
+
+bool Driver::tapIn(eUIType type, const std::string& path) {
+    return tapNode(findIn(type, path));
+}
+
 void Driver::pressBack() {
     pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK);
+}
+
+void Driver::leaveApp() {
+    app_->enterBackground();
+}
+
+void Driver::returnToApp() {
+    app_->enterForeground();
 }
 
 bool Driver::screenshot(const std::string& pngPath) {
