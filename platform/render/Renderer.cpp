@@ -277,19 +277,20 @@ void Renderer::addSolidQuad(const Vec2 corners[4], Color4B color, BlendMode blen
 
 PixelImage Renderer::readPixels() {
     PixelImage img;
-    if (!renderer_) return img;
-    // A window's back buffer is undefined after present: draw the kept batches again.
-    if (window_) flushBatches();
     img.width = getWidth();
     img.height = getHeight();
-    if (img.empty()) return img;
+    if (img.empty()) return PixelImage();
     img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) !=
-        0) {
-        img = PixelImage();
-    }
+    if (!readPixels(img.rgba.data(), img.width * 4)) return PixelImage();
     return img;
+}
+
+bool Renderer::readPixels(void* rgba, int pitch) {
+    if (!renderer_ || !rgba || pitch < getWidth() * 4) return false;
+    // A window's back buffer is undefined after present: draw the kept batches again.
+    if (window_) flushBatches();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

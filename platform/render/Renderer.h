@@ -77,6 +77,9 @@ public:
 
     /// The last frame drawn, at the output size.
     PixelImage readPixels();
+    /// The same into a caller's buffer of getHeight() rows of pitch bytes (RGBA);
+    /// false when it fails. Allocates nothing, for a frame copied out every frame.
+    bool readPixels(void* rgba, int pitch);
     /// Writes the last frame as a PNG at the window size (the output size offscreen).
     bool saveScreenshot(const std::string& path);
 
