@@ -35,6 +35,8 @@ bool Application::isHeadless() const { return !backend_ || backend_->isHeadless(
 bool Application::start(const AppOptions& options, std::string& error) {
     options_ = options;
     initGLContextAttrs();
+    // The store first: a window opens at the size it had last time.
+    if (!options.saveDir.empty()) KeyValueStore::setDefaultDirectory(options.saveDir);
     backend_ = options.headless ? createHeadlessBackend() : createWindowBackend();
     if (!backend_->open(options, error)) return false;
     createView("Brickfield");
@@ -42,7 +44,6 @@ bool Application::start(const AppOptions& options, std::string& error) {
     FileUtils& files = FileUtils::getInstance();
     files.reset();  // a second start in one process (tests) begins clean
     for (const auto& root : options.assetRoots) files.addAssetRoot(root);
-    if (!options.saveDir.empty()) KeyValueStore::setDefaultDirectory(options.saveDir);
     if (!options.lang.empty()) Device::setLanguageTag(options.lang);
     if (options.seedSet) Random::seed(options.seed);
     if (options.headless) {

@@ -86,15 +86,24 @@ bool Renderer::initCommon() {
 }
 
 int Renderer::getWidth() const {
+    if (fixedW_ > 0) return fixedW_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int Renderer::getHeight() const {
+    if (fixedH_ > 0) return fixedH_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
+}
+
+void Renderer::setFixedFrame(int w, int h) {
+    if (!renderer_ || w <= 0 || h <= 0) return;
+    if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return;
+    fixedW_ = w;
+    fixedH_ = h;
 }
 
 int Renderer::getLastVertexCount() const {
@@ -147,8 +156,16 @@ void Renderer::endFrame() {
 void Renderer::flushBatches() {
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
+    if (fixedW_ > 0) {
+        // Clearing ignores the viewport: black bars, then the frame's own colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderClear(renderer_);
+    }
     int calls = 0;
     bool clipOn = false;
     for (const Batch& b : batches_) {
@@ -278,16 +295,29 @@ void Renderer::addSolidQuad(const Vec2 corners[4], Color4B color, BlendMode blen
 PixelImage Renderer::readPixels() {
     PixelImage img;
     if (!renderer_) return img;
-    // A window's back buffer is undefined after present: draw the kept batches again.
-    if (window_) flushBatches();
     img.width = getWidth();
     img.height = getHeight();
     if (img.empty()) return img;
     img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    // A resized window shows the frame scaled: draw it once more at its own size.
+    SDL_Texture* target = nullptr;
+    if (window_ && fixedW_ > 0) {
+        target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, img.width, img.height);
+        if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
+            SDL_DestroyTexture(target);
+            target = nullptr;
+        }
+    }
+    // A window's back buffer is undefined after present: draw the kept batches again.
+    if (window_) flushBatches();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) !=
         0) {
         img = PixelImage();
+    }
+    if (target) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target);
     }
     return img;
 }
