@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenFit.h"
 #include "desktop/Gallery.h"
+#include "platform/app/Backend.h"
 #include "platform/app/Options.h"
 #include "platform/files/FileUtils.h"
 #include "platform/render/SpriteFrameCache.h"
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
     }
     if (options.gallery) {
         GalleryApp app;
-        return app.run(options);
+        return app.run(options, &pf::createWindowBackend);
     }
     AppDelegate app;
-    return app.run(options);
+    return app.run(options, &pf::createWindowBackend);
 }

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Director.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/files/FileUtils.h"
@@ -32,21 +34,34 @@ void Application::setContextAttrs(const ContextAttrs& attrs) { g_attrs = attrs; 
 ContextAttrs Application::getContextAttrs() { return g_attrs; }
 bool Application::isHeadless() const { return !backend_ || backend_->isHeadless(); }
 
-bool Application::start(const AppOptions& options, std::string& error) {
+bool Application::start(const AppOptions& options, std::string& error, BackendFactory makeWindow) {
+    if (!options.headless && !makeWindow) {
+        error = "this build has no window; run it with --headless";
+        return false;
+    }
+    return start(options, options.headless ? createHeadlessBackend() : makeWindow(), error);
+}
+
+bool Application::start(const AppOptions& options, std::unique_ptr<AppBackend> backend, std::string& error) {
+    if (!backend) {
+        error = "no backend to run on";
+        return false;
+    }
     options_ = options;
     initGLContextAttrs();
     // The store first: a window opens at the size it had last time.
     if (!options.saveDir.empty()) KeyValueStore::setDefaultDirectory(options.saveDir);
-    backend_ = options.headless ? createHeadlessBackend() : createWindowBackend();
+    backend_ = std::move(backend);
     if (!backend_->open(options, error)) return false;
     createView("Brickfield");
+    MainThread::adopt();
 
     FileUtils& files = FileUtils::getInstance();
     files.reset();  // a second start in one process (tests) begins clean
     for (const auto& root : options.assetRoots) files.addAssetRoot(root);
     if (!options.lang.empty()) Device::setLanguageTag(options.lang);
     if (options.seedSet) Random::seed(options.seed);
-    if (options.headless) {
+    if (backend_->isHeadless()) {
         // The headless run lives on the virtual clock; a test may already have set it.
         if (!Clock::isVirtual()) Clock::useVirtual(Clock::now());
         AudioEngine::useSilentBackend();
@@ -64,6 +79,9 @@ bool Application::start(const AppOptions& options, std::string& error) {
 void Application::stepFrame(float dt) {
     if (dt < 0.f) dt = 0.f;
     if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+    // Host answers that came on other threads; also in the background, so a
+    // purchase is credited (and saved) as soon as possible.
+    MainThread::runQueued();
     Director& director = Director::getInstance();
     if (!director.isAnimating()) return;
     Clock::advance(dt);
@@ -105,9 +123,9 @@ void Application::enterForeground() {
     applicationWillEnterForeground();
 }
 
-int Application::run(const AppOptions& options) {
+int Application::run(const AppOptions& options, BackendFactory makeWindow) {
     std::string error;
-    if (!start(options, error)) {
+    if (!start(options, error, makeWindow)) {
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
         return 1;
     }

@@ -39,13 +39,19 @@ public:
     const AppOptions& getOptions() const { return options_; }
     bool isHeadless() const;
 
-    /// Runs until the window closes or --frames is reached; returns the exit code.
-    int run(const AppOptions& options);
+    /// Runs until the window closes or --frames is reached; returns the exit code. The
+    /// window comes from makeWindow (the desktop passes createWindowBackend); a build
+    /// without one runs headless only.
+    int run(const AppOptions& options, BackendFactory makeWindow = nullptr);
 
-    // The pieces of run(), for the test driver.
-    /// Opens the backend, sets up files, store, language, randomness and audio, then launches.
-    bool start(const AppOptions& options, std::string& error);
-    /// One frame of dt seconds: virtual clock, audio positions, scene, updates, actions.
+    // The pieces of run(), for the test driver and the phone's host activity.
+    /// Opens the headless backend (or makeWindow's), then starts as below.
+    bool start(const AppOptions& options, std::string& error, BackendFactory makeWindow = nullptr);
+    /// Opens backend, makes the calling thread the main thread, sets up files, store,
+    /// language, randomness and audio, then launches.
+    bool start(const AppOptions& options, std::unique_ptr<AppBackend> backend, std::string& error);
+    /// One frame of dt seconds: work queued by other threads, virtual clock, audio
+    /// positions, scene, updates, actions.
     void stepFrame(float dt);
     /// Draws the running scene (headless: into an offscreen frame).
     bool renderFrame();

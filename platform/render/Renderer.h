@@ -82,6 +82,9 @@ public:
 
     /// The last frame drawn, at the output size.
     PixelImage readPixels();
+    /// The same into a caller's buffer of getHeight() rows of pitch bytes (RGBA);
+    /// false when it fails. Allocates nothing, for a frame copied out every frame.
+    bool readPixels(void* rgba, int pitch);
     /// Writes the last frame as a PNG at the window size (the output size offscreen).
     bool saveScreenshot(const std::string& path);
 
@@ -137,6 +140,7 @@ private:
 
     float scale_ = 1.f;
     int fixedW_ = 0, fixedH_ = 0;  // 0: the output follows the target
+    int fixedPointsW_ = 0, fixedPointsH_ = 0;  // the window's size in points when the frame was fixed
     Transform toPixel_;
     Color4B clear_{0, 0, 0, 255};
     const DrawState* state_ = nullptr;  // of the command being drawn
