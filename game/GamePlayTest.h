@@ -155,6 +155,8 @@ public:
     void InitPreviewLayout();
     void GuideTutorial(bool remove);
     void BtnClick(pf::Node* button);
+    /// Clears bPause unless a dialog that holds the round is still open over the scene.
+    void ResumeIfUncovered();
 
     // Read access for tests and tools.
     tagData& GetData() { return m_data; }
@@ -172,6 +174,9 @@ public:
     static pf::Color3B PaletteColor(int index);
 
 protected:
+    /// The scene base's free-gold offer freezes the round while it is on screen.
+    void OnOwnDialog(bool covering) override;
+
     tagData m_data;
     cpSpace* pSpace = nullptr;
     pf::Text* pTextAdd3 = nullptr;

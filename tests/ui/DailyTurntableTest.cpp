@@ -316,3 +316,30 @@ TEST_F(DailyTurntableTest, BothDialogsDrawAtBothShapes) {
         }
     }
 }
+
+TEST_F(DailyTurntableTest, EveryCaptionOfTheWheelComesFromTheLanguageTables) {
+    struct Case {
+        const char* lang;
+        const char* spin;
+        const char* title;
+    };
+    const Case cases[] = {{"en", "Spin", "Lucky Wheel"}, {"de", "Drehen", "Glücksrad"}, {"ja", "回す", "ラッキールーレット"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        UIManager::GetInstance()->ResetUI();
+        driver.reset();
+        test::DriverOptions options;
+        options.lang = c.lang;
+        driver = std::make_unique<test::Driver>(options);
+        ASSERT_TRUE(driver->started());
+        auto s = PlainScene::create();
+        scene = s.get();
+        SwitchScene(s);
+        driver->step(1);
+        auto* wheel = Show<TurntableDlg>(UI_TURNTABLE);
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(TextOf(wheel, "BtnFree/Text"), c.spin);
+        EXPECT_EQ(TextOf(wheel, "Logo/Text"), c.title);
+        Close(UI_TURNTABLE);
+    }
+}
