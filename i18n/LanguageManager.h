@@ -43,7 +43,7 @@ enum eLanguageTypeEx : int {
     X(prop_split_3) X(prop_control_add) X(prop_infinite_life) X(prop_fire_ball) X(prop_life) \
     X(prop_protect) X(prop_add_3_mark) X(prop_split_3_mark) X(prop_control_add_mark) \
     X(prop_infinite_life_mark) X(prop_fire_ball_mark) X(prop_life_mark) X(prop_protect_mark) X(help) \
-    X(hot) X(no_video)
+    X(hot) X(no_video) X(relive_title) X(relive_tip)
 // clang-format on
 
 /// The text keys; callers name a key by its member, never by a literal.

@@ -47,10 +47,10 @@ bool AllExist(const std::vector<std::string>& dirs) {
 }
 
 // The options that make a run what it is, as command-line words.
-std::vector<std::string> RunArgs(const AppOptions& o, const std::string& lang) {
-    std::vector<std::string> a = {"--seed", std::to_string(o.seed),
-                                  "--size", std::to_string(o.width) + "x" + std::to_string(o.height),
-                                  "--host", o.host};
+std::vector<std::string> RunArgs(const AppOptions& o, Size frame, const std::string& lang) {
+    const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    std::vector<std::string> a = {"--seed", std::to_string(o.seed), "--size",
+                                  std::to_string(w) + "x" + std::to_string(h), "--host", o.host};
     if (!lang.empty()) a.insert(a.end(), {"--lang", lang});
     if (o.level > 0) a.insert(a.end(), {"--level", std::to_string(o.level), "--mode", o.mode});
     if (o.gallery) a.push_back("--gallery");
@@ -89,14 +89,7 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     if (!options_.replay.empty() && !beginReplay(options_, error)) return false;
     const AppOptions& options = options_;
     initGLContextAttrs();
-    backend_ = std::move(backend);
-    if (!backend_->open(options, error)) return false;
-    createView("Brickfield");
-    MainThread::adopt();
-
-    FileUtils& files = FileUtils::getInstance();
-    files.reset();  // a second start in one process (tests) begins clean
-    for (const auto& root : options.assetRoots) files.addAssetRoot(root);
+    // The store first: a window opens at the size it had last time.
     if (player_) {
         // The replay plays on a fresh copy of the save the recording started from.
         KeyValueStore::setDefaultDirectory(replaySaveDir_);
@@ -109,6 +102,14 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     } else if (!options.saveDir.empty()) {
         KeyValueStore::setDefaultDirectory(options.saveDir);
     }
+    backend_ = std::move(backend);
+    if (!backend_->open(options, error)) return false;
+    createView("Brickfield");
+    MainThread::adopt();
+
+    FileUtils& files = FileUtils::getInstance();
+    files.reset();  // a second start in one process (tests) begins clean
+    for (const auto& root : options.assetRoots) files.addAssetRoot(root);
     if (!options.lang.empty()) Device::setLanguageTag(options.lang);
     if (!options.record.empty() && !options.seedSet) {
         // A recording names its seed: the one a fresh process starts from.
@@ -181,7 +182,7 @@ bool Application::beginReplay(AppOptions& options, std::string& error) {
 
 bool Application::beginRecording(const AppOptions& options, std::string& error) {
     ReplayScript start;
-    start.args = RunArgs(options, Device::getLanguageTag());
+    start.args = RunArgs(options, backend_->frameSize(), Device::getLanguageTag());
     start.clockStart = Clock::now();
     start.assetRoots = options.assetRoots;
     start.store = KeyValueStore::getInstance().entries();
