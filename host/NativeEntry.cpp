@@ -12,7 +12,7 @@ void Java_com_vantrel_KeshSDK_videoOK(void*, void*) {
 }
 
 void Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(void*, void*, int number) {
-    EventManager::_obj().EventCallBack(static_cast<eEventType>(number), true);
+    EventManager::_obj().PurchaseAnswer(number);
 }
 
 void Java_com_vantrel_KeshMainActivity_MySignInSuccessd(void*, void*) {

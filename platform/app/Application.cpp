@@ -56,7 +56,12 @@ bool Application::start(const AppOptions& options, std::string& error) {
     Director& director = Director::getInstance();
     director.setFrameSize(backend_->frameSize());
     started_ = true;
-    applicationDidFinishLaunching();
+    launchError_.clear();
+    if (!applicationDidFinishLaunching()) {
+        error = launchError_.empty() ? "the game could not start." : launchError_;
+        shutdown();
+        return false;
+    }
     return true;
 }
 

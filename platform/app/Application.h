@@ -25,6 +25,7 @@ public:
 
     /// Hook run before the drawing surface is made; call setContextAttrs() in it.
     virtual void initGLContextAttrs() {}
+    /// The game's start; false stops the start, and setLaunchError() says why.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
@@ -57,12 +58,17 @@ public:
     void shutdown();
     AppBackend* getBackend() const { return backend_.get(); }
 
+protected:
+    /// A sentence for the player on why applicationDidFinishLaunching() returned false.
+    void setLaunchError(const std::string& why) { launchError_ = why; }
+
 private:
     AppOptions options_;
     std::unique_ptr<AppBackend> backend_;
     std::string viewName_;
     bool background_ = false;
     bool started_ = false;
+    std::string launchError_;
 };
 
 }  // namespace pf
