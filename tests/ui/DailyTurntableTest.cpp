@@ -289,8 +289,7 @@ TEST_F(DailyTurntableTest, VideoSpinWaitsForTheCooldownAndTheVideo) {
 // docs/screens) the pictures are kept for the docs.
 TEST_F(DailyTurntableTest, BothDialogsDrawAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         UIManager::GetInstance()->ResetUI();
         driver.reset();

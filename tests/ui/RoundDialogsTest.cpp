@@ -303,8 +303,7 @@ TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
 // BF_SCREENS_DIR set (to docs/screens) the pictures are kept for the docs.
 TEST(RoundDialogsLook, BothDialogsDrawOverTheGameAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (eUIType type : {UI_WIN, UI_LOSE}) {
             test::DriverOptions options;
