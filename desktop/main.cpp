@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenFit.h"
 #include "desktop/Gallery.h"
+#include "platform/app/Backend.h"
 #include "platform/app/Options.h"
 #include "platform/files/FileUtils.h"
 #include "platform/render/SpriteFrameCache.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     }
     if (options.gallery) {
         GalleryApp app;
-        return app.run(options);
+        return app.run(options, &pf::createWindowBackend);
     }
     // Without the game's files there would only be a blank screen to show.
     const std::string assets = options.assets.empty() ? BF_ASSET_DIR : options.assets;
@@ -61,5 +62,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     AppDelegate app;
-    return app.run(options);
+    return app.run(options, &pf::createWindowBackend);
 }

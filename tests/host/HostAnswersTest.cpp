@@ -72,7 +72,7 @@ TEST_F(HostAnswersTest, PurchaseAnswerZeroNeverPaysForAnAbortedVideo) {
     ASSERT_TRUE(driver->answerVideo(false));  // the player closes the video early
     driver->step(2);
     testing::internal::CaptureStderr();
-    Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, EVENT_VIDEO);
+    native_entry::BuyCoinSuccessd(EVENT_VIDEO);
     const std::string said = testing::internal::GetCapturedStderr();
     driver->run(5.f);
     EXPECT_EQ(Gold(), before) << "number 0 is no product, and no video was watched";
@@ -96,7 +96,7 @@ TEST_F(HostAnswersTest, EverySuccessOfAPackIsCreditedAndShown) {
     EXPECT_EQ(Gold(), before + 200);
     // The host reports a second purchase of the same pack (bought again while
     // the first was still being settled): that money is credited as well.
-    Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, EVENT_GOLD_1);
+    native_entry::BuyCoinSuccessd(EVENT_GOLD_1);
     driver->run(5.f);
     EXPECT_EQ(Gold(), before + 400);
     EXPECT_EQ(Shown(store->GetContentRoot(), "bg/BtnGold/Text"), std::to_string(before + 400));
@@ -112,7 +112,7 @@ TEST_F(HostAnswersTest, ASuccessAfterARestartIsCredited) {
     ASSERT_TRUE(driver->host().isPurchasePending(EVENT_GOLD_2));
     // The app is killed while the host settles the payment; it answers the next run.
     Start();
-    Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, EVENT_GOLD_2);
+    native_entry::BuyCoinSuccessd(EVENT_GOLD_2);
     driver->step(2);
     EXPECT_EQ(Gold(), before + 500);
     EXPECT_EQ(Shown(driver->find("Top"), "BtnGold/Text"), std::to_string(before + 500))

@@ -84,7 +84,7 @@ TEST_F(ReliveTest, AVideoAnswerAfterGivingUpRevivesNothing) {
     ASSERT_TRUE(UIManager::GetInstance()->GetUI(UI_LOSE));
     const int lives = Data().nLives;
 
-    Java_com_vantrel_KeshSDK_videoOK(nullptr, nullptr);
+    native_entry::VideoOK();
     driver->run(0.5f);
     EXPECT_TRUE(Data().bLose);
     EXPECT_EQ(Data().nLives, lives);

@@ -288,7 +288,7 @@ TEST_F(GiftPurchaseTest, AConfirmedPurchaseCreditsTheBundleOnceAndClosesTheDialo
     EXPECT_FALSE(home->GetRootNode()->getChildByName("BtnGift")->isVisible());
     EXPECT_FALSE(driver->answerPurchase(EVENT_NOVICE_GIFT, true)) << "the stand-in's purchase is over";
     // Every success the host reports is money paid: a second one is a second bundle.
-    Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, EVENT_NOVICE_GIFT);
+    native_entry::BuyCoinSuccessd(EVENT_NOVICE_GIFT);
     driver->run(4.f, kFrame);
     std::vector<int> twice = kBundle;
     for (int& n : twice) n *= 2;
@@ -309,8 +309,7 @@ TEST_F(GiftPurchaseTest, CloseHidesTheOfferWithoutAskingTheHost) {
 // BF_SCREENS_DIR set (to docs/screens) the pictures are kept for the docs.
 TEST(GiftRateLook, BothDialogsDrawOverHomeAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (eUIType type : {UI_NOVICE_GIFT, UI_RATE}) {
             UIManager::GetInstance()->ResetUI();
