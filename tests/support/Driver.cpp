@@ -160,6 +160,10 @@ bool Driver::screenshot(const std::string& pngPath) {
     return app_->renderFrame() && app_->saveScreenshot(pngPath);
 }
 
+bool Driver::render() {
+    return app_->renderFrame();
+}
+
 // --- The field -------------------------------------------------------------
 
 namespace {

@@ -105,6 +105,8 @@ public:
     void returnToApp();
 
     bool screenshot(const std::string& pngPath);
+    /// Draws the current frame offscreen, as the window would show it (benchmarks).
+    bool render();
     /// Every call the game made to the (silent) audio engine since start or the last clear.
     const std::vector<pf::AudioCall>& audioLog() const;
     void clearAudioLog();
