@@ -308,6 +308,13 @@ bool KeyValueStore::hasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }
 
+std::map<std::string, std::string> KeyValueStore::entries() const {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, v] : values_)
+        out[key] = v.kind == Kind::Float ? std::to_string(v.f) : std::to_string(v.i);
+    return out;
+}
+
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     Value v;
     v.kind = Kind::Bool;

@@ -5,6 +5,7 @@
 // reads some keys on hot paths (the sound switch on every collision).
 // A file that cannot be read is moved aside, never deleted. Main thread only.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +50,8 @@ public:
     /// Reads back exactly the bits that were set.
     float getFloatForKey(const std::string& key, float defaultValue = 0.f) const;
     bool hasKey(const std::string& key) const;
+    /// Every stored key with its value as text, in key order (tests compare two of them).
+    std::map<std::string, std::string> entries() const;
 
     /// Each set is committed before it returns; true when the value reached the file.
     /// On a write error the value still holds for this run and the game goes on.
