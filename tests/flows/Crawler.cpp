@@ -357,7 +357,9 @@ Snapshot Take(test::Driver& d) {
     s.view = Read(d);
     if (!s.view.scene) return s;
     s.facts = ReadFacts(d, s.view);
-    s.stored = pf::KeyValueStore::getInstance().entries();
+    for (const pf::KeyValueStore::Entry& e : pf::KeyValueStore::getInstance().entries())
+        s.stored[e.key] =
+            e.type == pf::KeyValueStore::Entry::Type::FLOAT ? std::to_string(e.f) : std::to_string(e.i);
     s.hostCalls = d.hostLog().size();
     for (const HostCall& c : d.hostLog()) s.hostActs += c.method == "hasVideo" ? 0 : 1;
     // In node order the children may come sorted or not yet sorted; the set of what shows is what counts.

@@ -252,10 +252,19 @@ public:
         out << "# Every button of the game, walked\n\n"
                "Written by the crawler in `tests/flows` (`BF_FLOWS_FILE=docs/flows.md "
                "build/tests/flows/test_crawler`). From each starting screen below it taps every visible, "
-               "touchable button of the top layer and presses Back, breadth first, answering every rewarded "
-               "video and purchase once with yes and once with no. A row is one action: the screen it leads to "
-               "(\"stays\" when the screen is the same, \"new …\" when a new scene starts) and what else "
-               "happened: gold, props, skins and levels gained or spent, values stored, calls to the host.\n\n";
+               "touchable button of the top layer (the topmost dialog, or the scene when none is open; lists "
+               "are moved so that each of their buttons shows) and presses Back, breadth first, answering "
+               "every rewarded video and purchase once with yes and once with no (`[yes]`, `[no]`). A row is "
+               "one action: the screen it leads to (\"stays\" when it is the same screen, \"new …\" when a "
+               "new scene starts, which another starting screen walks) and what else happened: gold, props, "
+               "skins and levels gained or spent, values stored, calls to the host, analytics tokens sent.\n\n"
+               "After every action the crawler checks that the game runs, that only a dialog stack the game "
+               "opens is on screen, that the scene takes touches again once its dialogs are gone, that a "
+               "round in flight is frozen exactly while a dialog covers it, that every change of gold, props, "
+               "skins and levels is one the action explains, that a button which changes nothing is meant to, "
+               "and that no screen is a lock. Its rules, each with the reason, are in "
+               "`tests/flows/CrawlRules.cpp`; \"nothing, by design\" below quotes them. Screens marked "
+               "\"Not walked\" lie at the crawl's depth bound.\n\n";
     }
 };
 

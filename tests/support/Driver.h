@@ -38,6 +38,8 @@ struct DriverOptions {
     std::string host = "sim";
     /// Whether the stand-in host has a rewarded video ready; off so rounds end as without a host.
     bool hostVideo = false;
+    /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
+    std::string record;
 };
 
 /// One ball of the field as the physics sees it.
