@@ -22,8 +22,6 @@ const eLanguageTypeEx kColumnOrder[] = {
 };
 constexpr std::size_t kLanguageCount = sizeof(kColumnOrder) / sizeof(kColumnOrder[0]);
 
-// The fit leaves this much of the box's width free, in design units.
-constexpr float kFitMargin = 6.f;
 // Larger sizes are typing errors in a table, not fonts (design units).
 constexpr double kMaxFontSize = 1000.0;
 

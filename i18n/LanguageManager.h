@@ -83,8 +83,10 @@ public:
     static std::string GetFontSizeByKey(std::string key);
 
     /// Applies the text of key (or text, when not empty), its font and size to
-    /// textWidget, then fits the font to the widget's box. clearText keeps only
-    /// the font and size. A null widget is ignored.
+    /// textWidget, then fits the font to the widget's box, never below kMinFontSize:
+    /// a fixed box too narrow for one line at that size takes the text on two or more
+    /// lines when it is tall enough. clearText keeps only the font and size. A null
+    /// widget is ignored.
     static void SetLocalText(pf::Text* textWidget, std::string key, std::string text = std::string(),
                              bool clearText = false);
 
@@ -92,10 +94,23 @@ public:
     /// for an empty cell or one holding only "\r" or "\n", else the cell's leading number;
     /// a cell whose number is no usable size (below 1 or above 1000) also keeps widgetSize.
     static int FontSizeFromCell(const std::string& sizeText, float widgetSize);
+    /// The smallest size (design units of the 720-wide design) a fitted text is drawn at:
+    /// about 3 mm of glyph on a phone, the least a player reads at a glance.
+    static constexpr float kMinFontSize = 18.f;
+    /// Width (design units) a fitted text leaves free in its box.
+    static constexpr float kFitMargin = 6.f;
+
     /// The font size (design units) at which a text measured as textSize at fontSize fills
     /// box less 6 units of width without passing its height (design units).
     /// An empty measurement keeps fontSize.
     static float FitFontSize(float fontSize, const pf::Size& box, const pf::Size& textSize);
+    /// The size for a text that one line of box cannot hold at kMinFontSize: the largest
+    /// size from kMinFontSize up to maxSize at which the text, wrapped at the box's width
+    /// as a text widget wraps it, leaves 6 units of that width free and fits the box's
+    /// height. kMinFontSize when even that size does not fit: the layout must then give
+    /// the text a wider box (design units).
+    static float FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
+                                    float maxSize);
 
     /// Reads the three tables again and rebuilds the column map from the text
     /// table's header (first use, and tests that swap the asset roots).
