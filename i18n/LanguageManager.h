@@ -34,7 +34,7 @@ enum eLanguageTypeEx : int {
 // enumeration cannot drift apart.
 // clang-format off
 #define BF_LANGUAGE_KEYS(X) \
-    X(play) X(select_level) X(hard_level) X(level) X(aim_mark) X(prop) X(set) X(sound_on) \
+    X(play) X(select_level) X(hard_level) X(level) X(level_n) X(aim_mark) X(prop) X(set) X(sound_on) \
     X(sound_off) X(facebook) X(share) X(contact) X(rate) X(rank) X(shake_on) X(shake_off) X(daily) \
     X(day_n) X(claim) X(claim_double) X(gift) X(novice_gift) X(fail) X(skip) X(notice) X(exit_game) \
     X(yes) X(no) X(buy) X(pause) X(select_prop) X(rate_mark) X(rate_mark_click) X(later) X(relive) \
@@ -111,6 +111,14 @@ public:
     /// the text a wider box (design units).
     static float FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
                                     float maxSize);
+
+    /// A table format with its first "%d" (or "%i") filled in with n. "%%" is a percent
+    /// sign and any other "%" stays as it is: a translated cell is data and never
+    /// reaches printf. The result is cut at 127 bytes.
+    static std::string FormatNumber(const std::string& format, int n);
+    /// The caption of level n in the current language: the "level_n" format filled in
+    /// ("Level 12", "第12关"); a format without its number gets it after a space.
+    static std::string LevelCaption(int level);
 
     /// Reads the three tables again and rebuilds the column map from the text
     /// table's header (first use, and tests that swap the asset roots).

@@ -1,5 +1,8 @@
 // The widget side of the language manager: the only part that needs the UI toolkit.
 #include "i18n/LanguageManager.h"
+
+#include <algorithm>
+
 #include "platform/render/Fonts.h"
 #include "platform/ui/Text.h"
 
@@ -7,6 +10,9 @@ namespace {
 const char* const kFontFolder = "Font/";
 // Halvings between kMinFontSize and the largest size: well under a tenth of a unit.
 constexpr int kWrapSearchSteps = 12;
+// Rounds of stepping a fitted size down to what its whole-pixel glyphs allow, and the step's nudge.
+constexpr int kSettleSteps = 4;
+constexpr float kSettleNudge = 0.05f;
 }  // namespace
 
 float LanguageManager::FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
@@ -42,12 +48,21 @@ void LanguageManager::SetLocalText(pf::Text* textWidget, std::string key, std::s
     const pf::Size box = textWidget->getContentSize();
     const pf::Size needed = textWidget->getAutoRenderSize();
     float fitted = FitFontSize(static_cast<float>(size), box, needed);
+    const bool fixedBox = !textWidget->isIgnoreContentAdaptWithSize();
     if (!text.empty() && fitted < kMinFontSize) {
         // Shrinking further would make it unreadable: a fixed box takes it on more
         // lines if it is tall enough; a text sized to itself just keeps the minimum.
-        const bool fixedBox = !textWidget->isIgnoreContentAdaptWithSize();
         const float oneLineByHeight = needed.height > 0.f ? size * box.height / needed.height : kMinFontSize;
         fitted = fixedBox ? FitWrappedFontSize(fontName, text, box, oneLineByHeight) : kMinFontSize;
+    } else if (!text.empty() && fixedBox && fitted > kMinFontSize) {
+        // Glyph metrics are whole pixels and do not scale exactly: a size scaled to fill
+        // the box may come out a pixel taller. Step down until the drawn text fits.
+        for (int i = 0; i < kSettleSteps; ++i) {
+            const pf::Size drawn = pf::measureText(fontName, fitted, text, box.width);
+            const float over = std::max(drawn.height / box.height, drawn.width / (box.width - kFitMargin));
+            if (over <= 1.f || fitted <= kMinFontSize) break;
+            fitted = std::max(kMinFontSize, fitted / over - kSettleNudge);
+        }
     }
     textWidget->setFontSize(fitted);
 }

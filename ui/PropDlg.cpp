@@ -77,9 +77,8 @@ void PropDlg::UpdateProp(bool first) {
 
 void PropDlg::UpdateLanguage() {
     if (!m_pRoot) return;
-    const std::string title = LanguageManager::GetStringByKey("level") + " " +
-                              to_stringEx(DataManager::GetInstance()->GetCurLevel());
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text")), "level", title);
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text")), "level_n",
+                                  LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByName("Mark")), "select_prop");
 }
 

@@ -49,6 +49,8 @@ public:
     void enableOutline(const Color4B& color, float width);
     void disableOutline();
     bool isOutlineEnabled() const { return outlineWidth_ > 0.f; }
+    /// Design units; 0 without an outline.
+    float getOutlineWidth() const { return outlineWidth_; }
 
     /// The size the text needs at the current font and size, unwrapped (design units).
     Size getTextSize() const;

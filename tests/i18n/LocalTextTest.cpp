@@ -135,6 +135,27 @@ TEST_F(LocalText, NeverBelowTheReadableSizeWrappingWhenTheBoxIsTallEnough) {
     EXPECT_EQ(LanguageManager::FitWrappedFontSize(bold, "Schwerer Modus", pf::Size(4.f, 100.f), 40.f), min);
 }
 
+TEST_F(LocalText, LevelCaptionFillsTheLanguagesFormat) {
+    const std::string header = "key,zh_CN,zh_TW,en,es,ru,ko,ja,fr,it,de\n";
+    assets_.write("Language/Language.csv", header + "level_n,第%d关,Level,Level %d,%s %d%%,,\n");
+    LanguageManager::obj().LoadTables();
+    struct Case {
+        eLanguageTypeEx language;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {LANGUAGE_CHINESE, "第12关"},
+        {LANGUAGE_ENGLISH, "Level 12"},
+        {LANGUAGE_CHINESE_TRADITIONAL, "Level 12"},  // a cell without its number gets it after a space
+        {LANGUAGE_SPANISH, "%s 12%"},                // never handed to printf
+        {LANGUAGE_RUSSIAN, "12"},                    // an empty cell still shows the number
+    };
+    for (const Case& c : cases) {
+        LanguageManager::SetLanguage(c.language);
+        EXPECT_EQ(LanguageManager::LevelCaption(12), c.caption) << c.language;
+    }
+}
+
 TEST_F(LocalText, MissingTablesLeaveAnEmptyTextAtTheWidgetsSize) {
     std::error_code ignored;
     std::filesystem::remove_all(assets_.dir() + "/Language", ignored);

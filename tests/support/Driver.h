@@ -11,6 +11,7 @@
 #include "host/DesktopHostChannel.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
+#include "platform/render/Renderer.h"
 
 class GamePlayTest;
 namespace pf {
@@ -90,6 +91,8 @@ public:
     void pressBack();
 
     bool screenshot(const std::string& pngPath);
+    /// The frame as drawn now (empty when it cannot be drawn).
+    pf::PixelImage pixels();
     /// Every call the game made to the (silent) audio engine since start or the last clear.
     const std::vector<pf::AudioCall>& audioLog() const;
     void clearAudioLog();
