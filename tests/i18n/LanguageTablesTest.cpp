@@ -101,6 +101,12 @@ protected:
         return font;
     }
 
+    bool SameEverywhere(const std::string& key) const {
+        for (std::size_t c = 2; c < columns_.size(); ++c)
+            if (texts_->GetData(columns_[c], key) != texts_->GetData(columns_[1], key)) return false;
+        return true;
+    }
+
     std::shared_ptr<CsvParser> texts_, names_, sizes_;
     std::vector<std::string> columns_;
     std::map<std::string, TTF_Font*> fonts_;
@@ -194,6 +200,7 @@ TEST_F(LanguageTables, TranslationsAreNotEnglishCopies) {
         if (columns_[c] == english) continue;
         int same = 0;
         for (const std::string& key : LanguageKey::obj().All()) {
+            if (SameEverywhere(key)) continue;  // a language's own name, written as its speakers write it
             if (texts_->GetData(columns_[c], key) == texts_->GetData(english, key)) ++same;
         }
         EXPECT_LT(same, 6) << columns_[c] << " repeats the English text of " << same << " keys";

@@ -28,7 +28,8 @@ inline constexpr PanelFrame kPanelFrames[] = {
     {"res/res/UI/panel_medium.png", 620.f, 520.f, 96.f},
     {"res/res/UI/panel_small.png", 560.f, 380.f, 86.f},
     {"res/res/UI/panel_tall.png", 660.f, 1060.f, 110.f},
-    {"res/res/UI/panel_plain.png", 560.f, 560.f, 0.f},
+    {"res/res/UI/panel_full.png", 680.f, 1180.f, 110.f},
+    {"res/res/UI/panel_plain.png", 560.f, 640.f, 0.f},
 };
 
 /// The title band inside the border; empty for a panel without one.

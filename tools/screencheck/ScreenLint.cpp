@@ -12,6 +12,7 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/core/Director.h"
+#include "platform/render/DrawNode.h"
 #include "platform/render/Label.h"
 #include "platform/render/LayerColor.h"
 #include "platform/ui/BitmapText.h"
@@ -50,6 +51,14 @@ pf::Rect Intersect(const pf::Rect& a, const pf::Rect& b) {
     const float y0 = std::max(a.getMinY(), b.getMinY()), y1 = std::min(a.getMaxY(), b.getMaxY());
     if (x1 <= x0 || y1 <= y0) return pf::Rect();
     return pf::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// How far a title's line stays from the top and bottom of its band.
+constexpr float kBandMargin = 8.f;
+
+pf::Rect Inset(const pf::Rect& r, float dy) {
+    if (r.size.height <= 2.f * dy) return pf::Rect();
+    return pf::Rect(r.getMinX(), r.getMinY() + dy, r.size.width, r.size.height - 2.f * dy);
 }
 
 bool Empty(const pf::Rect& r) { return !(r.size.width > 0.f) || !(r.size.height > 0.f); }
@@ -201,6 +210,8 @@ std::vector<Drawn> Linter::CollectLayer() {
         d.clip = cmd.state.clip;
         d.text = TextOf(cmd.node);
         pf::Rect local(pf::Vec2(), cmd.node->getContentSize());
+        // A drawing covers its shapes, whatever box it was given.
+        if (auto* drawing = dynamic_cast<const pf::DrawNode*>(cmd.node)) local = drawing->getDrawnBounds();
         if (d.text.label) {
             d.string = d.text.label->getString();
             local = d.text.label->getTextRect();
@@ -300,7 +311,9 @@ void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
             Add(kOutsidePanel, d.node, d.rect, d.string.empty() ? "drawn off the panel" : "\"" + d.string + "\"");
             continue;
         }
-        const bool inBand = !Empty(panel->band) && Inside(d.rect, panel->band);
+        // A title keeps clear of the band's edges; a picture may fill it.
+        const pf::Rect band = d.text.label ? Inset(panel->band, kBandMargin) : panel->band;
+        const bool inBand = !Empty(band) && Inside(d.rect, band);
         if (!inBand && !Inside(d.rect, panel->well))
             Add(kAcrossRegions, d.node, d.rect,
                 std::string(Empty(panel->band) ? "off the panel's well" : "neither in the title band nor in the well") +
