@@ -59,6 +59,11 @@ public:
     void onRate() override;
     void sendMail() override;
     void onExit() override;
+    /// The package name set by setPackName (the released app's by default).
+    std::string getPackName() override;
+
+    /// The package name every stand-in reports; tests set the test package identifier.
+    static void setPackName(const std::string& name);
 
 private:
     /// Logs a call; analytics calls also go to analytics.jsonl.

@@ -17,6 +17,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
+#include "ui/PopDlgBase.h"
+#include "ui/UIManager.h"
 
 namespace test {
 
@@ -43,7 +45,9 @@ Driver::Driver(const DriverOptions& o) {
     options.seed = o.seed;
     options.level = o.level;
     options.mode = o.mode;
-    options.host = o.host;
+    // The host option says whether the stand-in has videos, so a recording of this run replays with the same host.
+    options.host = o.host == "sim" && !o.hostVideo ? "novideo" : o.host;
+    options.record = o.record;
     // A fresh stand-in host and no callbacks left from an earlier game in this process.
     auto channel = std::make_unique<DesktopHostChannel>();
     channel->setVideoReady(o.hostVideo);
@@ -58,6 +62,8 @@ Driver::Driver(const DriverOptions& o) {
 }
 
 Driver::~Driver() {
+    // Shut down while the game is whole: a recording ends with the field as it is.
+    if (app_) app_->shutdown();
     app_.reset();
     pf::EventDispatcher::getInstance().removeAllEventListeners();
     pf::KeyValueStore::getInstance().close();
@@ -111,7 +117,10 @@ void Driver::touchUp(pf::Vec2 world, int id) {
 }
 
 bool Driver::tap(const std::string& path) {
-    pf::Node* n = find(path);
+    return tapNode(find(path));
+}
+
+bool Driver::tapNode(const pf::Node* n) {
     if (!n) return false;
     const pf::Vec2 at = centreOf(n);
     touchDown(at);
@@ -121,8 +130,30 @@ bool Driver::tap(const std::string& path) {
     return true;
 }
 
+PopDlgBase* Driver::dialog(eUIType type) const {
+    return dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(type));
+}
+
+pf::Node* Driver::findIn(eUIType type, const std::string& path) const {
+    PopDlgBase* dlg = dialog(type);
+    pf::Node* root = dlg ? dlg->GetContentRoot() : nullptr;
+    return root ? root->getChildByPath(path) : nullptr;
+}
+
+bool Driver::tapIn(eUIType type, const std::string& path) {
+    return tapNode(findIn(type, path));
+}
+
 void Driver::pressBack() {
     pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK);
+}
+
+void Driver::leaveApp() {
+    app_->enterBackground();
+}
+
+void Driver::returnToApp() {
+    app_->enterForeground();
 }
 
 bool Driver::screenshot(const std::string& pngPath) {

@@ -12,8 +12,10 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
 #include "platform/render/Renderer.h"
+#include "ui/UIType.h"
 
 class GamePlayTest;
+class PopDlgBase;
 namespace pf {
 class Node;
 class PhysicsSprite;
@@ -37,6 +39,8 @@ struct DriverOptions {
     std::string host = "sim";
     /// Whether the stand-in host has a rewarded video ready; off so rounds end as without a host.
     bool hostVideo = false;
+    /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
+    std::string record;
 };
 
 /// One ball of the field as the physics sees it.
@@ -88,7 +92,18 @@ public:
     void touchUp(pf::Vec2 world, int id = 0);
     /// Down and up on the centre of the node at path, a frame apart; false if absent.
     bool tap(const std::string& path);
+    /// Down and up on the centre of node, a frame apart; false for null.
+    bool tapNode(const pf::Node* node);
+    /// The open dialog of a kind (registered with the UI manager), or null.
+    PopDlgBase* dialog(eUIType type) const;
+    /// A node by child path inside an open dialog's layout, or null.
+    pf::Node* findIn(eUIType type, const std::string& path) const;
+    /// Taps the node at path inside the open dialog of type; false if either is absent.
+    bool tapIn(eUIType type, const std::string& path);
     void pressBack();
+    /// The player switches to another app (the window loses focus) and comes back.
+    void leaveApp();
+    void returnToApp();
 
     bool screenshot(const std::string& pngPath);
     /// The frame as drawn now (empty when it cannot be drawn).

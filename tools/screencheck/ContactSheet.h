@@ -13,6 +13,8 @@ public:
     /// Frames are shrunk by `shrink` (a box filter) and laid out in rows at most maxWidth pixels wide.
     explicit ContactSheet(int shrink = 3, int maxWidth = 2400);
 
+    /// Adds a frame; the frames of one caption stand together, where it first
+    /// came, with the caption once below them.
     void Add(const std::string& caption, const pf::PixelImage& frame);
     bool empty() const { return cells_.empty(); }
     /// Draws the sheet under a title line and writes it; false (with a message) when it cannot.

@@ -8,7 +8,8 @@ namespace screencheck {
 
 std::vector<eLanguageTypeEx> AllLanguages() {
     std::vector<eLanguageTypeEx> all;
-    for (int l = LANGUAGE_ENGLISH; l <= LANGUAGE_JAPANESE; ++l) all.push_back(static_cast<eLanguageTypeEx>(l));
+    for (int l = LANGUAGE_ENGLISH; l <= LANGUAGE_JAPANESE; ++l)
+        all.push_back(static_cast<eLanguageTypeEx>(l));
     return all;
 }
 
@@ -37,7 +38,9 @@ std::string LanguageTag(eLanguageTypeEx language) {
     }
 }
 
-std::vector<Shape> AllShapes() { return {{450, 800}, {450, 975}, {600, 800}}; }
+std::vector<Shape> AllShapes() {
+    return {{450, 800}, {450, 975}, {600, 800}};
+}
 
 CheckResult RunScreenCheck(const CheckOptions& options) {
     CheckResult result;
@@ -46,8 +49,10 @@ CheckResult RunScreenCheck(const CheckOptions& options) {
         for (const Screen& s : AllScreens()) screens.push_back(&s);
     } else {
         for (const std::string& name : options.screens)
-            if (const Screen* s = FindScreen(name)) screens.push_back(s);
-            else result.unreachable.push_back(name + ": no such screen");
+            if (const Screen* s = FindScreen(name))
+                screens.push_back(s);
+            else
+                result.unreachable.push_back(name + ": no such screen");
     }
     for (const Shape& shape : options.shapes) {
         test::DriverOptions o;
@@ -70,7 +75,8 @@ CheckResult RunScreenCheck(const CheckOptions& options) {
                     continue;
                 }
                 ++result.checked;
-                for (Breach& b : LintScreen()) result.findings.push_back({screen->name, language, shape, std::move(b)});
+                for (Breach& b : LintScreen())
+                    result.findings.push_back({screen->name, language, shape, std::move(b)});
                 if (options.frame) {
                     pf::PixelImage image = driver.pixels();
                     if (!image.empty()) options.frame(screen->name, language, shape, image);

@@ -28,7 +28,8 @@ struct CheckOptions {
     std::vector<eLanguageTypeEx> languages = AllLanguages();
     std::vector<std::string> screens;  ///< empty: every screen
     /// Called with the frame of every screen checked (the contact sheets); none when empty.
-    std::function<void(const std::string& screen, eLanguageTypeEx, const Shape&, const pf::PixelImage&)> frame;
+    std::function<void(const std::string& screen, eLanguageTypeEx, const Shape&, const pf::PixelImage&)>
+        frame;
 };
 
 /// One breach where it happened.
@@ -42,7 +43,7 @@ struct Finding {
 struct CheckResult {
     std::vector<Finding> findings;
     std::vector<std::string> unreachable;  ///< "screen lang WxH" that could not be opened
-    int checked = 0;                        ///< screens opened and checked
+    int checked = 0;                       ///< screens opened and checked
     bool ok() const { return findings.empty() && unreachable.empty(); }
 };
 

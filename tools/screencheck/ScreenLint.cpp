@@ -18,6 +18,7 @@
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "tools/imagegen/PanelFrames.h"
 #include "tools/screencheck/TextOrigin.h"
@@ -34,10 +35,9 @@ constexpr float kSizeSlack = 0.05f;
 constexpr float kEdgeSlack = 1.f;
 
 pf::Rect Bounds(const pf::Transform& world, const pf::Rect& local) {
-    const pf::Vec2 corners[4] = {world.apply({local.getMinX(), local.getMinY()}),
-                                 world.apply({local.getMaxX(), local.getMinY()}),
-                                 world.apply({local.getMaxX(), local.getMaxY()}),
-                                 world.apply({local.getMinX(), local.getMaxY()})};
+    const pf::Vec2 corners[4] = {
+        world.apply({local.getMinX(), local.getMinY()}), world.apply({local.getMaxX(), local.getMinY()}),
+        world.apply({local.getMaxX(), local.getMaxY()}), world.apply({local.getMinX(), local.getMaxY()})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const pf::Vec2& c : corners) {
         x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
@@ -61,7 +61,9 @@ pf::Rect Inset(const pf::Rect& r, float dy) {
     return pf::Rect(r.getMinX(), r.getMinY() + dy, r.size.width, r.size.height - 2.f * dy);
 }
 
-bool Empty(const pf::Rect& r) { return !(r.size.width > 0.f) || !(r.size.height > 0.f); }
+bool Empty(const pf::Rect& r) {
+    return !(r.size.width > 0.f) || !(r.size.height > 0.f);
+}
 
 bool Inside(const pf::Rect& inner, const pf::Rect& outer, float slack = kEdgeSlack) {
     return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
@@ -76,14 +78,20 @@ float ScaleOf(const pf::Transform& t) {
 std::string ClassName(const pf::Node* node) {
     int status = 0;
     const char* mangled = typeid(*node).name();
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : mangled;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
+    const std::string full = status == 0 && name ? name.get() : mangled;
+    return full.substr(full.rfind("::") == std::string::npos ? 0 : full.rfind("::") + 2);
 }
 
-// Names from below the scene down to node; a dialog shows as its class, an unnamed node as "#".
+// Names from below the scene down to node, as the game looks them up: a scroll
+// view's content counts as its children; a dialog shows as its class, an unnamed node as "#".
 std::string PathOf(const pf::Node* node) {
     std::vector<std::string> parts;
     for (const pf::Node* n = node; n && n->getParent(); n = n->getParent()) {
+        if (auto* view = dynamic_cast<const pf::ScrollView*>(n->getParent());
+            view && view->getInnerContainer() == n)
+            continue;
         if (dynamic_cast<const PopDlgBase*>(n))
             parts.push_back("[" + ClassName(n) + "]");
         else
@@ -192,7 +200,8 @@ std::vector<Drawn> Linter::CollectLayer() {
     pf::Director::getInstance().collectDrawList(list);
     // The dialog on top is the one visited last: a later sibling or one opened over another.
     for (const pf::DrawCommand& cmd : list)
-        if (PopDlgBase* dlg = DialogOf(cmd.node); dlg && (!top_ || dlg->getVisitOrder() > top_->getVisitOrder()))
+        if (PopDlgBase* dlg = DialogOf(cmd.node);
+            dlg && (!top_ || dlg->getVisitOrder() > top_->getVisitOrder()))
             top_ = dlg;
 
     std::vector<Drawn> layer;
@@ -252,7 +261,8 @@ void Linter::CheckText(const Drawn& d, const TextOrigin& origin) {
     // a parent as big as the screen is the screen.
     const pf::Node* parent = d.node->getParent();
     if (parent && parent->getContentSize().width > 0.f && parent->getContentSize().height > 0.f) {
-        const pf::Rect box = Bounds(parent->getNodeToWorldTransform(), pf::Rect(pf::Vec2(), parent->getContentSize()));
+        const pf::Rect box =
+            Bounds(parent->getNodeToWorldTransform(), pf::Rect(pf::Vec2(), parent->getContentSize()));
         if (!Inside(screen, box) && !Empty(Intersect(d.rect, box)) && !Inside(d.rect, box)) {
             std::snprintf(buf, sizeof buf, "\"%s\" crosses the edge of %s", d.string.c_str(),
                           parent->getName().c_str());
@@ -271,7 +281,8 @@ void Linter::CheckOverlaps(const std::vector<const Drawn*>& texts) {
             // Line boxes may touch: an overlap is more than a unit each way.
             if (both.size.width <= kEdgeSlack || both.size.height <= kEdgeSlack) continue;
             Add(kTextsOverlap, texts[i]->node, both,
-                "\"" + texts[i]->string + "\" and \"" + texts[j]->string + "\" (" + PathOf(texts[j]->node) + ")");
+                "\"" + texts[i]->string + "\" and \"" + texts[j]->string + "\" (" + PathOf(texts[j]->node) +
+                    ")");
         }
 }
 
@@ -279,7 +290,8 @@ void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
     const pf::Node* root = dialog.GetContentRoot();
     std::vector<Drawn> own;
     for (const Drawn& d : layer)
-        if (DialogOf(d.node) == &dialog && d.node != static_cast<pf::Node*>(dialog.GetDimLayer())) own.push_back(d);
+        if (DialogOf(d.node) == &dialog && d.node != static_cast<pf::Node*>(dialog.GetDimLayer()))
+            own.push_back(d);
     const std::vector<Panel> panels = PanelsOf(own);
     if (panels.empty()) {
         Add(kNoPanel, root ? root : &dialog, pf::Rect(), "the dialog draws straight on the shade");
@@ -292,14 +304,15 @@ void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
     };
     std::vector<const pf::Button*> iconButtons;
     for (const Drawn& d : own) {
-        if (std::any_of(panels.begin(), panels.end(), [&](const Panel& p) { return p.node == d.node; })) continue;
+        if (std::any_of(panels.begin(), panels.end(), [&](const Panel& p) { return p.node == d.node; }))
+            continue;
         // An icon button (a close cross) may sit across the panel's corner: its centre counts.
         const pf::Button* button = ButtonOf(d.node, root);
         if (button && !HasVisibleText(button)) {
             if (std::find(iconButtons.begin(), iconButtons.end(), button) != iconButtons.end()) continue;
             iconButtons.push_back(button);
-            const pf::Rect box = Bounds(button->getNodeToWorldTransform(),
-                                        pf::Rect(pf::Vec2(), button->getContentSize()));
+            const pf::Rect box =
+                Bounds(button->getNodeToWorldTransform(), pf::Rect(pf::Vec2(), button->getContentSize()));
             const pf::Vec2 centre(box.getMidX(), box.getMidY());
             if (std::none_of(panels.begin(), panels.end(),
                              [&](const Panel& p) { return p.rect.containsPoint(centre); }))
@@ -308,7 +321,8 @@ void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
         }
         const Panel* panel = panelHolding(d.rect);
         if (!panel) {
-            Add(kOutsidePanel, d.node, d.rect, d.string.empty() ? "drawn off the panel" : "\"" + d.string + "\"");
+            Add(kOutsidePanel, d.node, d.rect,
+                d.string.empty() ? "drawn off the panel" : "\"" + d.string + "\"");
             continue;
         }
         // A title keeps clear of the band's edges; a picture may fill it.
@@ -316,7 +330,8 @@ void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
         const bool inBand = !Empty(band) && Inside(d.rect, band);
         if (!inBand && !Inside(d.rect, panel->well))
             Add(kAcrossRegions, d.node, d.rect,
-                std::string(Empty(panel->band) ? "off the panel's well" : "neither in the title band nor in the well") +
+                std::string(Empty(panel->band) ? "off the panel's well"
+                                               : "neither in the title band nor in the well") +
                     (d.string.empty() ? "" : ": \"" + d.string + "\""));
     }
 }
@@ -328,9 +343,8 @@ std::vector<Breach> Linter::Run() {
     const std::vector<Panel> panels = PanelsOf(layer);
     auto hidden = [&](const Drawn& d) {
         const size_t at = static_cast<size_t>(&d - layer.data());
-        return std::any_of(panels.begin(), panels.end(), [&](const Panel& p) {
-            return p.order > at && Inside(d.rect, p.rect, 0.f);
-        });
+        return std::any_of(panels.begin(), panels.end(),
+                           [&](const Panel& p) { return p.order > at && Inside(d.rect, p.rect, 0.f); });
     };
     std::vector<const Drawn*> texts;
     for (const Drawn& d : layer) {
@@ -351,8 +365,8 @@ std::vector<Breach> LintScreen() {
 
 std::string Describe(const Breach& b) {
     char rect[96];
-    std::snprintf(rect, sizeof rect, "[%.0f,%.0f %.0fx%.0f]", b.rect.getMinX(), b.rect.getMinY(), b.rect.size.width,
-                  b.rect.size.height);
+    std::snprintf(rect, sizeof rect, "[%.0f,%.0f %.0fx%.0f]", b.rect.getMinX(), b.rect.getMinY(),
+                  b.rect.size.width, b.rect.size.height);
     return b.rule + " " + b.path + " " + rect + " " + b.detail;
 }
 

@@ -18,15 +18,15 @@ struct Breach {
 };
 
 // The rules, by name.
-inline constexpr const char* kSmallText = "small-text";          // glyphs below the readable size
-inline constexpr const char* kTextOverflow = "text-overflow";    // a text needs more than its own box
-inline constexpr const char* kTextSpills = "text-spills";        // across the edge of its parent's box
+inline constexpr const char* kSmallText = "small-text";           // glyphs below the readable size
+inline constexpr const char* kTextOverflow = "text-overflow";     // a text needs more than its own box
+inline constexpr const char* kTextSpills = "text-spills";         // across the edge of its parent's box
 inline constexpr const char* kTextOffScreen = "text-off-screen";  // not wholly on the visible screen
-inline constexpr const char* kTextsOverlap = "texts-overlap";    // two texts on top of each other
-inline constexpr const char* kNoPanel = "no-panel";              // a dialog without a panel behind it
-inline constexpr const char* kOutsidePanel = "outside-panel";    // a dialog's node off its panel
-inline constexpr const char* kAcrossRegions = "across-regions";  // neither in the title band nor the well
-inline constexpr const char* kNotFromTable = "not-from-table";   // a text that is no table text nor number
+inline constexpr const char* kTextsOverlap = "texts-overlap";     // two texts on top of each other
+inline constexpr const char* kNoPanel = "no-panel";               // a dialog without a panel behind it
+inline constexpr const char* kOutsidePanel = "outside-panel";     // a dialog's node off its panel
+inline constexpr const char* kAcrossRegions = "across-regions";   // neither in the title band nor the well
+inline constexpr const char* kNotFromTable = "not-from-table";    // a text that is no table text nor number
 
 /// Checks the top layer of the running scene as the director would draw it now.
 std::vector<Breach> LintScreen();

@@ -1,6 +1,5 @@
 #include "tools/screencheck/Screens.h"
 
-#include "app/SceneBase.h"
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "game/GameDialogs.h"
@@ -9,11 +8,8 @@
 #include "platform/ui/Widget.h"
 #include "scenes/HelloWorld.h"
 #include "scenes/SelectLevel.h"
-#include "ui/DailyDlg.h"
-#include "ui/RewardDlg.h"
 #include "tests/support/Driver.h"
 #include "ui/FreePropDlg.h"
-#include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
 
 namespace screencheck {
@@ -29,19 +25,16 @@ bool Tap(test::Driver& d, const std::string& path, float settle = 2.f) {
     return true;
 }
 
-bool Opened(eUIType type) { return UIManager::GetInstance()->GetUI(type); }
-bool IsLevelMap(const test::Driver& d) { return dynamic_cast<SelectLevel*>(d.scene()) != nullptr; }
+bool Opened(eUIType type) {
+    return UIManager::GetInstance()->GetUI(type);
+}
+bool IsLevelMap(const test::Driver& d) {
+    return dynamic_cast<SelectLevel*>(d.scene()) != nullptr;
+}
 
 // A tap on a node of an open dialog, found from the dialog's own content.
 bool TapIn(test::Driver& d, eUIType type, const std::string& path) {
-    auto* dlg = dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(type));
-    pf::Node* node = dlg && dlg->GetContentRoot() ? dlg->GetContentRoot()->getChildByPath(path) : nullptr;
-    if (!node) return false;
-    const pf::Vec2 at = d.centreOf(node);
-    d.touchDown(at);
-    d.step(1);
-    d.touchUp(at);
-    d.step(1);
+    if (!d.tapIn(type, path)) return false;
     Settle(d);
     return true;
 }
@@ -76,20 +69,6 @@ bool ShowOverGame(test::Driver& d, void (*show)(GamePlayTest&), eUIType type) {
     return UIManager::GetInstance()->GetUI(type);
 }
 
-
-// The reward dialog as the home scene opens it for the day's claim.
-bool ShowDailyReward(test::Driver& d, int multiplier) {
-    auto* home = dynamic_cast<SceneBase*>(d.scene());
-    auto* dlg = dynamic_cast<RewardDlg*>(UIManager::GetInstance()->ShowUI(
-        home, UI_REWARD, false, [home](int code) { home->CallBackPopUI(code); }));
-    if (!dlg) return false;
-    dlg->SetPropType(DailyDlg::GetPropType(), multiplier);
-    if (multiplier > 1) dlg->SetShowDouble(false);
-    dlg->ClaimNotice(multiplier);
-    Settle(d);
-    return true;
-}
-
 std::vector<Screen> MakeScreens() {
     std::vector<Screen> s;
     s.push_back({"home", [](test::Driver& d) { return Settle(d), true; }});
@@ -108,9 +87,17 @@ std::vector<Screen> MakeScreens() {
                      return Tap(d, "Buttom/BtnSet") && Tap(d, "BtnRate") && Opened(UI_RATE);
                  }});
     s.push_back({"daily", [](test::Driver& d) { return Tap(d, "BtnDayReward") && Opened(UI_DAILY); }});
-    s.push_back({"reward", [](test::Driver& d) { return ShowDailyReward(d, 1); }});
-    s.push_back({"reward_doubled", [](test::Driver& d) { return ShowDailyReward(d, 2); }});
-    s.push_back({"turntable", [](test::Driver& d) { return Tap(d, "BtnTurntable") && Opened(UI_TURNTABLE); }});
+    s.push_back({"reward", [](test::Driver& d) {
+                     return Tap(d, "BtnDayReward") && TapIn(d, UI_DAILY, "BtnClaim") && Opened(UI_REWARD);
+                 }});
+    s.push_back({"reward_doubled", [](test::Driver& d) {
+                     if (!Tap(d, "BtnDayReward") || !TapIn(d, UI_DAILY, "BtnClaim2") || !d.answerVideo(true))
+                         return false;
+                     Settle(d);
+                     return Opened(UI_REWARD);
+                 }});
+    s.push_back(
+        {"turntable", [](test::Driver& d) { return Tap(d, "BtnTurntable") && Opened(UI_TURNTABLE); }});
     s.push_back({"turntable_wait", [](test::Driver& d) {
                      // Spun two seconds ago: the video spin counts down from 29:58.
                      DataManager::GetInstance()->SetLastTurntableTime(
@@ -143,11 +130,14 @@ std::vector<Screen> MakeScreens() {
     s.push_back({"free_prop", [](test::Driver& d) {
                      if (!PlayLevel(d, 11)) return false;
                      auto* dlg = UIManager::GetInstance()->ShowUI(d.game(), UI_FREE_PROP, false, [](int) {});
-                     if (auto* free = dynamic_cast<FreePropDlg*>(dlg)) free->SetPropType({ITEM_PROP_FIRE_BALL, 1});
+                     if (auto* free = dynamic_cast<FreePropDlg*>(dlg))
+                         free->SetPropType({ITEM_PROP_FIRE_BALL, 1});
                      Settle(d);
                      return dlg != nullptr;
                  }});
-    s.push_back({"pause", [](test::Driver& d) { return PlayLevel(d, 3) && Tap(d, "Top/BtnPause") && Opened(UI_PAUSE); }});
+    s.push_back({"pause", [](test::Driver& d) {
+                     return PlayLevel(d, 3) && Tap(d, "Top/BtnPause") && Opened(UI_PAUSE);
+                 }});
     s.push_back({"win", [](test::Driver& d) {
                      if (!PlayLevel(d, 3)) return false;
                      // Launched straight up, then every brick goes at the next removal pass.
@@ -160,7 +150,8 @@ std::vector<Screen> MakeScreens() {
                      Settle(d, 4.f);  // the dialog rises and its stars light up
                      return Opened(UI_WIN);
                  }});
-    s.push_back({"relive", [](test::Driver& d) { return ShowOverGame(d, game_dialogs::ShowRelive, UI_RELIVE); }});
+    s.push_back(
+        {"relive", [](test::Driver& d) { return ShowOverGame(d, game_dialogs::ShowRelive, UI_RELIVE); }});
     s.push_back({"lose", [](test::Driver& d) { return ShowOverGame(d, game_dialogs::ShowLose, UI_LOSE); }});
     return s;
 }

@@ -9,7 +9,9 @@ namespace screencheck {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Whether text is format with each "%d" replaced by an integer.
 bool MatchesFormat(const std::string& format, const std::string& text) {

@@ -15,7 +15,8 @@ public:
 
     /// Whether text is one of the table texts, a format text with its "%d" filled in, or a number.
     bool IsKnown(const std::string& text) const;
-    /// Digits with the marks that go with counts, prices and times: "+20", "x5", "*3", "$1.99", "29:58", "50%".
+    /// Digits with the marks that go with counts, prices and times: "+20", "x5", "*3", "$1.99", "29:58",
+    /// "50%".
     static bool IsNumber(const std::string& text);
 
 private:

@@ -30,7 +30,8 @@ int Usage() {
 bool ParseSize(const std::string& s, screencheck::Shape& out) {
     int w = 0, h = 0;
     char x = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 4096 || h > 4096)
+    if (std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 4096 ||
+        h > 4096)
         return false;
     out = {w, h};
     return true;
@@ -87,9 +88,10 @@ int main(int argc, char** argv) {
         options.frame = [&](const std::string& screen, eLanguageTypeEx language, const Shape& shape,
                             const pf::PixelImage& image) {
             const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
-            if (!sheets.empty()) perLanguage[language].Add(screen + " " + size, image);
+            if (!sheets.empty()) perLanguage[language].Add(screen, image);
             if (!shots.empty()) {
-                const std::string path = shots + "/" + screen + "-" + LanguageTag(language) + "-" + size + ".png";
+                const std::string path =
+                    shots + "/" + screen + "-" + LanguageTag(language) + "-" + size + ".png";
                 ContactSheet one(1, image.width + 24);
                 one.Add(screen, image);
                 written &= one.Write(path, screen + " " + LanguageTag(language) + " " + size);
