@@ -26,3 +26,16 @@ find_package(benchmark REQUIRED)   # libbenchmark-dev
 set(BF_FONT_DEJAVU "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")                  # fonts-dejavu-core
 set(BF_FONT_DEJAVU_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")        # fonts-dejavu-core
 set(BF_FONT_DROID "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf")   # fonts-droid-fallback
+
+# The phone's shared library and its test in a real Java VM need a JDK: jni.h,
+# libjvm (the test only; a phone library never links it) and javac for the
+# test's stand-in host classes. Without one the rest builds as before.
+find_package(JNI COMPONENTS JVM)                # default-jdk-headless
+find_package(Java COMPONENTS Development)       # default-jdk-headless
+if(JNI_FOUND AND Java_JAVAC_EXECUTABLE)
+  set(BF_HAVE_JDK ON)
+else()
+  set(BF_HAVE_JDK OFF)
+  message(NOTICE "No JDK found (Debian package default-jdk-headless): the phone library "
+                 "libbrickfield.so and its JVM test are not built.")
+endif()

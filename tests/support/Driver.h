@@ -2,6 +2,7 @@
 // Boots the real game headless for scenario tests: a temporary save folder,
 // a fixed seed and clock, frames stepped by hand, touches by point or by a
 // widget's child path, and screenshots.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct DriverOptions {
     std::string host = "sim";
     /// Whether the stand-in host has a rewarded video ready; off so rounds end as without a host.
     bool hostVideo = false;
+    /// Makes the host channel; empty = a fresh desktop stand-in (the JVM test passes the JNI one).
+    std::function<std::unique_ptr<HostChannel>()> channel;
 };
 
 /// One ball of the field as the physics sees it.
@@ -99,7 +102,7 @@ public:
     /// How many times file was started since the last clear.
     int timesPlayed(const std::string& file) const;
 
-    // --- The stand-in host (a fresh one per driver)
+    // --- The stand-in host (a fresh one per driver; not with DriverOptions::channel)
     DesktopHostChannel& host() const;
     void setHostVideo(bool ready);
     /// Ends the playing video as watched or aborted; false if none plays. The answer comes next frame.
