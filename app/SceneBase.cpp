@@ -15,6 +15,10 @@
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "host/EventManager.h"
+#include "host/HostConfig.h"
+#include "host/KeshAdSDK.h"
+#include "ui/FreePropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -22,6 +26,10 @@ namespace {
 constexpr int kCoinZ = 10;        // coins fly above everything
 constexpr int kContainerZ = 9;    // the gold counter rises just below them
 constexpr float kHandSpeed = 500.f;
+constexpr int kFreeGoldFromLevel = 11;  // the free-gold offer starts with this playable level
+constexpr int kFreeGold = 20;
+constexpr float kFreeGoldDelay = 0.3f;   // seconds after the store closed
+constexpr int kCodeFreeGoldGranted = 75; // the free prop dialog credited its reward
 
 // The shared state of one GoldSplash call; the last closure to go frees it.
 struct SplashState {
@@ -93,12 +101,43 @@ void SceneBase::EventCB(int, bool) {}
 void SceneBase::CallBackPopUI(int code) {
     if (code == 9) {
         GoldSplashStop();
-        // Closing the store and the free-gold offer come with the store dialog.
+        UIManager::GetInstance()->HideUI(UI_STORE, false);
+        // Stopped coins never reach the counter; it shows what the store holds.
+        UpdateGold();
+        TryFreeGoldOffer();
     } else if (code >= 24 && code <= 63) {
         UpdateGold();
     } else if (code == 64) {
         UIManager::GetInstance()->HideUI(UI_SET, true);  // the settings' close button
     }
+}
+
+void SceneBase::TryFreeGoldOffer() {
+    DataManager& dm = *DataManager::GetInstance();
+    if (dm.GetUnlockLevel(MODE_CURRENT, -1) < kFreeGoldFromLevel || !dm.IsRewardOfferAllowed(REWARD_GOLD) ||
+        !EventManager::_obj().IsVideoReady())
+        return;
+    dm.MarkRewardOffered(REWARD_GOLD);
+    std::weak_ptr<pf::Node> self = weak_from_this();
+    auto open = [self]() {
+        auto scene = std::static_pointer_cast<SceneBase>(self.lock());
+        if (!scene) return;
+        KeshAdSDK::setAdjustEvent(host_config::FreeGoldOfferToken());
+        PopDlgBase* dlg = UIManager::GetInstance()->ShowUI(scene.get(), UI_FREE_PROP, false, [self](int code) {
+            auto s = std::static_pointer_cast<SceneBase>(self.lock());
+            if (code == kCodeFreeGoldGranted) {
+                KeshAdSDK::setAdjustEvent(host_config::FreeGoldGrantedToken());
+                if (s) s->UpdateGold();
+            }
+            UIManager::GetInstance()->HideUI(UI_FREE_PROP, false);
+            if (s) s->OnOwnDialog(false);
+        });
+        auto* offer = dynamic_cast<FreePropDlg*>(dlg);
+        if (!offer) return;  // another free offer is on screen already
+        offer->SetFreeGold(kFreeGold);
+        scene->OnOwnDialog(true);
+    };
+    runAction(pf::Sequence::create({pf::DelayTime::create(kFreeGoldDelay), pf::CallFunc::create(open)}));
 }
 
 void SceneBase::UpdateGold() {

@@ -60,7 +60,14 @@ protected:
     pf::BitmapText* m_pGoldText = nullptr;    // home scene only
     pf::Sprite* m_pHand = nullptr;            // tutorial hand, made on first use
 
+protected:
+    /// A dialog the scene base opens by itself (the free-gold offer) covers the
+    /// scene (true) or has gone (false); the game scene freezes its round under it.
+    virtual void OnOwnDialog(bool /*covering*/) {}
+
 private:
+    /// After the store closed: 20 gold for a video from level 11 on, when the
+    /// reward-offer rule allows a gold offer and a video is ready.
     void TryFreeGoldOffer();
 
     std::weak_ptr<pf::Node> m_splashContainer;  // the counter the last GoldSplash bounces

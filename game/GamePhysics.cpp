@@ -7,6 +7,7 @@
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "game/ItemFilters.h"
@@ -338,7 +339,10 @@ void GamePlayTest::RemoveBodys() {
     for (size_t i = d.vBrick.size(); i-- > 0;) {
         ItemPtr item = d.vBrick[i];
         if (!item->bDead) continue;
-        if (item->pNode) CreateProp(item->pNode->getPosition());
+        if (item->pNode) {
+            CreateProp(item->pNode->getPosition());
+            if (m_pEffects) m_pEffects->BrickBreak(item->pNode->getPosition(), m_data.szCell, item->c3Color);
+        }
         RemoveBodys2(item);
         d.vBrick.erase(d.vBrick.begin() + static_cast<std::ptrdiff_t>(i));
         ++removedBricks;
@@ -349,6 +353,11 @@ void GamePlayTest::RemoveBodys() {
     for (size_t i = d.vBall.size(); i-- > 0;) {
         ItemPtr item = d.vBall[i];
         if (item->bDead) {
+            auto* sprite = dynamic_cast<pf::Sprite*>(item->pNode);
+            if (m_pEffects && sprite && item->pBody) {
+                const cpVect v = cpBodyGetVelocity(item->pBody);
+                m_pEffects->BallLost(*sprite, pf::Vec2(static_cast<float>(v.x), static_cast<float>(v.y)));
+            }
             RemoveBodys2(item);
             d.vBall.erase(d.vBall.begin() + static_cast<std::ptrdiff_t>(i));
             ++removedBalls;

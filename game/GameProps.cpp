@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr float kPropSide = 30.f;          // sprite side, design units
+constexpr float kPropSide = 30.f;          // the body's side, design units
+// Drawn larger than its body, so each kind reads at a glance on a small phone.
+constexpr float kPropPictureSide = 56.f;
 constexpr int64_t kLifeDropInterval = 30;  // seconds between two life drops
 constexpr float kProtectHold = 3.f;        // seconds at full width
 constexpr float kProtectShrink = 5.f;      // seconds to shrink away
@@ -108,7 +110,7 @@ void GamePlayTest::CreateProp(pf::Vec2 position) {
     auto sprite =
         pf::PhysicsSprite::createWithSpriteFrameName(DataManager::GetInstance()->GetSpriteFromProp(kind));
     if (!sprite) sprite = pf::PhysicsSprite::create();
-    sprite->setContentSize(pf::Size(kPropSide, kPropSide));
+    sprite->setContentSize(pf::Size(kPropPictureSide, kPropPictureSide));
     addChild(sprite, 1);
 
     auto item = std::make_shared<tagItem>();

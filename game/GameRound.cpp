@@ -18,14 +18,15 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Widget.h"
-#include "ui/PropDlg.h"
-#include "ui/UIManager.h"
 #include "platform/core/Random.h"
 #include "ui/FreePropDlg.h"
+#include "ui/PropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
 constexpr float kSkipDelay = 20.f;        // seconds of flight before skipping is offered
+constexpr size_t kSkipMaxBalls = 9;       // skipping is offered while at most this many balls fly
+constexpr size_t kSkipMaxItems = 14;      // and at most this many level items are left
 constexpr float kTimeBarDrain = 0.5f;     // percent per second of flight
 constexpr float kTimeBarStep = 0.05f;     // smallest change of the bar, percent
 constexpr int kCodeFreePropGranted = 75;  // the free prop dialog credited the prop
@@ -33,17 +34,12 @@ constexpr int kCodeFreePropGranted = 75;  // the free prop dialog credited the p
 // From level 11 on, a round started without start props may offer one for a video.
 void OfferFreeProp(GamePlayTest* game) {
     DataManager& dm = *DataManager::GetInstance();
-    if (dm.GetCurLevel() < 11 || !game->GetStartProps().empty()) return;
-    tagRewardCfg* cfg = dm.GetRewardCfg();
-    const float now = static_cast<float>(DataManager::GetTimestamps());
-    if (!cfg || dm.GetFreePropDlgCt() > cfg->nPropDayMax || now - cfg->fRewardPropTmLast < cfg->fPropInterval ||
-        now - cfg->fRewardAllTmLast < cfg->fAllInterval || !EventManager::_obj().IsVideoReady())
+    if (dm.GetCurLevel() < 11 || !game->GetStartProps().empty() || !dm.IsRewardOfferAllowed(REWARD_PROP) ||
+        !EventManager::_obj().IsVideoReady())
         return;
 
     KeshAdSDK::setAdjustEvent(host_config::FreePropOfferToken());
-    dm.UpdateFreePropDlgCt(1);
-    dm.UpdateRewardPropLastTm(true);
-    dm.UpdateRewardAllLastTm(true);
+    dm.MarkRewardOffered(REWARD_PROP);
     static const std::pair<int, int> kOffers[3] = {
         {ITEM_PROP_INFINITE_LIFE, 1}, {ITEM_PROP_CONTROL_ADD, 1}, {ITEM_PROP_FIRE_BALL, 1}};
     const std::pair<int, int> offer = kOffers[pf::Random::randInt(0, 2)];
@@ -95,12 +91,11 @@ void GamePlayTest::update(float dt) {
     if (d.bLose || d.bPause || !d.bLaunched) return;
     UpdatePhyWorld(dt);
 
-    if (d.fVideoSkipTm <= kSkipDelay) {
-        d.fVideoSkipTm += dt;
-        if (d.fVideoSkipTm > kSkipDelay && d.pBtnVideoSkip && !d.pBtnVideoSkip->isVisible() &&
-            d.vBall.size() <= 9 && d.vBrick.size() <= 14)
-            d.pBtnVideoSkip->setVisible(true);
-    }
+    // Checked every frame once the delay is over: the items may thin out much later.
+    if (d.fVideoSkipTm <= kSkipDelay) d.fVideoSkipTm += dt;
+    if (d.fVideoSkipTm > kSkipDelay && d.pBtnVideoSkip && !d.pBtnVideoSkip->isVisible() &&
+        d.vBall.size() <= kSkipMaxBalls && d.vBrick.size() <= kSkipMaxItems)
+        d.pBtnVideoSkip->setVisible(true);
 
     if (d.bLaunched && !d.bWin && !d.bLose && m_pTimeBar) {
         d.fTimeBarAcc += dt * kTimeBarDrain;

@@ -3,6 +3,7 @@
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "game/GameDialogs.h"
+#include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "i18n/LanguageManager.h"
@@ -88,6 +89,8 @@ bool GamePlayTest::init() {
     LoadData();
     scheduleUpdate();
     initPhysics();
+    // Over the bricks and balls, under the bars' buttons and the dialogs.
+    m_pEffects = std::make_unique<GameEffects>(*this, 2);
 
     if (DataManager::GetInstance()->GetCurLevel() <= 5 || !game_dialogs::ShowPropSelect(*this)) {
         InitGame();

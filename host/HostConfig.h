@@ -15,6 +15,9 @@ std::string LevelPassToken(int level);
 /// Tokens of a free ball-skin offer after a win, and of one granted.
 inline const char* FreeSkinOfferToken() { return "fs0off"; }
 inline const char* FreeSkinGrantedToken() { return "fs0got"; }
+/// Tokens of the free-gold offer after the store closed, and of the gold granted.
+inline const char* FreeGoldOfferToken() { return "fg0off"; }
+inline const char* FreeGoldGrantedToken() { return "fg0got"; }
 /// Tokens of the lose dialog's skip offer with a video ready, and of a skip request.
 inline const char* SkipOfferToken() { return "sk0off"; }
 inline const char* SkipRequestToken() { return "sk0req"; }

@@ -38,12 +38,12 @@ enum eLanguageTypeEx : int {
     X(sound_off) X(facebook) X(share) X(contact) X(rate) X(rank) X(shake_on) X(shake_off) X(daily) \
     X(day_n) X(claim) X(claim_double) X(gift) X(novice_gift) X(fail) X(skip) X(notice) X(exit_game) \
     X(yes) X(no) X(buy) X(pause) X(select_prop) X(rate_mark) X(rate_mark_click) X(later) X(relive) \
-    X(aim) X(gem) X(ball) X(shop) X(turntable) X(again) X(free) X(free_mark) X(more) X(select) \
+    X(aim) X(gem) X(ball) X(shop) X(turntable) X(spin) X(again) X(free) X(free_mark) X(more) X(select) \
     X(select_active) X(guide_buttom) X(guide_top) X(game_name) X(language) X(prop_add_3) \
     X(prop_split_3) X(prop_control_add) X(prop_infinite_life) X(prop_fire_ball) X(prop_life) \
     X(prop_protect) X(prop_add_3_mark) X(prop_split_3_mark) X(prop_control_add_mark) \
     X(prop_infinite_life_mark) X(prop_fire_ball_mark) X(prop_life_mark) X(prop_protect_mark) X(help) \
-    X(hot) X(no_video)
+    X(hot) X(no_video) X(relive_title) X(relive_tip)
 // clang-format on
 
 /// The text keys; callers name a key by its member, never by a literal.

@@ -12,6 +12,7 @@
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Director.h"
 #include "platform/core/Random.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/BitmapText.h"
@@ -19,6 +20,9 @@
 #include "platform/ui/Text.h"
 #include "host/HostConfig.h"
 #include "scenes/SelectLevel.h"
+#include "ui/DailyDlg.h"
+#include "ui/RewardDlg.h"
+#include "ui/StoreDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -33,6 +37,7 @@ const char* const kTokenFirstHome = host_config::FirstHomeToken();
 constexpr int kHomeVideoGap = 1801;  // seconds: more than half an hour between home videos
 constexpr float kRedDotCheck = 1.f;  // seconds between red-dot checks
 constexpr int kNoviceGiftGold = 400;
+constexpr float kDoubleRewardDelay = 0.2f;  // seconds after the double claim's video
 
 const char* const kSideButtons[] = {"BtnGift", "BtnDayReward", "BtnTurntable", "BtnGiftVideo"};
 
@@ -170,7 +175,7 @@ void HelloWorld::HideRedDot(pf::Node* button) {
 
 void HelloWorld::ShowUI(eUIType type, bool animate) {
     std::weak_ptr<pf::Node> self = weak_from_this();
-    // A kind without a dialog class yet opens nothing; the scene stays as it was.
+    // A kind that is open already opens nothing; the scene stays as it was.
     UIManager::GetInstance()->ShowUI(this, type, animate, [self](int code) {
         if (auto s = std::static_pointer_cast<HelloWorld>(self.lock())) s->CallBackPopUI(code);
     });
@@ -204,7 +209,9 @@ void HelloWorld::BtnClick(pf::Widget* button) {
     } else if (name == "BtnBall") {
         HideRedDot(button);
         ShowUI(UI_STORE, false);
-        // Switching the open store to its ball page comes with the store dialog.
+        // Also when the store was open already: it turns to its ball page.
+        if (auto* store = dynamic_cast<StoreDlg*>(UIManager::GetInstance()->GetUINode(UI_STORE)))
+            store->SwitchTab(SHOP_TAB_BALL);
     } else if (name == "BtnGift") {
         ShowUI(UI_NOVICE_GIFT, true);
     } else if (name == "BtnDayReward") {
@@ -264,8 +271,11 @@ void HelloWorld::CallBackPopUI(int code) {
             ui->HideUI(UI_DAILY, true);
             break;
         case 77:
+            ShowDailyReward(DailyDlg::GetPropType(), 1);
+            ui->HideUI(UI_DAILY, false);
+            break;
         case 78:
-            // The claim and its reward dialog come with the daily reward dialog.
+            ClaimDailyDouble();
             ui->HideUI(UI_DAILY, false);
             break;
         case 79:
@@ -286,6 +296,41 @@ void HelloWorld::CallBackPopUI(int code) {
             SceneBase::CallBackPopUI(code);
             break;
     }
+}
+
+void HelloWorld::ShowDailyReward(std::pair<int, int> reward, int multiplier) {
+    auto* dlg = dynamic_cast<RewardDlg*>(UIManager::GetInstance()->ShowUI(
+        this, UI_REWARD, false, [self = weak_from_this()](int code) {
+            if (auto s = std::static_pointer_cast<HelloWorld>(self.lock())) s->CallBackPopUI(code);
+        }));
+    if (!dlg) return;
+    dlg->SetPropType(reward, multiplier);
+    // The doubled reward has been paid for with the video: no second double offer.
+    if (multiplier > 1) dlg->SetShowDouble(false);
+    dlg->ClaimNotice(multiplier);
+}
+
+void HelloWorld::ClaimDailyDouble() {
+    std::weak_ptr<pf::Node> self = weak_from_this();
+    EventManager::_obj().EventTrigger(EVENT_VIDEO, [self](eEventType, bool ok) {
+        if (!ok) return;
+        const std::pair<int, int> reward = DailyDlg::GetPropType();
+        // On the director's clock, not the scene's: the paid-for claim must
+        // count even if the scene is left during the delay.
+        pf::Director::getInstance().getScheduler().schedule(
+            [self, reward](float) {
+                if (auto s = std::static_pointer_cast<HelloWorld>(self.lock())) {
+                    s->ShowDailyReward(reward, 2);
+                    s->UpdateGold();
+                    return;
+                }
+                RewardDlg::RecordDailyClaim();
+                if (reward.first != 0)
+                    DataManager::GetInstance()->UpdatePropCt(static_cast<eItemType>(reward.first),
+                                                             2 * reward.second);
+            },
+            nullptr, 0.f, 0, kDoubleRewardDelay, "DailyDoubleReward");
+    });
 }
 
 void HelloWorld::UpdateLanguage() {

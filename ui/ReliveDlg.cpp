@@ -78,6 +78,9 @@ void ReliveDlg::UpdateLanguage() {
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnRelive/Text")),
                                   "relive");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "skip");
+    // What the ring counts down to and what the video gives, before it runs out.
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Title")), "relive_title");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Tip")), "relive_tip");
 }
 
 void ReliveDlg::BtnClick(pf::Widget* button) {

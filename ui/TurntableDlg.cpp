@@ -148,6 +148,7 @@ void TurntableDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Logo/Text")), "turntable");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnAgain/Text")), "free");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnFree/Text")), "spin");
 }
 
 void TurntableDlg::BtnClick(pf::Widget* button) {

@@ -38,8 +38,6 @@ std::shared_ptr<PopDlgBase> UIManager::CreateDialog(eUIType type) {
     auto custom = m_mapFactory.find(type);
     if (custom != m_mapFactory.end()) return custom->second();
     switch (type) {
-        // The dialog classes come with the round, shop and settings dialogs;
-        // until a kind's class is built, ShowUI of that kind shows nothing.
         case UI_WIN:
             return WinDlg::createLayer();
         case UI_LOSE:

@@ -60,15 +60,9 @@ bool WinDlg::init() {
     }
 
     if (level <= 10) return true;
-    tagRewardCfg* cfg = dm.GetRewardCfg();
-    const double now = static_cast<double>(DataManager::GetTimestamps());
-    if (cfg && dm.GetFreeSkinDlgCt() <= cfg->nSkinDayMax &&
-        now - cfg->fRewardSkinTmLast >= cfg->fSkinInterval &&
-        now - cfg->fRewardAllTmLast >= cfg->fAllInterval && IsVideoReady()) {
+    if (dm.IsRewardOfferAllowed(REWARD_SKIN) && IsVideoReady()) {
         m_bFreeSkin = true;
-        dm.UpdateFreeSkinDlgCt(1);
-        dm.UpdateRewardSkinLastTm(true);
-        dm.UpdateRewardAllLastTm(true);
+        dm.MarkRewardOffered(REWARD_SKIN);
     }
     return true;
 }

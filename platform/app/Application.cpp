@@ -49,6 +49,8 @@ bool Application::start(const AppOptions& options, std::unique_ptr<AppBackend> b
     }
     options_ = options;
     initGLContextAttrs();
+    // The store first: a window opens at the size it had last time.
+    if (!options.saveDir.empty()) KeyValueStore::setDefaultDirectory(options.saveDir);
     backend_ = std::move(backend);
     if (!backend_->open(options, error)) return false;
     createView("Brickfield");
@@ -57,7 +59,6 @@ bool Application::start(const AppOptions& options, std::unique_ptr<AppBackend> b
     FileUtils& files = FileUtils::getInstance();
     files.reset();  // a second start in one process (tests) begins clean
     for (const auto& root : options.assetRoots) files.addAssetRoot(root);
-    if (!options.saveDir.empty()) KeyValueStore::setDefaultDirectory(options.saveDir);
     if (!options.lang.empty()) Device::setLanguageTag(options.lang);
     if (options.seedSet) Random::seed(options.seed);
     if (backend_->isHeadless()) {

@@ -72,6 +72,7 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             const char* v = value("a size like 450x800");
             if (!v) return false;
             if (!parseSize(v, o.width, o.height)) return error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'.", false;
+            o.sizeGiven = true;
         } else if (a == "--screenshot") {
             const char* v = value("a PNG file name");
             if (!v) return false;

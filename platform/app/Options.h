@@ -11,6 +11,7 @@ struct AppOptions {
     int frames = -1;              // frames to run; -1 = until the window closes
     int width = 450;              // window size in pixels
     int height = 800;
+    bool sizeGiven = false;       // --size was given; otherwise a window opens at its last size
     std::string screenshot;       // PNG of the last frame, empty = none
     std::string saveDir;          // empty = the default save folder
     std::string assets;           // empty = the built-in asset folder

@@ -86,15 +86,25 @@ bool Renderer::initCommon() {
 }
 
 int Renderer::getWidth() const {
+    if (fixedW_ > 0) return fixedW_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int Renderer::getHeight() const {
+    if (fixedH_ > 0) return fixedH_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
+}
+
+void Renderer::setFixedFrame(int w, int h) {
+    if (!renderer_ || w <= 0 || h <= 0) return;
+    if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return;
+    fixedW_ = w;
+    fixedH_ = h;
+    if (window_) SDL_GetWindowSize(window_, &fixedPointsW_, &fixedPointsH_);
 }
 
 int Renderer::getLastVertexCount() const {
@@ -147,8 +157,16 @@ void Renderer::endFrame() {
 void Renderer::flushBatches() {
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
+    if (fixedW_ > 0) {
+        // Clearing ignores the viewport: black bars, then the frame's own colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderClear(renderer_);
+    }
     int calls = 0;
     bool clipOn = false;
     for (const Batch& b : batches_) {
@@ -287,10 +305,24 @@ PixelImage Renderer::readPixels() {
 
 bool Renderer::readPixels(void* rgba, int pitch) {
     if (!renderer_ || !rgba || pitch < getWidth() * 4) return false;
+    // A resized window shows the frame scaled: draw it once more at its own size.
+    SDL_Texture* target = nullptr;
+    if (window_ && fixedW_ > 0) {
+        target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, fixedW_, fixedH_);
+        if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
+            SDL_DestroyTexture(target);
+            target = nullptr;
+        }
+    }
     // A window's back buffer is undefined after present: draw the kept batches again.
     if (window_) flushBatches();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
+    if (target) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target);
+    }
+    return ok;
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {
@@ -303,6 +335,11 @@ bool Renderer::saveScreenshot(const std::string& path) {
     SDL_Surface* out = frame;
     int ww = img.width, wh = img.height;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    // A window resized since start still shows the frame of its first size.
+    if (fixedPointsW_ > 0) {
+        ww = fixedPointsW_;
+        wh = fixedPointsH_;
+    }
     // A high-DPI window draws more pixels than its size; the picture is taken at the window size.
     if (ww > 0 && wh > 0 && (ww != img.width || wh != img.height)) {
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_RGBA32);

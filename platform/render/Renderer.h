@@ -63,8 +63,13 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isOffscreen() const { return window_ == nullptr; }
     /// Output size in pixels.
+    /// Output size in pixels: the fixed frame size when one is set, else the target's.
     int getWidth() const;
     int getHeight() const;
+    /// Keeps drawing a frame of w × h pixels however the window's size changes:
+    /// SDL scales it to fit, centred, with black bars where the shapes differ,
+    /// and maps mouse positions through the same scale.
+    void setFixedFrame(int w, int h);
 
     /// Draws the running scene: clears to clear, collects the director's draw list
     /// (sorted by global z) and draws it at the director's content scale.
@@ -134,6 +139,8 @@ private:
     std::shared_ptr<Texture> white_;
 
     float scale_ = 1.f;
+    int fixedW_ = 0, fixedH_ = 0;  // 0: the output follows the target
+    int fixedPointsW_ = 0, fixedPointsH_ = 0;  // the window's size in points when the frame was fixed
     Transform toPixel_;
     Color4B clear_{0, 0, 0, 255};
     const DrawState* state_ = nullptr;  // of the command being drawn

@@ -168,16 +168,23 @@ TEST_F(ControlsTest, TheAimButtonAndOtherKeysOnlyClick) {
     ExpectPlayable();
 }
 
-TEST_F(ControlsTest, BackOverTheStoreClosesItAndKeepsTheRoundPaused) {
-    StandInAll();
-    Boot(SealedLevel());
-    LaunchSealed();
-    ASSERT_TRUE(driver->tap("Top/BtnShop"));
-    driver->pressBack();
-    driver->step(1);
-    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_STORE));
-    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "that Back only closed the store";
-    EXPECT_TRUE(Data().bPause);
+TEST_F(ControlsTest, BackOverTheStoreClosesItAndGivesTheRoundBackUnlessABuyIsOpen) {
+    for (bool buyOpen : {false, true}) {
+        SCOPED_TRACE(buyOpen ? "buy prop dialog open" : "store alone");
+        StandInAll();
+        Boot(SealedLevel());
+        LaunchSealed();
+        ASSERT_TRUE(driver->tap("Top/BtnShop"));
+        if (buyOpen) {
+            ASSERT_NE(UIManager::GetInstance()->ShowUI(&Game(), UI_BUY_PROP, false, nullptr), nullptr);
+        }
+        driver->pressBack();
+        driver->step(1);
+        EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_STORE));
+        EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "that Back only closed the store";
+        EXPECT_EQ(Data().bPause, buyOpen) << "a frozen round with nothing over it looks like a hang";
+        TearDown();
+    }
 }
 
 TEST_F(ControlsTest, BackOverAnAnsweringDialogDoesNothing) {

@@ -18,6 +18,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
+#include "ui/PopDlgBase.h"
+#include "ui/UIManager.h"
 
 namespace test {
 
@@ -116,7 +118,10 @@ void Driver::touchUp(pf::Vec2 world, int id) {
 }
 
 bool Driver::tap(const std::string& path) {
-    pf::Node* n = find(path);
+    return tapNode(find(path));
+}
+
+bool Driver::tapNode(const pf::Node* n) {
     if (!n) return false;
     const pf::Vec2 at = centreOf(n);
     touchDown(at);
@@ -124,6 +129,20 @@ bool Driver::tap(const std::string& path) {
     touchUp(at);
     step(1);
     return true;
+}
+
+PopDlgBase* Driver::dialog(eUIType type) const {
+    return dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(type));
+}
+
+pf::Node* Driver::findIn(eUIType type, const std::string& path) const {
+    PopDlgBase* dlg = dialog(type);
+    pf::Node* root = dlg ? dlg->GetContentRoot() : nullptr;
+    return root ? root->getChildByPath(path) : nullptr;
+}
+
+bool Driver::tapIn(eUIType type, const std::string& path) {
+    return tapNode(findIn(type, path));
 }
 
 void Driver::pressBack() {

@@ -12,8 +12,10 @@
 #include "host/DesktopHostChannel.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
+#include "ui/UIType.h"
 
 class GamePlayTest;
+class PopDlgBase;
 namespace pf {
 class Node;
 class PhysicsSprite;
@@ -90,6 +92,14 @@ public:
     void touchUp(pf::Vec2 world, int id = 0);
     /// Down and up on the centre of the node at path, a frame apart; false if absent.
     bool tap(const std::string& path);
+    /// Down and up on the centre of node, a frame apart; false for null.
+    bool tapNode(const pf::Node* node);
+    /// The open dialog of a kind (registered with the UI manager), or null.
+    PopDlgBase* dialog(eUIType type) const;
+    /// A node by child path inside an open dialog's layout, or null.
+    pf::Node* findIn(eUIType type, const std::string& path) const;
+    /// Taps the node at path inside the open dialog of type; false if either is absent.
+    bool tapIn(eUIType type, const std::string& path);
     void pressBack();
     /// The player switches to another app (the window loses focus) and comes back.
     void leaveApp();

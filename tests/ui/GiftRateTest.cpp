@@ -306,8 +306,7 @@ TEST_F(GiftPurchaseTest, CloseHidesTheOfferWithoutAskingTheHost) {
 // BF_SCREENS_DIR set (to docs/screens) the pictures are kept for the docs.
 TEST(GiftRateLook, BothDialogsDrawOverHomeAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (eUIType type : {UI_NOVICE_GIFT, UI_RATE}) {
             UIManager::GetInstance()->ResetUI();

@@ -366,8 +366,7 @@ TEST_F(StoreTest, DraggingTheListBuysNothing) {
 
 TEST(StoreLook, BothPagesAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         test::DriverOptions options;
         options.height = height;
