@@ -4,7 +4,9 @@
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "game/FieldState.h"
 #include "game/GamePlayTest.h"
+#include "host/DesktopHostChannel.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
 #include "platform/audio/AudioEngine.h"
@@ -14,6 +16,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/HelloWorld.h"
+#include "scenes/SelectLevel.h"
 
 namespace {
 
@@ -71,7 +74,10 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    isDebug = pf::Application::getInstance()->getOptions().host == "debug";
+    const std::string& host = pf::Application::getInstance()->getOptions().host;
+    isDebug = host == "debug";
+    if (auto* sim = dynamic_cast<DesktopHostChannel*>(&KeshAdSDK::getChannel()))
+        if (host == "novideo") sim->setVideoReady(false);
     pf::Director& director = pf::Director::getInstance();
     if (!hasView()) createView("test");
     director.setAnimationInterval(1.0 / 60.0);
@@ -110,4 +116,26 @@ void AppDelegate::applicationWillEnterForeground() {
     pf::AudioEngine::resumeAll();
     if (auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene()))
         scene->OnEnterForeground();
+}
+
+uint64_t AppDelegate::stateDigest() const {
+    pf::Scene* scene = pf::Director::getInstance().getRunningScene();
+    if (auto* game = dynamic_cast<GamePlayTest*>(scene)) return field_state::Digest(*game);
+    if (dynamic_cast<SelectLevel*>(scene)) return 2;
+    if (dynamic_cast<HelloWorld*>(scene)) return 1;
+    return 0;
+}
+
+std::vector<std::string> AppDelegate::describeState() const {
+    pf::Scene* scene = pf::Director::getInstance().getRunningScene();
+    if (auto* game = dynamic_cast<GamePlayTest*>(scene)) {
+        const DataManager* dm = DataManager::GetInstance();
+        std::vector<std::string> lines = {"scene game level " + std::to_string(dm->GetCurLevel()) + " mode " +
+                                          std::to_string(static_cast<int>(dm->GetGameMode()))};
+        for (std::string& line : field_state::Describe(*game)) lines.push_back(std::move(line));
+        return lines;
+    }
+    if (dynamic_cast<SelectLevel*>(scene)) return {"scene level map"};
+    if (dynamic_cast<HelloWorld*>(scene)) return {"scene home"};
+    return {scene ? "scene other" : "scene none"};
 }

@@ -11,6 +11,7 @@
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "game/ItemFilters.h"
+#include "game/SpaceStep.h"
 #include "platform/core/Random.h"
 #include "platform/render/LayerColor.h"
 #include "platform/render/PhysicsSprite.h"
@@ -407,7 +408,7 @@ void GamePlayTest::UpdatePhyWorld(float dt) {
     }
     if (!pSpace || dt <= 0.f) return;
     const int n = static_cast<int>(std::ceil(kStepsPerSecond / (1.f / dt)));
-    for (int i = 0; i < n; ++i) cpHastySpaceStep(pSpace, dt / static_cast<float>(n));
+    for (int i = 0; i < n; ++i) space_step::Step(pSpace, dt / static_cast<float>(n));
 }
 
 void GamePlayTest::UpdateBallSkin() {

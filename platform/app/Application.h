@@ -1,13 +1,18 @@
 #pragma once
 // The application's life cycle and frame loop. The game derives from it and
 // fills in the three handlers; desktop main and the test driver run it.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Backend.h"
 #include "platform/app/Options.h"
 
 namespace pf {
+
+class ReplayPlayer;
+class ReplayRecorder;
 
 /// Drawing-surface attributes asked for before the surface exists.
 struct ContextAttrs {
@@ -28,6 +33,12 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+
+    /// A digest of the simulation after a frame, for recordings to compare
+    /// (the clock and the random engine are mixed in by the recorder); 0 = nothing more.
+    virtual uint64_t stateDigest() const { return 0; }
+    /// The simulation's state as lines of text, written at the end of a recording.
+    virtual std::vector<std::string> describeState() const { return {}; }
 
     static void setContextAttrs(const ContextAttrs& attrs);
     static ContextAttrs getContextAttrs();
@@ -57,18 +68,39 @@ public:
     bool renderFrame();
     /// Writes the last drawn frame as PNG.
     bool saveScreenshot(const std::string& path);
+    /// Called by the backend; during a replay only the recording's own trips count.
     void enterBackground();
     void enterForeground();
+    /// Frames stepped since start.
+    int frameCount() const { return frame_; }
+    /// Whether a replay ran and something came out differently (set by shutdown()).
+    bool replayDiverged() const { return replayDiverged_; }
     bool isInBackground() const { return background_; }
     void shutdown();
     AppBackend* getBackend() const { return backend_.get(); }
 
 private:
+    /// Reads the recording and puts its options in place of the command line's.
+    bool beginReplay(AppOptions& options, std::string& error);
+    bool beginRecording(const AppOptions& options, std::string& error);
+    /// Replay events and frame lengths before a frame, record them, step it, digest it.
+    void advance(float dt);
+    uint64_t frameDigest() const;
+    void goBackground();
+    void goForeground();
+    void endReplayAndRecording();
+
     AppOptions options_;
     std::unique_ptr<AppBackend> backend_;
     std::string viewName_;
     bool background_ = false;
     bool started_ = false;
+    int frame_ = 0;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
+    std::string replaySaveDir_;  // the temporary save a replay plays on
+    bool injecting_ = false;     // a replay is delivering one of its events
+    bool replayDiverged_ = false;
 };
 
 }  // namespace pf

@@ -304,6 +304,21 @@ float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) 
     return it->second.kind == Kind::Float ? it->second.f : static_cast<float>(it->second.i);
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, v] : values_) {
+        Entry e;
+        e.key = key;
+        e.type = v.kind == Kind::Bool ? Entry::Type::BOOL : v.kind == Kind::Int ? Entry::Type::INT : Entry::Type::FLOAT;
+        e.i = v.i;
+        e.f = v.f;
+        out.push_back(std::move(e));
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
 bool KeyValueStore::hasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,6 +56,17 @@ public:
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
+
+    /// One stored value, as set (a recording keeps the save its round started from).
+    struct Entry {
+        enum class Type { BOOL, INT, FLOAT };
+        std::string key;
+        Type type = Type::INT;
+        int32_t i = 0;  // bool and int
+        float f = 0.f;
+    };
+    /// Every value, sorted by key.
+    std::vector<Entry> entries() const;
 
 private:
     enum class Kind : char { Bool = 'b', Int = 'i', Float = 'f' };

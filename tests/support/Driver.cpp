@@ -46,7 +46,9 @@ Driver::Driver(const DriverOptions& o) {
     options.seed = o.seed;
     options.level = o.level;
     options.mode = o.mode;
-    options.host = o.host;
+    // The host option says whether the stand-in has videos, so a recording of this run replays with the same host.
+    options.host = o.host == "sim" && !o.hostVideo ? "novideo" : o.host;
+    options.record = o.record;
     // A fresh stand-in host and no callbacks left from an earlier game in this process.
     if (o.channel) {
         KeshAdSDK::setChannel(o.channel());
@@ -65,6 +67,8 @@ Driver::Driver(const DriverOptions& o) {
 }
 
 Driver::~Driver() {
+    // Shut down while the game is whole: a recording ends with the field as it is.
+    if (app_) app_->shutdown();
     app_.reset();
     pf::EventDispatcher::getInstance().removeAllEventListeners();
     pf::KeyValueStore::getInstance().close();

@@ -41,6 +41,8 @@ struct DriverOptions {
     bool hostVideo = false;
     /// Makes the host channel; empty = a fresh desktop stand-in (the JVM test passes the JNI one).
     std::function<std::unique_ptr<HostChannel>()> channel;
+    /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
+    std::string record;
 };
 
 /// One ball of the field as the physics sees it.
