@@ -23,7 +23,6 @@
 #include "platform/ui/Widget.h"
 #include "scenes/HelloWorld.h"
 #include "tests/jni/Jvm.h"
-#include "ui/UIManager.h"
 
 namespace {
 
@@ -157,8 +156,6 @@ TEST_F(HostedAppTest, FramesAreDrawnIntoTheActivitysBuffer) {
 TEST_F(HostedAppTest, TouchesAndBackReachTheGame) {
     ASSERT_TRUE(Start());
     Frames(60);
-    UIManager::GetInstance()->ResetUI();  // whatever opened by itself on the first start
-    Frames(2);
     // Back on the home screen hands leaving the app to the host.
     jvmtest::CallVoid(kGameLib, "nativeBack", "()V");
     Frames(1);

@@ -46,22 +46,29 @@ JNIEnv* MakeVm() {
     return jni;
 }
 
-// Finds the class and static method; records a test failure when either is missing.
-jmethodID Static(JNIEnv* env, const char* cls, const char* name, const char* signature, jclass& outClass) {
-    outClass = env->FindClass(cls);
-    jmethodID id = outClass ? env->GetStaticMethodID(outClass, name, signature) : nullptr;
+// Calls a static method with the caller's va_list through call(env, class, method,
+// args); records a test failure when the method is missing or throws.
+template <typename Result, typename Call>
+Result CallStatic(const char* cls, const char* name, const char* signature, va_list args, Result fallback,
+                  Call call) {
+    JNIEnv* env = Env();
+    jclass c = env->FindClass(cls);
+    jmethodID id = c ? env->GetStaticMethodID(c, name, signature) : nullptr;
+    Result out = fallback;
     if (!id) {
         env->ExceptionClear();
         ADD_FAILURE() << "the stand-in has no " << cls << "." << name << signature;
+    } else {
+        out = call(env, c, id, args);
+        if (env->ExceptionCheck()) {
+            env->ExceptionDescribe();
+            env->ExceptionClear();
+            ADD_FAILURE() << cls << "." << name << " threw";
+            out = fallback;
+        }
     }
-    return id;
-}
-
-void Check(JNIEnv* env, const char* cls, const char* name) {
-    if (!env->ExceptionCheck()) return;
-    env->ExceptionDescribe();
-    env->ExceptionClear();
-    ADD_FAILURE() << cls << "." << name << " threw";
+    if (c) env->DeleteLocalRef(c);
+    return out;
 }
 
 std::string Utf(JNIEnv* env, jstring text) {
@@ -80,67 +87,48 @@ JNIEnv* Env() {
 }
 
 void CallVoid(const char* cls, const char* name, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jclass c = nullptr;
-    jmethodID id = Static(env, cls, name, signature, c);
-    if (id) {
-        va_list args;
-        va_start(args, signature);
-        env->CallStaticVoidMethodV(c, id, args);
-        va_end(args);
-        Check(env, cls, name);
-    }
-    if (c) env->DeleteLocalRef(c);
+    va_list args;
+    va_start(args, signature);
+    CallStatic<int>(cls, name, signature, args, 0, [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
+        env->CallStaticVoidMethodV(c, id, a);
+        return 0;
+    });
+    va_end(args);
 }
 
 std::string CallString(const char* cls, const char* name, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jclass c = nullptr;
-    jmethodID id = Static(env, cls, name, signature, c);
-    std::string out;
-    if (id) {
-        va_list args;
-        va_start(args, signature);
-        auto text = static_cast<jstring>(env->CallStaticObjectMethodV(c, id, args));
-        va_end(args);
-        Check(env, cls, name);
-        // The stand-in's texts in these helpers are ASCII or read through the helper under test.
-        out = Utf(env, text);
-        if (text) env->DeleteLocalRef(text);
-    }
-    if (c) env->DeleteLocalRef(c);
+    va_list args;
+    va_start(args, signature);
+    // The stand-in's texts read here are ASCII; others go through the helper under test.
+    std::string out = CallStatic<std::string>(
+        cls, name, signature, args, std::string(), [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
+            auto text = static_cast<jstring>(env->CallStaticObjectMethodV(c, id, a));
+            std::string utf = Utf(env, text);
+            if (text) env->DeleteLocalRef(text);
+            return utf;
+        });
+    va_end(args);
     return out;
 }
 
 int CallInt(const char* cls, const char* name, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jclass c = nullptr;
-    jmethodID id = Static(env, cls, name, signature, c);
-    int out = -1;
-    if (id) {
-        va_list args;
-        va_start(args, signature);
-        out = env->CallStaticIntMethodV(c, id, args);
-        va_end(args);
-        Check(env, cls, name);
-    }
-    if (c) env->DeleteLocalRef(c);
+    va_list args;
+    va_start(args, signature);
+    const int out = CallStatic<int>(cls, name, signature, args, -1, [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
+        return static_cast<int>(env->CallStaticIntMethodV(c, id, a));
+    });
+    va_end(args);
     return out;
 }
 
 jobject CallObject(const char* cls, const char* name, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jclass c = nullptr;
-    jmethodID id = Static(env, cls, name, signature, c);
-    jobject out = nullptr;
-    if (id) {
-        va_list args;
-        va_start(args, signature);
-        out = env->CallStaticObjectMethodV(c, id, args);
-        va_end(args);
-        Check(env, cls, name);
-    }
-    if (c) env->DeleteLocalRef(c);
+    va_list args;
+    va_start(args, signature);
+    jobject out = CallStatic<jobject>(cls, name, signature, args, nullptr,
+                                      [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
+                                          return env->CallStaticObjectMethodV(c, id, a);
+                                      });
+    va_end(args);
     return out;
 }
 
