@@ -52,17 +52,16 @@ protected:
         jobjectArray roots = env->NewObjectArray(2, stringClass, nullptr);
         env->SetObjectArrayElement(roots, 0, jvmtest::JString(env, BF_ASSET_DIR).get());
         env->SetObjectArrayElement(roots, 1, jvmtest::JString(env, BF_BUILD_ASSET_DIR).get());
-        jclass lib = env->FindClass(kGameLib);
-        jmethodID start =
-            env->GetStaticMethodID(lib, "nativeStart", "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z");
-        const jboolean ok = env->CallStaticBooleanMethod(lib, start, roots, jvmtest::JString(env, saveDir).get(),
-                                                         width, height, jvmtest::JString(env, "en").get(),
-                                                         hostDebug ? JNI_TRUE : JNI_FALSE);
-        EXPECT_FALSE(env->ExceptionCheck());
-        env->DeleteLocalRef(lib);
+        const bool ok = jvmtest::CallBool(kGameLib, "nativeStart",
+                                          "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z", roots,
+                                          jvmtest::JString(env, saveDir).get(), width, height,
+                                          jvmtest::JString(env, "en").get(), hostDebug ? JNI_TRUE : JNI_FALSE);
         env->DeleteLocalRef(roots);
         env->DeleteLocalRef(stringClass);
-        return ok == JNI_TRUE;
+        return ok;
+    }
+    static bool Draw(jobject buffer, int pitch) {
+        return jvmtest::CallBool(kGameLib, "nativeDraw", "(Ljava/nio/ByteBuffer;I)Z", buffer, pitch);
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) jvmtest::CallVoid(kGameLib, "nativeFrame", "(F)V", static_cast<jdouble>(1.0 / 60.0));
@@ -127,9 +126,7 @@ TEST_F(HostedAppTest, FramesAreDrawnIntoTheActivitysBuffer) {
     const int pitch = kWidth * 4 + 64;  // rows with padding, as a surface may have
     std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * kHeight, 0);
     jobject buffer = env->NewDirectByteBuffer(pixels.data(), static_cast<jlong>(pixels.size()));
-    jclass lib = env->FindClass(kGameLib);
-    jmethodID draw = env->GetStaticMethodID(lib, "nativeDraw", "(Ljava/nio/ByteBuffer;I)Z");
-    EXPECT_TRUE(env->CallStaticBooleanMethod(lib, draw, buffer, pitch));
+    EXPECT_TRUE(Draw(buffer, pitch));
 
     // The same frame as the renderer holds it, row by row, and not one colour.
     pf::PixelImage frame = pf::jni::getHostedApp()->getBackend()->renderer()->readPixels();
@@ -144,13 +141,11 @@ TEST_F(HostedAppTest, FramesAreDrawnIntoTheActivitysBuffer) {
 
     // A buffer too small for the frame is refused, never written past its end.
     jobject small = env->NewDirectByteBuffer(pixels.data(), static_cast<jlong>(kWidth * 4 * 10));
-    EXPECT_FALSE(env->CallStaticBooleanMethod(lib, draw, small, kWidth * 4));
-    EXPECT_FALSE(env->CallStaticBooleanMethod(lib, draw, buffer, kWidth));  // pitch shorter than a row
-    EXPECT_FALSE(env->CallStaticBooleanMethod(lib, draw, nullptr, pitch));
-    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_FALSE(Draw(small, kWidth * 4));
+    EXPECT_FALSE(Draw(buffer, kWidth)) << "a pitch shorter than a row";
+    EXPECT_FALSE(Draw(nullptr, pitch));
     env->DeleteLocalRef(small);
     env->DeleteLocalRef(buffer);
-    env->DeleteLocalRef(lib);
 }
 
 TEST_F(HostedAppTest, TouchesAndBackReachTheGame) {

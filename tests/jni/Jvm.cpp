@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <sstream>
 
+// Under LeakSanitizer (--sanitize): the Java VM keeps what it allocates until
+// the process ends; the game's own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\n";
+}
+
 namespace jvmtest {
 namespace {
 
@@ -103,10 +109,21 @@ std::string CallString(const char* cls, const char* name, const char* signature,
     std::string out = CallStatic<std::string>(
         cls, name, signature, args, std::string(), [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
             auto text = static_cast<jstring>(env->CallStaticObjectMethodV(c, id, a));
+            if (env->ExceptionCheck()) return std::string();  // CallStatic reports it
             std::string utf = Utf(env, text);
             if (text) env->DeleteLocalRef(text);
             return utf;
         });
+    va_end(args);
+    return out;
+}
+
+bool CallBool(const char* cls, const char* name, const char* signature, ...) {
+    va_list args;
+    va_start(args, signature);
+    const bool out = CallStatic<bool>(cls, name, signature, args, false, [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
+        return env->CallStaticBooleanMethodV(c, id, a) == JNI_TRUE;
+    });
     va_end(args);
     return out;
 }

@@ -32,6 +32,8 @@ private:
 void CallVoid(const char* cls, const char* name, const char* signature, ...);
 /// A static method returning a string; "" if it throws (the test fails).
 std::string CallString(const char* cls, const char* name, const char* signature, ...);
+/// A static method returning a boolean; false if it throws (the test fails).
+bool CallBool(const char* cls, const char* name, const char* signature, ...);
 /// A static method returning an int.
 int CallInt(const char* cls, const char* name, const char* signature, ...);
 /// A static method returning an object (a local reference the caller deletes).
