@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include <string>
+
+#include "app/Helpers.h"
 #include "app/SceneBase.h"
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
@@ -89,6 +92,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     DataManager* dm = DataManager::GetInstance();
     dm->InitLevelData();
+    // --level is checked against the catalogue: a level past the last one would
+    // play the last level's file and store progress the pack cannot hold.
+    const pf::AppOptions& options = getOptions();
+    if (options.level > 0) {
+        const int count = dm->GetMaxLevel(options.mode == "hard" ? MODE_HARD : MODE_NORMAL, 1);
+        if (count <= 0) {
+            setLaunchError("--level " + std::to_string(options.level) +
+                           ": the game has no levels (data/Config.json lists none).");
+            return false;
+        }
+        if (options.level > count) {
+            setLaunchError("--level " + std::to_string(options.level) + " is past the last level; the game has " +
+                           std::to_string(count) + " (1 to " + std::to_string(count) + ").");
+            return false;
+        }
+    }
     AudioManager::GetInstance().InitAudio();
     LanguageManager::SetLanguage(LANGUAGE_AUTO);
     dm->UpdateStartCt();
@@ -99,7 +118,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     KeshAdSDK::setLevel();
 
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
-    store.setIntegerForKey("vantrelplaycount", store.getIntegerForKey("vantrelplaycount", 0) + 1);
+    store.setIntegerForKey("vantrelplaycount", AddClamped(store.getIntegerForKey("vantrelplaycount", 0), 1));
     store.setBoolForKey("KeyEnterGame", true);
 
     SwitchScene(CreateFirstScene(getOptions()));

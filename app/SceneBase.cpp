@@ -165,14 +165,14 @@ std::vector<int> SceneBase::SplitGoldCoins(int amount) {
     return coins;
 }
 
-void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done) {
+void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done, bool credit) {
     const pf::Vec2 start = MatchFloat(from.x, FLT_MAX) ? pf::Vec2(g_szScreen.width / 2, g_szScreen.height / 2) : from;
     pf::Vec2 end(g_szScreen.width, g_szScreen.height);
     if (!target) target = m_pGoldText;
 
     auto state = std::make_shared<SplashState>();
     state->done = std::move(done);
-    DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
+    if (credit) DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
     if (target && target->getParent()) {
         pf::Node* container = target->getParent();
         end = container->convertToWorldSpace(target->getPosition());

@@ -42,8 +42,9 @@ public:
     void UpdateGold();
     /// Adds amount gold to the store and flies coins from `from` to target (or the
     /// gold counter); done runs when the last coin arrives. A from.x of FLT_MAX means
-    /// the centre of the screen.
-    void GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done);
+    /// the centre of the screen. With credit false the gold is in the store already
+    /// (a purchase the event manager credited) and only flies.
+    void GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done, bool credit = true);
     /// Removes every flying coin at once; they never arrive.
     void GoldSplashStop();
     /// Moves the tutorial hand along points back and forth forever, or hides it.

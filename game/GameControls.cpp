@@ -64,7 +64,8 @@ void GamePlayTest::BtnClick(pf::Node* button) {
         std::weak_ptr<pf::Node> self = weak_from_this();
         game_dialogs::RequestVideo([self](bool ok) {
             auto s = std::static_pointer_cast<GamePlayTest>(self.lock());
-            if (!s || !ok) return;
+            // A round that ended meanwhile wants no skip any more.
+            if (!s || !ok || s->m_data.bWin || s->m_data.bLose) return;
             // The next removal pass takes the bricks away, each with its drop chance.
             for (const ItemPtr& item : s->m_data.vBrick) item->bDead = true;
             s->CheckWin();

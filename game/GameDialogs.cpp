@@ -41,6 +41,9 @@ void ShowRelive(GamePlayTest& scene) {
 void HideRelive() {
     UIManager::GetInstance()->HideUI(UI_RELIVE, false);
 }
+bool ReliveOpen() {
+    return UIManager::GetInstance()->GetUI(UI_RELIVE);
+}
 bool ShowPropSelect(GamePlayTest& scene) {
     return Open(scene, UI_PROP, false, &GamePlayTest::CallBackPopUI);
 }

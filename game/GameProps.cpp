@@ -57,7 +57,9 @@ void SetBoxVerts(cpShape* shape, cpFloat w, cpFloat h) {
 float DrawPropWait(const std::vector<std::array<int32_t, 3>>& rules, int lost) {
     const float r = pf::Random::rand01();
     auto between = [r](const std::array<int32_t, 3>& rule) {
-        return static_cast<float>(rule[1]) + static_cast<float>(rule[2] - rule[1]) * r;
+        // In 64 bits: a hostile rule of INT_MIN and INT_MAX must not overflow the span.
+        const int64_t span = static_cast<int64_t>(rule[2]) - rule[1];
+        return static_cast<float>(rule[1]) + static_cast<float>(span) * r;
     };
     if (rules.empty()) return 1.f + 3.f * r;
     for (const auto& rule : rules)

@@ -13,8 +13,7 @@ void VideoOK() {
 }
 
 void BuyCoinSuccessd(int number) {
-    pf::MainThread::run(
-        [number]() { EventManager::_obj().EventCallBack(static_cast<eEventType>(number), true); });
+    pf::MainThread::run([number]() { EventManager::_obj().PurchaseAnswer(number); });
 }
 
 void MySignInSuccessd() {

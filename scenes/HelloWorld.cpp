@@ -10,6 +10,7 @@
 #include "game/GamePlayTest.h"
 #include "host/EventManager.h"
 #include "host/KeshAdSDK.h"
+#include "host/PackTable.h"
 #include "i18n/LanguageManager.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Director.h"
@@ -31,12 +32,10 @@ namespace {
 const char* const kTokenVideoOffer = host_config::HomeVideoOfferToken();
 const char* const kTokenVideoGranted = host_config::HomeVideoGrantedToken();
 const char* const kTokenTurntable = host_config::HomeTurntableToken();
-const char* const kTokenGiftBought = host_config::NoviceGiftBoughtToken();
 const char* const kTokenFirstHome = host_config::FirstHomeToken();
 
 constexpr int kHomeVideoGap = 1801;  // seconds: more than half an hour between home videos
 constexpr float kRedDotCheck = 1.f;  // seconds between red-dot checks
-constexpr int kNoviceGiftGold = 400;
 constexpr float kDoubleRewardDelay = 0.2f;  // seconds after the double claim's video
 
 const char* const kSideButtons[] = {"BtnGift", "BtnDayReward", "BtnTurntable", "BtnGiftVideo"};
@@ -44,14 +43,15 @@ const char* const kSideButtons[] = {"BtnGift", "BtnDayReward", "BtnTurntable", "
 bool IsVideoReady() { return EventManager::_obj().IsVideoReady(); }
 
 // Host answers hold the scene weakly: they may come after it was replaced.
-// What was paid or earned is then still credited; only the scene's show is skipped.
+// What was earned is then still credited by orphaned (a purchase needs none: the
+// event manager credits it); only the scene's show is skipped.
 void Request(eEventType event, const std::weak_ptr<pf::Node>& self, void (HelloWorld::*granted)(),
              void (*orphaned)()) {
     EventManager::_obj().EventTrigger(event, [self, granted, orphaned](eEventType, bool ok) {
         if (!ok) return;
         if (auto s = std::static_pointer_cast<HelloWorld>(self.lock()))
             ((*s).*granted)();
-        else
+        else if (orphaned)
             orphaned();
     });
 }
@@ -65,21 +65,7 @@ int GrantHomeVideo() {
     return HelloWorld::DrawHomeVideoGold(gold);
 }
 
-// The data half of the novice gift, but for its 400 gold.
-void GrantNoviceGift() {
-    DataManager* dm = DataManager::GetInstance();
-    KeshAdSDK::setAdjustEvent(kTokenGiftBought);
-    dm->SetBuyNoviceGift(true);
-    for (eItemType item :
-         {ITEM_PROP_ADD3, ITEM_PROP_SPLIT, ITEM_PROP_CONTROL_ADD, ITEM_PROP_FIRE_BALL, ITEM_PROP_INFINITE_LIFE})
-        dm->UpdatePropCt(item, 5);
-}
-
 void HomeVideoOrphaned() { DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, GrantHomeVideo()); }
-void NoviceGiftOrphaned() {
-    GrantNoviceGift();
-    DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, kNoviceGiftGold);
-}
 
 }  // namespace
 
@@ -283,7 +269,7 @@ void HelloWorld::CallBackPopUI(int code) {
             break;
         case 80:
             // The dialog stays open until the purchase is confirmed.
-            Request(EVENT_NOVICE_GIFT, weak_from_this(), &HelloWorld::NoviceGiftBought, &NoviceGiftOrphaned);
+            Request(EVENT_NOVICE_GIFT, weak_from_this(), &HelloWorld::NoviceGiftBought, nullptr);
             break;
         case 92:
         case 93:
@@ -355,10 +341,10 @@ void HelloWorld::HomeVideoReward() {
 }
 
 void HelloWorld::NoviceGiftBought() {
+    // The event manager has credited the gift from its pack table; this shows it.
     if (pf::Node* gift = m_pRoot ? m_pRoot->getChildByName("BtnGift") : nullptr) gift->setVisible(false);
-    GrantNoviceGift();
     UpdatePropCt();
     UpdateListBtn();
-    GoldSplash(kNoviceGiftGold, nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr);
+    GoldSplash(pack_table::GoldOf(EVENT_NOVICE_GIFT), nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr, false);
     UIManager::GetInstance()->HideUI(UI_NOVICE_GIFT, false);
 }

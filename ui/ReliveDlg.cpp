@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/Helpers.h"
 #include "data/DataManager.h"
 #include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
@@ -94,7 +95,7 @@ void ReliveDlg::BtnClick(pf::Widget* button) {
         pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
         const std::string key = ReliveCountKey(DataManager::GetLocationDate());
         const int n = store.getIntegerForKey(key, 0);
-        store.setIntegerForKey(key, n + 1);
+        store.setIntegerForKey(key, AddClamped(n, 1));
         KeshAdSDK::setAdjustEvent(host_config::ReliveOrdinalToken(std::min(n, 4)));
         BtnClickCB(kCodeRelive);
     }

@@ -138,7 +138,12 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
         });
     }
     started_ = true;
-    applicationDidFinishLaunching();
+    launchError_.clear();
+    if (!applicationDidFinishLaunching()) {
+        error = launchError_.empty() ? "the game could not start." : launchError_;
+        shutdown();
+        return false;
+    }
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
 
     /// Hook run before the drawing surface is made; call setContextAttrs() in it.
     virtual void initGLContextAttrs() {}
+    /// The game's start; false stops the start, and setLaunchError() says why.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
@@ -79,6 +80,10 @@ public:
     void shutdown();
     AppBackend* getBackend() const { return backend_.get(); }
 
+protected:
+    /// A sentence for the player on why applicationDidFinishLaunching() returned false.
+    void setLaunchError(const std::string& why) { launchError_ = why; }
+
 private:
     /// Reads the recording and puts its options in place of the command line's.
     bool beginReplay(AppOptions& options, std::string& error);
@@ -95,6 +100,7 @@ private:
     std::string viewName_;
     bool background_ = false;
     bool started_ = false;
+    std::string launchError_;
     int frame_ = 0;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;

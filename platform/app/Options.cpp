@@ -57,6 +57,12 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
                 error = "option " + a + " needs " + what + ".";
                 return nullptr;
             }
+            // An empty word would mean "the default" by accident: the current
+            // folder for --save-dir, or the home folder's save.
+            if (argv[i + 1][0] == '\0') {
+                error = "option " + a + " needs " + what + ", not an empty word.";
+                return nullptr;
+            }
             return argv[++i];
         };
         long n = 0;

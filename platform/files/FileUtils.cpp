@@ -86,6 +86,13 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return isRegularFile(fullPathForFilename(name));
 }
 
+long long FileUtils::getFileSize(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 bool FileUtils::readWhole(const std::string& name, std::string& out) const {
     out.clear();
     std::string path = fullPathForFilename(name);

@@ -29,6 +29,9 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     /// Whether name resolves to a regular file.
     bool isFileExist(const std::string& name) const;
+    /// The size of the file name resolves to, in bytes; -1 when there is none. Readers
+    /// with a size bound ask first, so that a huge file is never read whole.
+    long long getFileSize(const std::string& name) const;
     /// The whole file as text; empty when the file is missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
     /// The whole file as bytes; empty when the file is missing or unreadable.

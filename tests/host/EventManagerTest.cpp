@@ -3,6 +3,7 @@
 // purchase analytics, and debug mode.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,12 +162,13 @@ TEST_F(EventManagerTest, CancelledPurchaseAnswersNothing) {
     EXPECT_TRUE(em.IsPending(EVENT_NOVICE_GIFT));
 }
 
-TEST_F(EventManagerTest, BuyCoinSuccessdWithNothingPendingDoesNothing) {
+TEST_F(EventManagerTest, BuyCoinSuccessdOfNoProductDoesNothing) {
     Boot({});
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
     store.setIntegerForKey("vantrelbuycoincount", 2);
-    for (int number : {0, 7, 9, 14, 99, -1})
-        native_entry::BuyCoinSuccessd(number);
+    testing::internal::CaptureStderr();
+    for (int number : {0, 1, 4, 8, 15, 99, -1, INT_MIN, INT_MAX}) native_entry::BuyCoinSuccessd(number);
+    testing::internal::GetCapturedStderr();
     EXPECT_TRUE(driver->hostLog().empty());
     EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), 2);
 }
@@ -184,7 +186,8 @@ TEST_F(EventManagerTest, EachPurchaseSendsItsOrdinalToken) {
         EXPECT_EQ(credited, 1);
         EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), n + 1);
         const std::vector<std::string> want = {std::string("[\"") + host_config::PurchaseDoneToken() + "\"]",
-                                               std::string("[\"") + expected[n] + "\"]"};
+                                               std::string("[\"") + expected[n] + "\"]",
+                                               std::string("[\"") + host_config::StorePackToken(2) + "\"]"};
         EXPECT_EQ(Tokens(), want);
         driver->answerPurchase(EVENT_GOLD_3, false);  // closes the stand-in's confirm screen
     }
@@ -208,7 +211,7 @@ TEST_F(EventManagerTest, AnswersFromAnotherThreadRunOnTheMainThreadAtTheNextFram
     driver->step(1);
     ASSERT_EQ(ranOn.size(), 2u);
     for (std::thread::id id : ranOn) EXPECT_EQ(id, main);
-    EXPECT_FALSE(em.IsPending(EVENT_GOLD_2));
+    EXPECT_TRUE(em.IsPending(EVENT_GOLD_2)) << "a purchase's screen waits for any further success of its pack";
     EXPECT_FALSE(em.IsPending(EVENT_VIDEO));
 }
 
@@ -219,7 +222,8 @@ TEST_F(EventManagerTest, GarbageCountIsReadAsAFirstPurchase) {
     em.EventTrigger(EVENT_GOLD_1, [](eEventType, bool) {});
     native_entry::BuyCoinSuccessd(EVENT_GOLD_1);
     EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), 1);
-    EXPECT_EQ(Tokens().back(), std::string("[\"") + host_config::PurchaseOrdinalToken(0) + "\"]");
+    ASSERT_GE(Tokens().size(), 2u);
+    EXPECT_EQ(Tokens()[1], std::string("[\"") + host_config::PurchaseOrdinalToken(0) + "\"]");
 }
 
 // A dialog that asked for a video is gone when the answer comes: the reward is

@@ -1,7 +1,10 @@
 // The game's relive path with a video ready: the third lost ball asks for
 // the relive dialog instead of counting a loss.
 #include "data/DataManager.h"
+#include "host/NativeEntry.h"
 #include "tests/game/GameFixture.h"
+#include "tests/ui/DialogFixture.h"
+#include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -61,6 +64,34 @@ TEST_F(ReliveTest, WatchedReliveVideoLetsTheRoundGoOn) {
     ASSERT_TRUE(driver->answerVideo(true));
     driver->step(1);
     EXPECT_FALSE(Data().bLose);
+}
+
+// The player tries the relive video, closes it early, gives up; the host's
+// answer comes late. The round stays lost under its lose dialog.
+TEST_F(ReliveTest, AVideoAnswerAfterGivingUpRevivesNothing) {
+    test::DriverOptions options;
+    options.hostVideo = true;
+    Boot(test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}), 1, options);
+    for (int i = 0; i < 3; ++i) LaunchAndLose();
+    driver->run(1.5f);
+    auto* relive = dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(UI_RELIVE));
+    ASSERT_NE(relive, nullptr);
+    dlgtest::Tap(*driver, relive, "BtnRelive", 1.f / 60.f);
+    ASSERT_TRUE(driver->answerVideo(false));
+    driver->step(2);
+    dlgtest::Tap(*driver, relive, "BtnSkip", 1.f / 60.f);
+    driver->run(1.f);
+    ASSERT_TRUE(UIManager::GetInstance()->GetUI(UI_LOSE));
+    const int lives = Data().nLives;
+
+    native_entry::VideoOK();
+    driver->run(0.5f);
+    EXPECT_TRUE(Data().bLose);
+    EXPECT_EQ(Data().nLives, lives);
+    EXPECT_TRUE(UIManager::GetInstance()->GetUI(UI_LOSE));
+    driver->pressBack();
+    driver->run(1.f);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "no pause over the lose dialog";
 }
 
 }  // namespace

@@ -425,7 +425,9 @@ TEST(HomeScene, NoviceGiftStaysHiddenOnceBought) {
     DataManager* dm = DataManager::GetInstance();
     const int fire = dm->GetPropCt(ITEM_PROP_FIRE_BALL);
     const int gold = dm->GetPropCt(ITEM_GOLD);
-    home->NoviceGiftBought();
+    home->CallBackPopUI(80);  // the gift dialog's buy button
+    ASSERT_TRUE(d.answerPurchase(EVENT_NOVICE_GIFT, true));
+    d.step(2);
     EXPECT_FALSE(Visible(d, "BtnGift"));
     EXPECT_EQ(dm->GetPropCt(ITEM_PROP_FIRE_BALL), fire + 5);
     EXPECT_EQ(dm->GetPropCt(ITEM_GOLD), gold + 400);
