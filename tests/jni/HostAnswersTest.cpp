@@ -102,22 +102,27 @@ TEST_F(HostAnswersTest, APurchaseAnswerCreditsItsOwnPendingCallbackOnly) {
                                         "SetAdjustEvent(\"st2pak\")"}));
     AnswerPurchase(EVENT_GOLD_1, false);
     driver->step(3);
-    EXPECT_EQ(Gold(), gold + 700);
-    EXPECT_FALSE(EventManager::_obj().IsPending(EVENT_GOLD_1));
+    EXPECT_EQ(Gold(), gold + 700) << "then pack 1's";
 }
 
-TEST_F(HostAnswersTest, AnAnswerForNothingPendingDoesNothing) {
+TEST_F(HostAnswersTest, AnAnswerWithNothingToAnswerForDoesNothing) {
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
     const int gold = Gold();
     const int purchases = store.getIntegerForKey("vantrelbuycoincount", 0);
-    AnswerPurchase(EVENT_GOLD_4, false);
-    AnswerPurchase(EVENT_GOLD_4, true);
-    AnswerVideo(false);
+    AnswerVideo(false);                    // no video was asked for
+    AnswerPurchase(EVENT_FACEBOOK, false);  // a host page, nothing sold
+    AnswerPurchase(0, true);               // no product: it must not pass for a video
+    AnswerPurchase(99, false);             // a number the game does not sell
     driver->step(3);
     EXPECT_EQ(Gold(), gold);
     EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), purchases);
     EXPECT_TRUE(HostCalls().empty()) << "no purchase analytics either";
     EXPECT_NE(UIManager::GetInstance()->GetUINode(UI_STORE), nullptr) << "the store is still open";
+
+    // A pack the host reports is paid for: it is credited though nothing waited for it.
+    AnswerPurchase(EVENT_GOLD_4, false);
+    driver->step(3);
+    EXPECT_EQ(Gold(), gold + 2850);
 }
 
 TEST_F(HostAnswersTest, AnAnswerFromAnotherJavaThreadRunsOnTheMainThreadAtTheNextFrame) {
@@ -125,10 +130,8 @@ TEST_F(HostAnswersTest, AnAnswerFromAnotherJavaThreadRunsOnTheMainThreadAtTheNex
     Tap("PageGold/BtnGemFromMoney2/BtnBuy");
     AnswerPurchase(EVENT_GOLD_2, true);  // the stand-in's own thread has ended when this returns
     EXPECT_EQ(Gold(), gold) << "the answer waits for the game's thread";
-    EXPECT_TRUE(EventManager::_obj().IsPending(EVENT_GOLD_2));
     driver->step(1);
     EXPECT_EQ(Gold(), gold + 500);
-    EXPECT_FALSE(EventManager::_obj().IsPending(EVENT_GOLD_2));
 
     Tap("PageGold/BtnGem/BtnBuy");
     AnswerVideo(true);
