@@ -2,6 +2,7 @@
 // Boots the real game headless for scenario tests: a temporary save folder,
 // a fixed seed and clock, frames stepped by hand, touches by point or by a
 // widget's child path, and screenshots.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct DriverOptions {
     std::string host = "sim";
     /// Whether the stand-in host has a rewarded video ready; off so rounds end as without a host.
     bool hostVideo = false;
+    /// Makes the host channel; empty = a fresh desktop stand-in (the JVM test passes the JNI one).
+    std::function<std::unique_ptr<HostChannel>()> channel;
     /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
     std::string record;
 };
@@ -114,7 +117,7 @@ public:
     /// How many times file was started since the last clear.
     int timesPlayed(const std::string& file) const;
 
-    // --- The stand-in host (a fresh one per driver)
+    // --- The stand-in host (a fresh one per driver; not with DriverOptions::channel)
     DesktopHostChannel& host() const;
     void setHostVideo(bool ready);
     /// Ends the playing video as watched or aborted; false if none plays. The answer comes next frame.
