@@ -165,6 +165,12 @@ bool Driver::screenshot(const std::string& pngPath) {
     return app_->renderFrame() && app_->saveScreenshot(pngPath);
 }
 
+pf::PixelImage Driver::pixels() {
+    pf::Renderer* renderer = app_->getBackend() ? app_->getBackend()->renderer() : nullptr;
+    if (!renderer || !app_->renderFrame()) return {};
+    return renderer->readPixels();
+}
+
 // --- The field -------------------------------------------------------------
 
 namespace {

@@ -12,6 +12,7 @@
 #include "host/DesktopHostChannel.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
+#include "platform/render/Renderer.h"
 #include "ui/UIType.h"
 
 class GamePlayTest;
@@ -108,6 +109,8 @@ public:
     void returnToApp();
 
     bool screenshot(const std::string& pngPath);
+    /// The frame as drawn now (empty when it cannot be drawn).
+    pf::PixelImage pixels();
     /// Every call the game made to the (silent) audio engine since start or the last clear.
     const std::vector<pf::AudioCall>& audioLog() const;
     void clearAudioLog();
