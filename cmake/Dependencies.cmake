@@ -20,6 +20,7 @@ find_package(Threads REQUIRED)
 target_link_libraries(Chipmunk::chipmunk INTERFACE Threads::Threads m)
 
 find_package(GTest REQUIRED)       # libgtest-dev (googletest)
+# The fuzz targets (-DBF_FUZZ=ON) want clang and libFuzzer: clang, libclang-rt-dev.
 find_package(benchmark REQUIRED)   # libbenchmark-dev
 
 # Fonts are installed from Debian packages and copied next to the assets.
