@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libchipmunk-dev rapidjson-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
+  default-jdk-headless
   fonts-dejavu-core fonts-droid-fallback
   lame
 )
