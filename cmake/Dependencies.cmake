@@ -22,6 +22,7 @@ target_link_libraries(Chipmunk::chipmunk INTERFACE Threads::Threads m)
 if(BF_BUILD_TESTS)
   find_package(GTest REQUIRED)       # libgtest-dev (googletest)
 endif()
+# The fuzz targets (-DBF_FUZZ=ON) want clang and libFuzzer: clang, libclang-rt-dev.
 if(BF_BUILD_BENCH)
   find_package(benchmark REQUIRED)   # libbenchmark-dev
 endif()

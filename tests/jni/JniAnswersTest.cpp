@@ -34,7 +34,7 @@ int Gold() {
     return DataManager::GetInstance()->GetPropCt(ITEM_GOLD);
 }
 
-class HostAnswersTest : public testing::Test {
+class JniAnswersTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(jvmtest::Env(), nullptr);
@@ -69,7 +69,7 @@ protected:
     PopDlgBase* store = nullptr;
 };
 
-TEST_F(HostAnswersTest, AWatchedVideoCreditsThroughVideoOK) {
+TEST_F(JniAnswersTest, AWatchedVideoCreditsThroughVideoOK) {
     const int gold = Gold();
     Tap("PageGold/BtnGem/BtnBuy");
     const std::vector<std::string> calls = HostCalls();
@@ -84,7 +84,7 @@ TEST_F(HostAnswersTest, AWatchedVideoCreditsThroughVideoOK) {
     EXPECT_FALSE(EventManager::_obj().IsPending(EVENT_VIDEO));
 }
 
-TEST_F(HostAnswersTest, APurchaseAnswerCreditsItsOwnPendingCallbackOnly) {
+TEST_F(JniAnswersTest, APurchaseAnswerCreditsItsOwnPendingCallbackOnly) {
     const int gold = Gold();
     Tap("PageGold/BtnGemFromMoney1/BtnBuy");
     Tap("PageGold/BtnGemFromMoney2/BtnBuy");
@@ -105,7 +105,7 @@ TEST_F(HostAnswersTest, APurchaseAnswerCreditsItsOwnPendingCallbackOnly) {
     EXPECT_EQ(Gold(), gold + 700) << "then pack 1's";
 }
 
-TEST_F(HostAnswersTest, AnAnswerWithNothingToAnswerForDoesNothing) {
+TEST_F(JniAnswersTest, AnAnswerWithNothingToAnswerForDoesNothing) {
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
     const int gold = Gold();
     const int purchases = store.getIntegerForKey("vantrelbuycoincount", 0);
@@ -125,7 +125,7 @@ TEST_F(HostAnswersTest, AnAnswerWithNothingToAnswerForDoesNothing) {
     EXPECT_EQ(Gold(), gold + 2850);
 }
 
-TEST_F(HostAnswersTest, AnAnswerFromAnotherJavaThreadRunsOnTheMainThreadAtTheNextFrame) {
+TEST_F(JniAnswersTest, AnAnswerFromAnotherJavaThreadRunsOnTheMainThreadAtTheNextFrame) {
     const int gold = Gold();
     Tap("PageGold/BtnGemFromMoney2/BtnBuy");
     AnswerPurchase(EVENT_GOLD_2, true);  // the stand-in's own thread has ended when this returns
