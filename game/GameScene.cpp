@@ -131,9 +131,8 @@ void GamePlayTest::EventCB(int, bool) {}
 void GamePlayTest::UpdateLanguage() {
     if (!m_pRoot) return;
     if (auto* level = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Level")))
-        LanguageManager::SetLocalText(level, "level",
-                                      LanguageManager::GetStringByKey("level") + " " +
-                                          to_stringEx(DataManager::GetInstance()->GetCurLevel()));
+        LanguageManager::SetLocalText(level, "level_n",
+                                      LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
     if (auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Top/Text"))) {
         title->setTextColor(pf::Color4B(59, 68, 106, 255));
         LanguageManager::SetLocalText(title, "game_name");

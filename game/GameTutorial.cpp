@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kGuideBg = "GuideBg";
 constexpr const char* kGuideTx = "GuideTx";
+const pf::Size kGuideTextBox(460.f, 80.f);  // design units
 
 }  // namespace
 
@@ -37,6 +38,10 @@ void GamePlayTest::GuideTutorial(bool remove) {
     addChild(dimmer, 50);
 
     auto text = pf::Text::create("", "", 30.f);
+    // A box between the prop buttons on the left and its mirror on the right: a
+    // long line wraps inside it instead of running under them or off the screen.
+    text->ignoreContentAdaptWithSize(false);
+    text->setContentSize(kGuideTextBox);
     text->setPosition(pf::Vec2(l.x + 0.f, below ? l.y - 160.f : l.y + 180.f));
     text->setName(kGuideTx);
     if (!below) text->setTextColor(pf::Color4B(255, 255, 255, 255));

@@ -42,6 +42,9 @@ inline const char* PurchaseOrdinalToken(int n) {
 }
 /// The package name every host call reports with --host debug.
 inline const char* DebugPackName() { return "com.vantrel.brickfield.debug"; }
+/// The platform's own Java class on the phone, whose native methods the host
+/// activity calls to run the game (android/java/com/vantrel/pf/GameLib.java).
+inline const char* GameLibClass() { return "com.vantrel.pf.GameLib"; }
 
 /// Tokens of the home screen: the home video offered and granted, the turntable
 /// opened, the novice gift bought, the first visit of the home screen.

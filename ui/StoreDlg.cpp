@@ -141,6 +141,8 @@ void StoreDlg::UpdateListBtn() {
     if (gem && gem->isVisible()) rows.push_back(gem);
     for (int i = 0; i < 6; ++i)
         if (pf::Node* row = page->getChildByName(PackRow(i))) rows.push_back(row);
+    // The aim line's row follows the packs: laid out apart, it lay over the last one.
+    if (pf::Node* aim = page->getChildByName("BtnAim"); aim && aim->isVisible()) rows.push_back(aim);
 
     const float k = static_cast<float>(rows.size());
     const float height = std::max(kRowHeight * k + kRowGap * (k + 1.f), page->getContentSize().height);

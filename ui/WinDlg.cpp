@@ -139,9 +139,8 @@ void WinDlg::ShowFollowUp() {
 void WinDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text"));
-    const std::string text = LanguageManager::GetStringByKey("level") + " " +
-                             to_stringEx(DataManager::GetInstance()->GetCurLevel());
-    LanguageManager::SetLocalText(title, "level", text);
+    LanguageManager::SetLocalText(title, "level_n",
+                                  LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
 }
 
 void WinDlg::BtnClick(pf::Widget* button) {

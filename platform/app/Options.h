@@ -21,7 +21,7 @@ struct AppOptions {
     uint32_t seed = 0;
     int level = -1;               // start straight in this level, -1 = home
     std::string mode = "normal";  // normal | hard, with level
-    std::string host = "sim";     // sim | novideo | debug
+    std::string host = "sim";     // sim | novideo | debug; the phone library passes phone or debug
     std::string record;           // write a replay of this run here, empty = none
     std::string replay;           // play this recording instead of live input, empty = none
     bool gallery = false;         // the widget gallery instead of the game

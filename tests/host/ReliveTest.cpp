@@ -66,6 +66,30 @@ TEST_F(ReliveTest, WatchedReliveVideoLetsTheRoundGoOn) {
     EXPECT_FALSE(Data().bLose);
 }
 
+TEST_F(ReliveTest, AfterAWatchedReliveTheNextLostRoundEnds) {
+    test::DriverOptions options;
+    options.hostVideo = true;
+    Boot(test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}), 1, options);
+    const int loseCt = DataManager::GetInstance()->GetLoseCt();
+    for (int i = 0; i < 3; ++i) LaunchAndLose();
+    UIManager* ui = UIManager::GetInstance();
+    driver->run(0.7f);  // the relive dialog has finished its entrance
+    ASSERT_TRUE(ui->GetUI(UI_RELIVE));
+    ASSERT_TRUE(driver->tapIn(UI_RELIVE, "BtnRelive"));
+    ASSERT_TRUE(driver->answerVideo(true));
+    driver->run(0.5f);
+    ASSERT_FALSE(Data().bLose) << "the watched video revives the round";
+    ASSERT_FALSE(ui->GetUI(UI_RELIVE));
+
+    LaunchAndLose();
+    driver->run(0.7f);
+    EXPECT_TRUE(Data().bLose);
+    EXPECT_EQ(Data().nReliveCt, 1) << "one relive a round";
+    EXPECT_FALSE(ui->GetUI(UI_RELIVE)) << "no second relive offer";
+    EXPECT_TRUE(ui->GetUI(UI_LOSE));
+    EXPECT_EQ(DataManager::GetInstance()->GetLoseCt(), loseCt + 1);
+}
+
 // The player tries the relive video, closes it early, gives up; the host's
 // answer comes late. The round stays lost under its lose dialog.
 TEST_F(ReliveTest, AVideoAnswerAfterGivingUpRevivesNothing) {

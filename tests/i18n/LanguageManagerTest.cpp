@@ -282,7 +282,7 @@ TEST(LanguageKeys, EveryKeyIsItsOwnNameOnce) {
     const std::vector<std::string>& all = keys.All();
     std::set<std::string> unique(all.begin(), all.end());
     EXPECT_EQ(unique.size(), all.size()) << "a key is listed twice";
-    EXPECT_EQ(all.size(), 70u);
+    EXPECT_EQ(all.size(), 81u);
     EXPECT_EQ(all.front(), "play");
     EXPECT_EQ(all.back(), "relive_tip");
     EXPECT_EQ(keys.day_n, "day_n");

@@ -2,6 +2,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -49,10 +50,14 @@ Driver::Driver(const DriverOptions& o) {
     options.host = o.host == "sim" && !o.hostVideo ? "novideo" : o.host;
     options.record = o.record;
     // A fresh stand-in host and no callbacks left from an earlier game in this process.
-    auto channel = std::make_unique<DesktopHostChannel>();
-    channel->setVideoReady(o.hostVideo);
-    channel->setExitHandler([]() {});
-    KeshAdSDK::setChannel(std::move(channel));
+    if (o.channel) {
+        KeshAdSDK::setChannel(o.channel());
+    } else {
+        auto channel = std::make_unique<DesktopHostChannel>();
+        channel->setVideoReady(o.hostVideo);
+        channel->setExitHandler([]() {});
+        KeshAdSDK::setChannel(std::move(channel));
+    }
     EventManager::_obj().Clear();
     app_ = std::make_unique<AppDelegate>();
     std::string error;
@@ -162,6 +167,12 @@ bool Driver::screenshot(const std::string& pngPath) {
 
 bool Driver::render() {
     return app_->renderFrame();
+}
+
+pf::PixelImage Driver::pixels() {
+    pf::Renderer* renderer = app_->getBackend() ? app_->getBackend()->renderer() : nullptr;
+    if (!renderer || !app_->renderFrame()) return {};
+    return renderer->readPixels();
 }
 
 // --- The field -------------------------------------------------------------
@@ -327,7 +338,12 @@ int Driver::timesPlayed(const std::string& file) const {
 namespace test {
 
 DesktopHostChannel& Driver::host() const {
-    return static_cast<DesktopHostChannel&>(KeshAdSDK::getChannel());
+    auto* standIn = dynamic_cast<DesktopHostChannel*>(&KeshAdSDK::getChannel());
+    if (!standIn) {
+        std::fprintf(stderr, "Driver: the host is not the desktop stand-in; its log and answers are the channel's own\n");
+        std::abort();
+    }
+    return *standIn;
 }
 
 void Driver::setHostVideo(bool ready) {

@@ -2,6 +2,7 @@
 // Boots the real game headless for scenario tests: a temporary save folder,
 // a fixed seed and clock, frames stepped by hand, touches by point or by a
 // widget's child path, and screenshots.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "host/DesktopHostChannel.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
+#include "platform/render/Renderer.h"
 #include "ui/UIType.h"
 
 class GamePlayTest;
@@ -38,6 +40,8 @@ struct DriverOptions {
     std::string host = "sim";
     /// Whether the stand-in host has a rewarded video ready; off so rounds end as without a host.
     bool hostVideo = false;
+    /// Makes the host channel; empty = a fresh desktop stand-in (the JVM test passes the JNI one).
+    std::function<std::unique_ptr<HostChannel>()> channel;
     /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
     std::string record;
 };
@@ -105,6 +109,8 @@ public:
     void returnToApp();
 
     bool screenshot(const std::string& pngPath);
+    /// The frame as drawn now (empty when it cannot be drawn).
+    pf::PixelImage pixels();
     /// Draws the current frame offscreen, as the window would show it (benchmarks).
     bool render();
     /// Every call the game made to the (silent) audio engine since start or the last clear.
@@ -113,7 +119,7 @@ public:
     /// How many times file was started since the last clear.
     int timesPlayed(const std::string& file) const;
 
-    // --- The stand-in host (a fresh one per driver)
+    // --- The stand-in host (a fresh one per driver; not with DriverOptions::channel)
     DesktopHostChannel& host() const;
     void setHostVideo(bool ready);
     /// Ends the playing video as watched or aborted; false if none plays. The answer comes next frame.

@@ -342,3 +342,22 @@ TEST_F(DailyTurntableTest, EveryCaptionOfTheWheelComesFromTheLanguageTables) {
         Close(UI_TURNTABLE);
     }
 }
+
+TEST_F(DailyTurntableTest, TheWheelHoldsTheEightSegmentsOfTheDesign) {
+    // Kind, count and weight of each segment, in wheel order.
+    const tagTurntableItem want[8] = {
+        {ITEM_PROP_FIRE_BALL, 1, 0.125f},      {ITEM_PROP_SPLIT, 2, 0.125f}, {ITEM_PROP_ADD3, 1, 0.15f},
+        {ITEM_GOLD, 20, 0.125f},               {ITEM_PROP_INFINITE_LIFE, 2, 0.125f},
+        {ITEM_PROP_CONTROL_ADD, 1, 0.15f},     {ITEM_GOLD, 100, 0.1f},       {ITEM_GOLD, 5, 0.1f},
+    };
+    auto* wheel = Show<TurntableDlg>(UI_TURNTABLE);
+    ASSERT_NE(wheel, nullptr);
+    const std::vector<tagTurntableItem>& got = wheel->GetItems();
+    ASSERT_EQ(got.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE("segment " + std::to_string(i));
+        EXPECT_EQ(got[i].type, want[i].type);
+        EXPECT_EQ(got[i].count, want[i].count);
+        EXPECT_FLOAT_EQ(got[i].weight, want[i].weight);
+    }
+}

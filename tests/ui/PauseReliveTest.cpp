@@ -140,7 +140,7 @@ TEST_F(PauseReliveTest, TextsFollowTheLanguage) {
     const Case cases[] = {
         {"en", "Paused", "Revive", "Skip", "Out of lives!", "Watch a video to play on from here"},
         {"de", "Pause", "Wiederbeleben", "Überspringen", "Keine Leben mehr!", "Video ansehen und weiterspielen"},
-        {"ja", "ポーズ", "復活", nullptr, "ライフがなくなった！", "動画を見てここから続けよう"},
+        {"ja", "ポーズ", "復活", nullptr, "ライフがなくなりました！", "動画を見るとここから続けられます"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

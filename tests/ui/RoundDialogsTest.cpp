@@ -295,7 +295,7 @@ TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
     EXPECT_EQ(TextOf(win, "bg/Text"), "Level 12");
     PopDlgBase* lose = Show(UI_LOSE);
     ASSERT_NE(lose, nullptr);
-    EXPECT_EQ(TextOf(lose, "bg/Text"), "Level verloren");
+    EXPECT_EQ(TextOf(lose, "bg/Text"), "Nicht geschafft!");
     EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Überspringen");
 }
 

@@ -261,6 +261,8 @@ TEST_F(StoreTest, WithoutAVideoThePacksStartAtTheTop) {
         pf::Node* row = Child("PageGold/BtnGemFromMoney" + std::to_string(i + 1));
         EXPECT_FLOAT_EQ(row->getPositionY(), height - 94.f - 158.f * static_cast<float>(i)) << i;
     }
+    // The aim line's row is the next one, not drawn over the last pack.
+    EXPECT_FLOAT_EQ(Child("PageGold/BtnAim")->getPositionY(), height - 94.f - 158.f * 6.f);
 }
 
 TEST_F(StoreTest, SkinsForGold) {
