@@ -22,6 +22,10 @@ inline SDL_BlendMode toSdl(BlendMode b) {
 }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// SDL's software rasterizer overflows on vertices a million pixels away (a
+// particle file asking for such sizes crashed it); nothing meant to be seen
+// lies that far out, so a mesh beyond this many pixels is left out there.
+constexpr float kSoftwareReachPx = 16384.f;
 
 // SDL's software renderer turns two triangles sharing an edge into one
 // rectangle copy when they look like an axis-aligned quad, and loses a quarter
@@ -238,8 +242,14 @@ void Renderer::addTriangles(Texture* texture, const Vertex* vertices, int vertex
     if (!texture) texture = white_.get();
     SDL_Texture* gpu = texture->upload(*this);
     if (!gpu) return;
-    Batch* b = batchFor(texture, gpu, blend);
     const Transform t = toPixel_ * world;
+    const float reach = software_ ? kSoftwareReachPx : 1e30f;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec2 p = t.apply(vertices[i].pos);
+        // The negated test also leaves out a point that is not a number.
+        if (!(std::fabs(p.x) <= reach && std::fabs(p.y) <= reach)) return;
+    }
+    Batch* b = batchFor(texture, gpu, blend);
     const int base = b->vertexCount;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
