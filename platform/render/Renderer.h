@@ -3,7 +3,10 @@
 // with the same code. World points are design units, y up, (0, 0) at the
 // bottom-left of the visible area; a pixel is world × content scale, y flipped.
 // Consecutive triangles of one texture, blend mode and clip rectangle go to the
-// GPU as one SDL_RenderGeometry call.
+// GPU as one SDL_RenderGeometry call. SDL's software renderer draws a rectangle
+// copy or fill many times faster than the same quad as triangles, so there an
+// axis-aligned quad of one colour goes out as SDL_RenderCopy (a texture) or
+// SDL_RenderFillRect (a solid colour) instead.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +65,8 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isOffscreen() const { return window_ == nullptr; }
+    /// SDL's software renderer (offscreen, or a window without a GPU driver).
+    bool isSoftware() const { return software_; }
     /// Output size in pixels.
     /// Output size in pixels: the fixed frame size when one is set, else the target's.
     int getWidth() const;
@@ -103,8 +108,14 @@ public:
     void addTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, const Transform& world, Color4B tint, BlendMode blend);
 
-    /// Geometry calls of the last frame.
+    /// SDL draw calls of the last frame (geometry batches, copies and fills).
     int getLastDrawCalls() const { return lastDrawCalls_; }
+    /// Of those, the quads that went out as a rectangle copy or fill.
+    int getLastRectCalls() const { return lastRectCalls_; }
+    /// Whether the software renderer may draw axis-aligned quads as copies and
+    /// fills (on by default); off, everything is batched geometry as on a GPU.
+    void setRectPaths(bool on) { rectPaths_ = on; }
+    bool getRectPaths() const { return rectPaths_; }
     /// Vertices of the last frame.
     int getLastVertexCount() const;
 
@@ -114,9 +125,17 @@ public:
 
 private:
     struct Batch {
+        enum class Kind : uint8_t { GEOMETRY, COPY, FILL };
+        Kind kind = Kind::GEOMETRY;
         std::shared_ptr<Texture> texture;  // held so a replay never meets a dead texture
         SDL_Texture* gpu = nullptr;
         BlendMode blend = BlendMode::ALPHA;
+        // A copy or fill: the pixel rectangle, the texel rectangle, the colour, the flips.
+        float dstX = 0.f, dstY = 0.f, dstW = 0.f, dstH = 0.f;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+        int flip = 0;
+        double angle = 0.0;  // a turned copy: degrees clockwise about the rectangle's centre
         bool clipped = false;
         int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
         int firstVertex = 0, vertexCount = 0;
@@ -130,11 +149,18 @@ private:
     void endFrame();
     void flushBatches();
     Batch* batchFor(Texture* texture, SDL_Texture* gpu, BlendMode blend);
+    /// A quad (four pixel-space vertices, corner order) as one rectangle call when
+    /// it is one; false when only triangles draw it right.
+    bool addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* quad, BlendMode blend);
+    /// A textured quad that is a turned rectangle as one turned copy; false when it is not one.
+    bool addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* quad, BlendMode blend);
+    void clipOf(bool& clipped, int& x, int& y, int& w, int& h) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    bool rectPaths_ = true;
     std::shared_ptr<void> token_;
     std::shared_ptr<Texture> white_;
 
@@ -152,6 +178,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int lastDrawCalls_ = 0;
+    int lastRectCalls_ = 0;
 };
 
 }  // namespace pf

@@ -48,6 +48,7 @@ TEST_F(RendererTest, ClearColourFillsTheFrame) {
 }
 
 TEST_F(RendererTest, BatchesConsecutiveQuadsOfOneTexture) {
+    renderer_->setRectPaths(false);  // everything as geometry, as on a GPU
     writeSolidPng("a.png", 4, 4, kRed);
     writeSolidPng("b.png", 4, 4, kBlue);
     for (int i = 0; i < 10; ++i) {
@@ -74,6 +75,7 @@ TEST_F(RendererTest, BatchesConsecutiveQuadsOfOneTexture) {
 }
 
 TEST_F(RendererTest, BlendModeSplitsABatch) {
+    renderer_->setRectPaths(false);
     writeSolidPng("a.png", 4, 4, kRed);
     auto a = pf::Sprite::create("a.png");
     auto b = pf::Sprite::create("a.png");
