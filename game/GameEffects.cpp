@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kBreakFile = "plist/brick_break.plist";
 constexpr const char* kLostFile = "plist/ball_lost.plist";
 constexpr float kFlashSeconds = 0.18f;
-constexpr float kFadeSeconds = 0.45f;  // the lost ball's fall and fade
+constexpr float kFadeSeconds = 0.45f;   // the lost ball's fall and fade
 constexpr float kEffectSeconds = 0.7f;  // longest particle life in the shipped files, with room
 
 /// Reads a particle file; false when it is missing, unreadable or switched off.
@@ -49,16 +49,22 @@ void GameEffects::BrickBreak(pf::Vec2 position, pf::Size size, pf::Color3B color
         flash->setColor(color);
         flash->setBlendMode(pf::BlendMode::ADDITIVE);
         holder->addChild(flash);
-        flash->runAction(pf::Spawn::create(
-            {pf::ScaleTo::create(kFlashSeconds, 1.35f), pf::FadeOut::create(kFlashSeconds)}));
+        // Gone once faded: a sprite at opacity 0 would still be filled pixel by pixel.
+        flash->runAction(pf::Sequence::create({pf::Spawn::create({pf::ScaleTo::create(kFlashSeconds, 1.35f),
+                                                                  pf::FadeOut::create(kFlashSeconds)}),
+                                               pf::RemoveSelf::create()}));
     }
     // Chips in the brick's colour, flying out from its area.
     pf::ParticleConfig chips = m_breakCfg;
     chips.startColor = ToColor4F(color, chips.startColor.a);
     chips.endColor = ToColor4F(color, chips.endColor.a);
     chips.posVar = pf::Vec2(size.width * 0.35f, size.height * 0.35f);
-    if (auto burst = pf::ParticleSystem::createWithConfig(chips, "plist/")) holder->addChild(burst);
-    holder->runAction(pf::Sequence::create({pf::DelayTime::create(kEffectSeconds), pf::RemoveSelf::create()}));
+    if (auto burst = pf::ParticleSystem::createWithConfig(chips, "plist/")) {
+        burst->setAutoRemoveOnFinish(true);
+        holder->addChild(burst);
+    }
+    holder->runAction(
+        pf::Sequence::create({pf::DelayTime::create(kEffectSeconds), pf::RemoveSelf::create()}));
     m_pLayer->addChild(holder);
 }
 
@@ -73,12 +79,17 @@ void GameEffects::BallLost(const pf::Sprite& ball, pf::Vec2 velocity) {
         ghost->setRotation(ball.getRotation());
         holder->addChild(ghost);
         const pf::Vec2 fall(velocity.x * kFadeSeconds * 0.5f, velocity.y * kFadeSeconds * 0.5f - 30.f);
-        ghost->runAction(pf::Spawn::create({pf::MoveBy::create(kFadeSeconds, fall),
-                                            pf::ScaleTo::create(kFadeSeconds, 0.6f),
-                                            pf::FadeOut::create(kFadeSeconds)}));
+        ghost->runAction(pf::Sequence::create(
+            {pf::Spawn::create({pf::MoveBy::create(kFadeSeconds, fall),
+                                pf::ScaleTo::create(kFadeSeconds, 0.6f), pf::FadeOut::create(kFadeSeconds)}),
+             pf::RemoveSelf::create()}));
     }
     // A puff where it crossed the bottom edge.
-    if (auto puff = pf::ParticleSystem::createWithConfig(m_lostCfg, "plist/")) holder->addChild(puff);
-    holder->runAction(pf::Sequence::create({pf::DelayTime::create(kEffectSeconds), pf::RemoveSelf::create()}));
+    if (auto puff = pf::ParticleSystem::createWithConfig(m_lostCfg, "plist/")) {
+        puff->setAutoRemoveOnFinish(true);
+        holder->addChild(puff);
+    }
+    holder->runAction(
+        pf::Sequence::create({pf::DelayTime::create(kEffectSeconds), pf::RemoveSelf::create()}));
     m_pLayer->addChild(holder);
 }

@@ -88,7 +88,9 @@ void GamePlayTest::InitGame() {
 
 void GamePlayTest::update(float dt) {
     tagData& d = m_data;
-    if (d.bLose || d.bPause || !d.bLaunched) return;
+    // A video or purchase of the host covers the round: it waits as a phone app
+    // waits in the background while the host shows its screen.
+    if (d.bLose || d.bPause || !d.bLaunched || KeshAdSDK::hostCoversGame()) return;
     UpdatePhyWorld(dt);
 
     // Checked every frame once the delay is over: the items may thin out much later.

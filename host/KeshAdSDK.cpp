@@ -27,6 +27,10 @@ void KeshAdSDK::setPackName(const std::string& name) {
     DesktopHostChannel::setPackName(name);
 }
 
+bool KeshAdSDK::hostCoversGame() {
+    return !isDebug && getChannel().coversGame();
+}
+
 bool KeshAdSDK::hasVideo(const std::string& placement) {
     if (isDebug) return true;
     return getChannel().hasVideo(placement);

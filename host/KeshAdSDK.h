@@ -43,6 +43,8 @@ public:
     static void on_Exit();
 
     /// The channel calls go to; a desktop stand-in until another is set.
+    /// Whether a screen of the host covers the game now (never with isDebug).
+    static bool hostCoversGame();
     static HostChannel& getChannel();
     static void setChannel(std::unique_ptr<HostChannel> channel);
 };

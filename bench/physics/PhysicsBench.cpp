@@ -14,15 +14,26 @@
 // between frames), a ball is lost every frame and props fall. "frame_ms" is the
 // frame's time; "ratio" is the frame over its physics part (UpdatePhyWorld
 // alone, measured in the same iterations), what the rest of the frame adds.
+//
+// BM_EffectsCost/800/draw: what the brick-break and ball-lost effects add to
+// BM_GameFrame's frame, where so many bricks break and balls go that the
+// effects run at their cap all the time. The same field is played in turns
+// with the shipped particle files and with both files switched off
+// ("enabled": false), turn about, kPhase frames a turn after a warm-up that
+// lets the last turn's effects run out. "ratio" is the frame with effects over the frame
+// without; draw 1 also draws every frame offscreen, as the window would.
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "game/FieldIndex.h"
+#include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "game/ItemFilters.h"
@@ -51,11 +62,28 @@ std::string Level(bool breakable) {
     return test::LevelJson(10, 10, items);
 }
 
+// A shipped particle file as it stands, or with its effect switched off; empty if unreadable.
+std::string ParticleFile(const std::string& name, bool enabled) {
+    std::ifstream in(std::string(BF_ASSET_DIR) + "/" + name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string on = "\"enabled\": true";
+    const size_t at = text.find(on);
+    if (at == std::string::npos) return std::string();
+    if (!enabled) text.replace(at, on.size(), "\"enabled\": false");
+    return text;
+}
+
+constexpr const char* kEffectFiles[] = {"plist/brick_break.plist", "plist/ball_lost.plist"};
+
 /// A game scene on a steady field with count balls flying.
 class Field {
 public:
-    Field(int count, bool breakable) {
+    /// effects false: the break and lost-ball particle files are switched off.
+    Field(int count, bool breakable, bool effects = true) {
         files_.writeLevel(1, Level(breakable));
+        if (!effects) {
+            for (const char* name : kEffectFiles) files_.write(name, ParticleFile(name, false));
+        }
         test::DriverOptions options;
         options.level = 1;
         options.extraAssetRoots.push_back(files_.root());
@@ -148,6 +176,30 @@ void BM_PhysicsFrame(benchmark::State& state) {
     state.counters["stock_ms"] = benchmark::Counter(stockSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// The paddle stands aside, so falling props reach the bottom instead of changing the field.
+void StandPaddleAside(GamePlayTest& game) {
+    GamePlayTest::tagData& d = game.GetData();
+    d.pControl->setPosition(-2000.f, d.v2Launch.y);
+}
+
+// Between frames of a breakable field: the bricks that broke come back, one
+// ball is lost and one more flies. Returns how many bricks came back.
+int64_t Churn(Field& field) {
+    GamePlayTest& game = *field.game();
+    GamePlayTest::tagData& d = game.GetData();
+    int64_t back = 0;
+    for (const GamePlayTest::ItemPtr& brick : field.breakable()) {
+        if (std::find(d.vBrick.begin(), d.vBrick.end(), brick) != d.vBrick.end()) continue;
+        brick->bDead = false;
+        d.vBrick.push_back(brick);
+        game.CreateBrick(brick);
+        ++back;
+    }
+    d.vBall.front()->bDead = true;
+    field.AddBall();
+    return back;
+}
+
 void BM_GameFrame(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     Field field(balls, true);
@@ -157,22 +209,11 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     GamePlayTest::tagData& d = game->GetData();
-    // The paddle stands aside, so falling props reach the bottom instead of changing the field.
-    d.pControl->setPosition(-2000.f, d.v2Launch.y);
-    const std::vector<GamePlayTest::ItemPtr>& row = field.breakable();
+    StandPaddleAside(*game);
     double frameSeconds = 0.0, physicsSeconds = 0.0;
     int64_t broken = 0, props = 0;
     for (auto _ : state) {
-        // Between frames: the bricks that broke come back, one ball is lost and one more flies.
-        for (const GamePlayTest::ItemPtr& brick : row) {
-            if (std::find(d.vBrick.begin(), d.vBrick.end(), brick) != d.vBrick.end()) continue;
-            brick->bDead = false;
-            d.vBrick.push_back(brick);
-            game->CreateBrick(brick);
-            ++broken;
-        }
-        d.vBall.front()->bDead = true;
-        field.AddBall();
+        broken += Churn(field);
         props += static_cast<int64_t>(d.vProp.size());
         const auto t0 = Clock::now();
         field.driver().step(1, kFrame);
@@ -191,9 +232,88 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["props_falling"] = benchmark::Counter(static_cast<double>(props), benchmark::Counter::kAvgIterations);
 }
 
+// Short turns, many of them, so that a load that comes and goes on the machine
+// falls on both sides alike.
+constexpr int kPhase = 50;  // timed frames per turn
+constexpr int kWarm = 45;   // untimed frames first: longer than an effect lives (0.7 s)
+constexpr int kTurnsNoDraw = 40;
+constexpr int kTurnsDraw = 10;  // a drawn frame takes a hundred times longer
+
+void BM_EffectsCost(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    const bool draw = state.range(1) != 0;
+    for (const char* name : kEffectFiles) {
+        if (ParticleFile(name, true).empty()) {
+            state.SkipWithError("a shipped particle file is missing or has no \"enabled\": true");
+            return;
+        }
+    }
+    std::unique_ptr<Field> field;
+    double seconds[2] = {0.0, 0.0};
+    int64_t frames[2] = {0, 0}, running[2] = {0, 0}, broken = 0;
+    int64_t done = 0;
+    bool ended = false;
+    for (auto _ : state) {
+        const bool effects = (done / kPhase) % 2 == 0;
+        if (done % kPhase == 0) {
+            // A new turn on a fresh field: the same balls from the same seed, only the files differ.
+            field.reset();
+            field = std::make_unique<Field>(balls, true, effects);
+            if (!field->game()) {
+                state.SkipWithError("the game scene did not start");
+                return;
+            }
+            StandPaddleAside(*field->game());
+            for (int i = 0; i < kWarm; ++i) {
+                Churn(*field);
+                field->driver().step(1, kFrame);
+                if (draw) field->driver().render();
+            }
+        }
+        broken += Churn(*field);
+        const auto t0 = Clock::now();
+        field->driver().step(1, kFrame);
+        if (draw) field->driver().render();
+        const auto t1 = Clock::now();
+        const double frame = Seconds(t0, t1);
+        seconds[effects] += frame;
+        ++frames[effects];
+        running[effects] += static_cast<int64_t>(field->game()->GetEffects()->GetLayer()->getChildrenCount());
+        ended = ended || field->game()->GetData().bWin || field->game()->GetData().bLose;
+        state.SetIterationTime(frame);
+        ++done;
+    }
+    if (ended) state.SkipWithError("the round ended: the field changed");
+    if (frames[0] == 0 || frames[1] == 0) {
+        state.SkipWithError("run kPhase * 2 frames at least");
+        return;
+    }
+    const double on = seconds[1] / static_cast<double>(frames[1]),
+                 off = seconds[0] / static_cast<double>(frames[0]);
+    state.counters["ratio"] = off > 0.0 ? on / off : 0.0;
+    state.counters["with_ms"] = on * 1e3;
+    state.counters["without_ms"] = off * 1e3;
+    state.counters["effects_running"] = static_cast<double>(running[1]) / static_cast<double>(frames[1]);
+    state.counters["effects_without"] = static_cast<double>(running[0]) / static_cast<double>(frames[0]);
+    state.counters["bricks_broken"] =
+        benchmark::Counter(static_cast<double>(broken), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PhysicsFrame)->Arg(800)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsCost)
+    ->Args({800, 0})
+    ->ArgNames({"balls", "draw"})
+    ->Iterations(kPhase * kTurnsNoDraw)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsCost)
+    ->Args({800, 1})
+    ->ArgNames({"balls", "draw"})
+    ->Iterations(kPhase * kTurnsDraw)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

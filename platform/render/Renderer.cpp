@@ -24,6 +24,10 @@ inline SDL_BlendMode toSdl(BlendMode b) {
 }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// SDL's software rasterizer overflows on vertices a million pixels away (a
+// particle file asking for such sizes crashed it); nothing meant to be seen
+// lies that far out, so a mesh beyond this many pixels is left out there.
+constexpr float kSoftwareReachPx = 16384.f;
 // How far a corner may be off the rectangle, in pixels, and a texel edge off a whole texel.
 constexpr float kRectSlack = 1e-3f;
 
@@ -456,6 +460,12 @@ void Renderer::addTriangles(Texture* texture, const Vertex* vertices, int vertex
     SDL_Texture* gpu = texture->upload(*this);
     if (!gpu) return;
     const Transform t = toPixel_ * world;
+    const float reach = software_ ? kSoftwareReachPx : 1e30f;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec2 p = t.apply(vertices[i].pos);
+        // The negated test also leaves out a point that is not a number.
+        if (!(std::fabs(p.x) <= reach && std::fabs(p.y) <= reach)) return;
+    }
     auto toPixel = [&](const Vertex& v) {
         const Vec2 p = t.apply(v.pos);
         SDL_Vertex sv;

@@ -513,7 +513,7 @@ struct Explorer {
     }
 
     /// One action still to try on a screen, after the same-screen actions that revealed it.
-    struct Todo {
+    struct Try {
         Action action;
         std::vector<Action> prelude;
         bool fresh = false;  // must start from its own prelude (the "no" of a raised answer)
@@ -557,29 +557,29 @@ struct Explorer {
                 graph.edges[key];  // listed, not walked
                 continue;
             }
-            std::vector<Todo> todo;
+            std::vector<Try> tries;
             std::set<std::string> listed;
             for (const Button& b : ListButtons(*d, at)) {
-                todo.push_back({ActionFor(b), {}, false});
+                tries.push_back({ActionFor(b), {}, false});
                 listed.insert(b.id);
             }
             Action back;
             back.back = true;
-            todo.push_back({back, {}, false});
+            tries.push_back({back, {}, false});
 
             // The relive dialog gives up by itself after 5 s: each try starts afresh.
             const bool timed = !at.dialogs.empty() && at.screen.Top() == UI_RELIVE;
             bool here = true;             // d is still at key after the last action
             std::vector<Action> prelude;  // same-screen actions done in this session
-            auto restart = [&](const Todo& t) {
+            auto restart = [&](const Try& t) {
                 std::vector<Action> full = p.path;
                 full.insert(full.end(), t.prelude.begin(), t.prelude.end());
                 if (!Start(full, key)) return false;
                 prelude = t.prelude;
                 return true;
             };
-            for (size_t i = 0; i < todo.size(); ++i) {
-                const Todo t = todo[i];
+            for (size_t i = 0; i < tries.size(); ++i) {
+                const Try t = tries[i];
                 Action a = t.action;
                 if ((!here || timed || t.fresh) && !restart(t)) {
                     here = false;
@@ -597,10 +597,10 @@ struct Explorer {
                     }
                 }
                 if (raised) {  // the same tap answered no, from the same start
-                    Todo no = t;
+                    Try no = t;
                     no.action.answer = Answer::NO;
                     no.fresh = true;
-                    todo.insert(todo.begin() + static_cast<long>(i) + 1, no);
+                    tries.insert(tries.begin() + static_cast<long>(i) + 1, no);
                 }
                 if (t.fresh && a.answer == Answer::NO && !raised && d->hostCalls("play_Video") == 0 &&
                     d->hostCalls("BuyCoins") == 0)
@@ -615,7 +615,7 @@ struct Explorer {
                     // Buttons this action revealed are tried after it.
                     for (const Button& b : ListButtons(*d, after.view)) {
                         if (!listed.insert(b.id).second) continue;
-                        todo.push_back({ActionFor(b), prelude, false});
+                        tries.push_back({ActionFor(b), prelude, false});
                     }
                     continue;
                 }

@@ -45,6 +45,13 @@ TEST_F(SkipFlow, ShowsOnceFewItemsAreLeftAndAWatchedVideoWinsTheRound) {
     EXPECT_TRUE(data.pBtnVideoSkip->isVisible()) << "few items left after 20 s of flight";
 
     ASSERT_TRUE(d->tap("BtnVideoSkip"));
+    // While the host's video plays, no ball may be lost under it.
+    const auto before = d->balls();
+    d->run(2.f);
+    const auto during = d->balls();
+    ASSERT_EQ(before.size(), during.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i].position, during[i].position) << "ball " << i << " flew on under the video";
     ASSERT_TRUE(d->answerVideo(true));
     d->run(0.5f);
     EXPECT_TRUE(d->won());

@@ -44,7 +44,7 @@ protected:
         UIManager::GetInstance()->ResetUI();
         GameFixture::TearDown();
     }
-    /// Dialogs of type become plain popups, as if their class existed.
+    /// Dialogs of type become plain popups without buttons, so the test answers for them.
     static void StandIn(eUIType type) {
         UIManager::GetInstance()->SetFactory(type, [] { return PopDlgBase::create(); });
     }

@@ -26,6 +26,13 @@ const pf::ParticleSystem* BurstOf(const pf::Node* effect) {
     return nullptr;
 }
 
+int SpritesIn(const pf::Node* effect) {
+    int n = 0;
+    for (const auto& child : effect->getChildren())
+        n += dynamic_cast<const pf::Sprite*>(child.get()) != nullptr;
+    return n;
+}
+
 }  // namespace
 
 class EffectsTest : public GameFixture {
@@ -58,8 +65,12 @@ TEST_F(EffectsTest, ABrokenBrickFlashesAndBurstsInItsColourWhereItStood) {
     EXPECT_NEAR(burst->getConfig().startColor.r, colour.r / 255.f, 1e-3);
     EXPECT_NEAR(burst->getConfig().startColor.g, colour.g / 255.f, 1e-3);
     EXPECT_NEAR(burst->getConfig().startColor.b, colour.b / 255.f, 1e-3);
+    EXPECT_EQ(SpritesIn(effect), 1) << "the flash";
     driver->step(6);
     EXPECT_GT(burst->getParticleCount(), 0) << "chips fly";
+    driver->run(0.2f);
+    ASSERT_EQ(Layer().getChildrenCount(), 1u);
+    EXPECT_EQ(SpritesIn(effect), 0) << "the flash has faded and is drawn no more";
 
     driver->run(1.f);
     EXPECT_EQ(Layer().getChildrenCount(), 0u) << "the effect removes itself";
@@ -82,6 +93,9 @@ TEST_F(EffectsTest, ALostBallFallsOnAndFadesWhereItLeft) {
     driver->run(0.2f);
     EXPECT_LT(ghost->getPositionY(), y0) << "it goes on falling";
     EXPECT_LT(ghost->getOpacity(), 255) << "and fades";
+    driver->run(0.3f);
+    ASSERT_EQ(Layer().getChildrenCount(), 1u);
+    EXPECT_EQ(SpritesIn(effect), 0) << "faded out, it is drawn no more";
     driver->run(1.f);
     EXPECT_EQ(Layer().getChildrenCount(), 0u);
 }

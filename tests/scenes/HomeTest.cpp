@@ -44,12 +44,6 @@ bool Visible(const test::Driver& d, const char* path) {
     return n && n->isVisible();
 }
 
-// A dialog that opens with no layout of its own, to stand in for one not built yet.
-class StandInDlg : public PopDlgBase {
-public:
-    static std::shared_ptr<StandInDlg> create() { return pf::make<StandInDlg>(); }
-};
-
 }  // namespace
 
 TEST(HomeScene, LaunchOpensHomeWithItsLayoutAndMusic) {
@@ -365,12 +359,10 @@ TEST(HomeScene, DialogCodesCloseTheirDialog) {
     UIManager* ui = UIManager::GetInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        ui->SetFactory(c.second, [] { return StandInDlg::create(); });
         ASSERT_NE(ui->ShowUI(home, c.second, false, [](int) {}), nullptr);
         home->CallBackPopUI(c.first);
         d.run(1.f);
         EXPECT_FALSE(ui->GetUI(c.second));
-        ui->SetFactory(c.second, {});
     }
 }
 

@@ -165,6 +165,10 @@ bool Driver::screenshot(const std::string& pngPath) {
     return app_->renderFrame() && app_->saveScreenshot(pngPath);
 }
 
+bool Driver::render() {
+    return app_->renderFrame();
+}
+
 pf::PixelImage Driver::pixels() {
     pf::Renderer* renderer = app_->getBackend() ? app_->getBackend()->renderer() : nullptr;
     if (!renderer || !app_->renderFrame()) return {};

@@ -111,6 +111,8 @@ public:
     bool screenshot(const std::string& pngPath);
     /// The frame as drawn now (empty when it cannot be drawn).
     pf::PixelImage pixels();
+    /// Draws the current frame offscreen, as the window would show it (benchmarks).
+    bool render();
     /// Every call the game made to the (silent) audio engine since start or the last clear.
     const std::vector<pf::AudioCall>& audioLog() const;
     void clearAudioLog();
