@@ -25,7 +25,7 @@ pf::KeyValueStore& Store() {
 // Far beyond the one pack of 300 levels the game ships; the level map and the
 // progress sums stay small and fast within them.
 constexpr int kMaxPacks = 100;
-constexpr int kMaxLevelsPerPack = 10000;
+constexpr int kMaxLevelsPerPack = 100000;
 
 // The "levels_ct" list of the configuration, or nothing at all when the file is
 // missing or any part of the list is not a level count: a half-read catalogue

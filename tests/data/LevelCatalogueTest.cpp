@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Bad("NullInList", R"({"levels_ct": [30, null]})"),
                     Bad("NestedList", R"({"levels_ct": [[30]]})"), Bad("Negative", R"({"levels_ct": [-3]})"),
                     Bad("TooLarge", R"({"levels_ct": [3000000000]})"),
-                    ConfigCase{"LargestPack", R"({"levels_ct": [10000]})", {10000}},
+                    ConfigCase{"LargestPack", R"({"levels_ct": [100000]})", {100000}},
                     Bad("MoreLevelsThanAPackMayHold", R"({"levels_ct": [300, 2147483647]})"),
                     ConfigCase{"MostPacks", PacksOfOneLevel(100), std::vector<int>(100, 1)},
                     Bad("MorePacksThanAGameMayHave", PacksOfOneLevel(101)),
