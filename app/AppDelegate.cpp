@@ -1,9 +1,15 @@
 #include "app/AppDelegate.h"
 
+#include <string>
+
+#include "app/Helpers.h"
+#include "app/SceneBase.h"
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "game/FieldState.h"
 #include "game/GamePlayTest.h"
+#include "host/DesktopHostChannel.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
 #include "platform/audio/AudioEngine.h"
@@ -13,6 +19,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/HelloWorld.h"
+#include "scenes/SelectLevel.h"
 
 namespace {
 
@@ -70,7 +77,10 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    isDebug = pf::Application::getInstance()->getOptions().host == "debug";
+    const std::string& host = pf::Application::getInstance()->getOptions().host;
+    isDebug = host == "debug";
+    if (auto* sim = dynamic_cast<DesktopHostChannel*>(&KeshAdSDK::getChannel()))
+        if (host == "novideo") sim->setVideoReady(false);
     pf::Director& director = pf::Director::getInstance();
     if (!hasView()) createView("test");
     director.setAnimationInterval(1.0 / 60.0);
@@ -82,6 +92,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     DataManager* dm = DataManager::GetInstance();
     dm->InitLevelData();
+    // --level is checked against the catalogue: a level past the last one would
+    // play the last level's file and store progress the pack cannot hold.
+    const pf::AppOptions& options = getOptions();
+    if (options.level > 0) {
+        const int count = dm->GetMaxLevel(options.mode == "hard" ? MODE_HARD : MODE_NORMAL, 1);
+        if (count <= 0) {
+            setLaunchError("--level " + std::to_string(options.level) +
+                           ": the game has no levels (data/Config.json lists none).");
+            return false;
+        }
+        if (options.level > count) {
+            setLaunchError("--level " + std::to_string(options.level) + " is past the last level; the game has " +
+                           std::to_string(count) + " (1 to " + std::to_string(count) + ").");
+            return false;
+        }
+    }
     AudioManager::GetInstance().InitAudio();
     LanguageManager::SetLanguage(LANGUAGE_AUTO);
     dm->UpdateStartCt();
@@ -92,7 +118,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     KeshAdSDK::setLevel();
 
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
-    store.setIntegerForKey("vantrelplaycount", store.getIntegerForKey("vantrelplaycount", 0) + 1);
+    store.setIntegerForKey("vantrelplaycount", AddClamped(store.getIntegerForKey("vantrelplaycount", 0), 1));
     store.setBoolForKey("KeyEnterGame", true);
 
     SwitchScene(CreateFirstScene(getOptions()));
@@ -107,4 +133,28 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     pf::Director::getInstance().startAnimation();
     pf::AudioEngine::resumeAll();
+    if (auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene()))
+        scene->OnEnterForeground();
+}
+
+uint64_t AppDelegate::stateDigest() const {
+    pf::Scene* scene = pf::Director::getInstance().getRunningScene();
+    if (auto* game = dynamic_cast<GamePlayTest*>(scene)) return field_state::Digest(*game);
+    if (dynamic_cast<SelectLevel*>(scene)) return 2;
+    if (dynamic_cast<HelloWorld*>(scene)) return 1;
+    return 0;
+}
+
+std::vector<std::string> AppDelegate::describeState() const {
+    pf::Scene* scene = pf::Director::getInstance().getRunningScene();
+    if (auto* game = dynamic_cast<GamePlayTest*>(scene)) {
+        const DataManager* dm = DataManager::GetInstance();
+        std::vector<std::string> lines = {"scene game level " + std::to_string(dm->GetCurLevel()) + " mode " +
+                                          std::to_string(static_cast<int>(dm->GetGameMode()))};
+        for (std::string& line : field_state::Describe(*game)) lines.push_back(std::move(line));
+        return lines;
+    }
+    if (dynamic_cast<SelectLevel*>(scene)) return {"scene level map"};
+    if (dynamic_cast<HelloWorld*>(scene)) return {"scene home"};
+    return {scene ? "scene other" : "scene none"};
 }

@@ -1,5 +1,7 @@
 #include "app/Helpers.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -17,6 +19,13 @@ void SplitString(const std::string& text, std::vector<std::string>& out, const s
 }
 
 std::string to_stringEx(int value) { return std::to_string(value); }
+
+int AddClamped(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
 
 pf::Vec2 Reflect2D(const pf::Vec2& direction, const pf::Vec2& normal) {
     double dot = static_cast<double>(direction.x) * normal.x + static_cast<double>(direction.y) * normal.y;

@@ -15,3 +15,5 @@ std::string to_stringEx(int value);
 pf::Vec2 Reflect2D(const pf::Vec2& direction, const pf::Vec2& normal);
 /// Whether |a - b| <= 0.001, allowing for the float rounding of a and b.
 bool MatchFloat(float a, float b);
+/// a + b held at the ends of int instead of overflowing: a stored count may be anything.
+int AddClamped(int a, int b);

@@ -15,6 +15,10 @@
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "host/EventManager.h"
+#include "host/HostConfig.h"
+#include "host/KeshAdSDK.h"
+#include "ui/FreePropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -22,6 +26,10 @@ namespace {
 constexpr int kCoinZ = 10;        // coins fly above everything
 constexpr int kContainerZ = 9;    // the gold counter rises just below them
 constexpr float kHandSpeed = 500.f;
+constexpr int kFreeGoldFromLevel = 11;  // the free-gold offer starts with this playable level
+constexpr int kFreeGold = 20;
+constexpr float kFreeGoldDelay = 0.3f;   // seconds after the store closed
+constexpr int kCodeFreeGoldGranted = 75; // the free prop dialog credited its reward
 
 // The shared state of one GoldSplash call; the last closure to go frees it.
 struct SplashState {
@@ -30,6 +38,7 @@ struct SplashState {
     std::weak_ptr<pf::Node> container;
     std::weak_ptr<pf::Node> targetText;
     std::weak_ptr<pf::Node> btnGold;
+    pf::Vec2 baseScale{1.f, 1.f};  // the container's own scale, which each bounce returns to
     std::function<void()> done;
 };
 
@@ -92,12 +101,43 @@ void SceneBase::EventCB(int, bool) {}
 void SceneBase::CallBackPopUI(int code) {
     if (code == 9) {
         GoldSplashStop();
-        // Closing the store and the free-gold offer come with the store dialog.
+        UIManager::GetInstance()->HideUI(UI_STORE, false);
+        // Stopped coins never reach the counter; it shows what the store holds.
+        UpdateGold();
+        TryFreeGoldOffer();
     } else if (code >= 24 && code <= 63) {
         UpdateGold();
     } else if (code == 64) {
         UIManager::GetInstance()->HideUI(UI_SET, true);  // the settings' close button
     }
+}
+
+void SceneBase::TryFreeGoldOffer() {
+    DataManager& dm = *DataManager::GetInstance();
+    if (dm.GetUnlockLevel(MODE_CURRENT, -1) < kFreeGoldFromLevel || !dm.IsRewardOfferAllowed(REWARD_GOLD) ||
+        !EventManager::_obj().IsVideoReady())
+        return;
+    dm.MarkRewardOffered(REWARD_GOLD);
+    std::weak_ptr<pf::Node> self = weak_from_this();
+    auto open = [self]() {
+        auto scene = std::static_pointer_cast<SceneBase>(self.lock());
+        if (!scene) return;
+        KeshAdSDK::setAdjustEvent(host_config::FreeGoldOfferToken());
+        PopDlgBase* dlg = UIManager::GetInstance()->ShowUI(scene.get(), UI_FREE_PROP, false, [self](int code) {
+            auto s = std::static_pointer_cast<SceneBase>(self.lock());
+            if (code == kCodeFreeGoldGranted) {
+                KeshAdSDK::setAdjustEvent(host_config::FreeGoldGrantedToken());
+                if (s) s->UpdateGold();
+            }
+            UIManager::GetInstance()->HideUI(UI_FREE_PROP, false);
+            if (s) s->OnOwnDialog(false);
+        });
+        auto* offer = dynamic_cast<FreePropDlg*>(dlg);
+        if (!offer) return;  // another free offer is on screen already
+        offer->SetFreeGold(kFreeGold);
+        scene->OnOwnDialog(true);
+    };
+    runAction(pf::Sequence::create({pf::DelayTime::create(kFreeGoldDelay), pf::CallFunc::create(open)}));
 }
 
 void SceneBase::UpdateGold() {
@@ -125,19 +165,25 @@ std::vector<int> SceneBase::SplitGoldCoins(int amount) {
     return coins;
 }
 
-void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done) {
+void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done, bool credit) {
     const pf::Vec2 start = MatchFloat(from.x, FLT_MAX) ? pf::Vec2(g_szScreen.width / 2, g_szScreen.height / 2) : from;
     pf::Vec2 end(g_szScreen.width, g_szScreen.height);
     if (!target) target = m_pGoldText;
 
     auto state = std::make_shared<SplashState>();
     state->done = std::move(done);
-    DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
+    if (credit) DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
     if (target && target->getParent()) {
         pf::Node* container = target->getParent();
         end = container->convertToWorldSpace(target->getPosition());
         state->container = container->getSharedPtr();
         state->targetText = target->getSharedPtr();
+        // A splash still bouncing this container has it mid-bounce: keep the scale it started from.
+        if (m_splashContainer.lock().get() != container) {
+            m_splashContainer = container->getSharedPtr();
+            m_splashBaseScale = pf::Vec2(container->getScaleX(), container->getScaleY());
+        }
+        state->baseScale = m_splashBaseScale;
         SetGlobalZTree(container, kContainerZ);
         if (pf::Node* btn = container->getChildByName("BtnGold")) {
             SetTouchEnabled(btn, false);
@@ -185,9 +231,13 @@ void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::fun
             if (!scene) return;
             coinRaw->removeFromParent();
             if (auto c = state->container.lock()) {
+                // The bounce is relative: a counter laid out at another scale keeps it.
+                const pf::Vec2 base = state->baseScale;
                 c->stopAllActions();
-                c->setScale(1.f);
-                c->runAction(pf::Sequence::create({pf::ScaleTo::create(0.05f, 0.8f), pf::ScaleTo::create(0.05f, 1.f)}));
+                c->setScaleX(base.x);
+                c->setScaleY(base.y);
+                c->runAction(pf::Sequence::create({pf::ScaleTo::create(0.05f, base.x * 0.8f, base.y * 0.8f),
+                                                   pf::ScaleTo::create(0.05f, base.x, base.y)}));
             }
             // Counted at arrival, not at the end of the bounce: the next coin's
             // bounce stops the container's actions and must not lose the count.
@@ -219,6 +269,15 @@ void SceneBase::GoldSplashStop() {
         child->stopAllActions();
         child->removeFromParent();
     }
+    // Coins stopped mid-bounce would leave the counter shrunk or grown for good.
+    if (auto c = m_splashContainer.lock()) {
+        c->stopAllActions();
+        c->setScaleX(m_splashBaseScale.x);
+        c->setScaleY(m_splashBaseScale.y);
+        SetGlobalZTree(c.get(), 0);
+        if (pf::Node* btn = c->getChildByName("BtnGold")) SetTouchEnabled(btn, true);
+    }
+    m_splashContainer.reset();
 }
 
 void SceneBase::GuideMoveYoyo(const std::vector<pf::Vec2>& points, bool hide) {

@@ -35,13 +35,16 @@ public:
     virtual void UpdateLanguage() {}
     /// Refreshes the prop counts the scene shows.
     virtual void UpdatePropCt() {}
+    /// The app came back from the background; base: nothing.
+    virtual void OnEnterForeground() {}
 
     /// Shows the player's gold in the gold counter, if the scene has one.
     void UpdateGold();
     /// Adds amount gold to the store and flies coins from `from` to target (or the
     /// gold counter); done runs when the last coin arrives. A from.x of FLT_MAX means
-    /// the centre of the screen.
-    void GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done);
+    /// the centre of the screen. With credit false the gold is in the store already
+    /// (a purchase the event manager credited) and only flies.
+    void GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done, bool credit = true);
     /// Removes every flying coin at once; they never arrive.
     void GoldSplashStop();
     /// Moves the tutorial hand along points back and forth forever, or hides it.
@@ -58,6 +61,16 @@ protected:
     pf::BitmapText* m_pGoldText = nullptr;    // home scene only
     pf::Sprite* m_pHand = nullptr;            // tutorial hand, made on first use
 
+protected:
+    /// A dialog the scene base opens by itself (the free-gold offer) covers the
+    /// scene (true) or has gone (false); the game scene freezes its round under it.
+    virtual void OnOwnDialog(bool /*covering*/) {}
+
 private:
+    /// After the store closed: 20 gold for a video from level 11 on, when the
+    /// reward-offer rule allows a gold offer and a video is ready.
     void TryFreeGoldOffer();
+
+    std::weak_ptr<pf::Node> m_splashContainer;  // the counter the last GoldSplash bounces
+    pf::Vec2 m_splashBaseScale{1.f, 1.f};       // its scale before any coin arrived
 };

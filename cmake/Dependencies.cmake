@@ -19,10 +19,36 @@ set_target_properties(Chipmunk::chipmunk PROPERTIES
 find_package(Threads REQUIRED)
 target_link_libraries(Chipmunk::chipmunk INTERFACE Threads::Threads m)
 
-find_package(GTest REQUIRED)       # libgtest-dev (googletest)
-find_package(benchmark REQUIRED)   # libbenchmark-dev
+if(BF_BUILD_TESTS)
+  find_package(GTest REQUIRED)       # libgtest-dev (googletest)
+endif()
+# The fuzz targets (-DBF_FUZZ=ON) want clang and libFuzzer: clang, libclang-rt-dev.
+if(BF_BUILD_BENCH)
+  find_package(benchmark REQUIRED)   # libbenchmark-dev
+endif()
 
 # Fonts are installed from Debian packages and copied next to the assets.
 set(BF_FONT_DEJAVU "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")                  # fonts-dejavu-core
 set(BF_FONT_DEJAVU_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")        # fonts-dejavu-core
 set(BF_FONT_DROID "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf")   # fonts-droid-fallback
+
+# The phone's shared library needs jni.h; its test in a real Java VM also needs
+# libjvm (the test only: the phone library never links it) and javac for the
+# stand-in host classes. A JDK has all three; the NDK has jni.h in its sysroot.
+# Without them the rest builds as before.
+if(ANDROID)
+  set(BF_HAVE_JNI ON)
+  set(BF_HAVE_JVM OFF)
+else()
+  find_package(JNI COMPONENTS JVM)                # default-jdk-headless
+  find_package(Java COMPONENTS Development)       # default-jdk-headless
+  if(JNI_FOUND AND Java_JAVAC_EXECUTABLE)
+    set(BF_HAVE_JNI ON)
+    set(BF_HAVE_JVM ON)
+  else()
+    set(BF_HAVE_JNI OFF)
+    set(BF_HAVE_JVM OFF)
+    message(NOTICE "No JDK found (Debian package default-jdk-headless): the phone library "
+                   "libbrickfield.so and its JVM test are not built.")
+  endif()
+endif()

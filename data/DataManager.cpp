@@ -42,7 +42,7 @@ int DataManager::GetPropCt(eItemType item) {
 }
 
 void DataManager::UpdatePropCt(eItemType item, int delta) {
-    Store().setIntegerForKey(kKeyProp + to_stringEx(item), GetPropCt(item) + delta);
+    Store().setIntegerForKey(kKeyProp + to_stringEx(item), AddClamped(GetPropCt(item), delta));
 }
 
 std::string DataManager::GetSpriteFromProp(eItemType item) {
@@ -94,7 +94,9 @@ void DataManager::SetLastDayRewardDate(int day) {
 }
 
 int DataManager::GetClaimDayRewardCt() {
-    return Store().getIntegerForKey(kKeyDayRewardCt, 0);
+    // A damaged save's position outside the cycle starts the cycle again.
+    const int k = Store().getIntegerForKey(kKeyDayRewardCt, 0);
+    return k < 0 || k > 6 ? 0 : k;
 }
 void DataManager::SetClaimDayRewardCt(int count) {
     Store().setIntegerForKey(kKeyDayRewardCt, count > 6 ? 0 : count);
@@ -122,7 +124,7 @@ void DataManager::SetRateState() {
 }
 
 int DataManager::UpdateStartCt() {
-    int count = GetStartCt() + 1;
+    int count = AddClamped(GetStartCt(), 1);
     Store().setIntegerForKey(kKeyStartCt, count);
     return count;
 }

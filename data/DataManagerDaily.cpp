@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Helpers.h"
 #include "data/DataManager.h"
 #include "platform/core/Clock.h"
 #include "platform/storage/KeyValueStore.h"
@@ -45,7 +46,7 @@ struct DailyValue {
         }
         return Store().getIntegerForKey(valueKey, resetValue);
     }
-    void Update(int delta) const { Store().setIntegerForKey(valueKey, Get() + delta); }
+    void Update(int delta) const { Store().setIntegerForKey(valueKey, AddClamped(Get(), delta)); }
 };
 
 const DailyValue kFreePropDlg{kKeyLastFreePropDlg, kKeyFreePropDlgPop, 0};

@@ -1,6 +1,11 @@
 // DataManager: the level catalogue, the current position and the progress per level.
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
 #include "app/Helpers.h"
 #include "data/DataManager.h"
 #include "platform/files/FileUtils.h"
@@ -16,6 +21,11 @@ const char* const kKeyLoseCt = "LoseCt";
 pf::KeyValueStore& Store() {
     return pf::KeyValueStore::getInstance();
 }
+
+// Far beyond the one pack of 300 levels the game ships; the level map and the
+// progress sums stay small and fast within them.
+constexpr int kMaxPacks = 100;
+constexpr int kMaxLevelsPerPack = 100000;
 
 // The "levels_ct" list of the configuration, or nothing at all when the file is
 // missing or any part of the list is not a level count: a half-read catalogue
@@ -34,9 +44,21 @@ std::vector<int> ReadLevelCounts() {
     auto member = doc.FindMember("levels_ct");
     if (member == doc.MemberEnd() || !member->value.IsArray()) return {};
 
+    const auto& list = member->value;
+    if (list.Size() > static_cast<unsigned>(kMaxPacks)) {
+        std::fprintf(stderr, "%s: \"levels_ct\" lists %u packs, more than the %d a game may have; no level can be played.\n",
+                     kConfigFile, list.Size(), kMaxPacks);
+        return {};
+    }
     std::vector<int> counts;
-    for (const auto& v : member->value.GetArray()) {
+    for (const auto& v : list.GetArray()) {
         if (!v.IsInt() || v.GetInt() < 0) return {};
+        if (v.GetInt() > kMaxLevelsPerPack) {
+            std::fprintf(stderr,
+                         "%s: pack %zu has %d levels, more than the %d a pack may have; no level can be played.\n",
+                         kConfigFile, counts.size() + 1, v.GetInt(), kMaxLevelsPerPack);
+            return {};
+        }
         counts.push_back(v.GetInt());
     }
     return counts;
@@ -112,21 +134,28 @@ std::string DataManager::LevelKey(const char* prefix, eGameMode mode, int pack, 
 }
 
 int DataManager::GetUnlockLevel(eGameMode mode, int pack) {
-    return Store().getIntegerForKey(PackKey(kKeyUnlockLevel, mode, pack), 1);
+    // Level 1 is always open, whatever a damaged save holds.
+    return std::max(1, Store().getIntegerForKey(PackKey(kKeyUnlockLevel, mode, pack), 1));
 }
 
 void DataManager::UpdateUnlockLevel(int step) {
-    int next = m_nLevel + step;
+    int next = AddClamped(m_nLevel, step);
+    // Past the last level there is nothing to open: the pack is cleared at count + 1.
+    const int count = GetMaxLevel(MODE_CURRENT, -1);
+    if (count > 0) next = std::min(next, count + 1);
     if (next > GetUnlockLevel(MODE_CURRENT, -1))
         Store().setIntegerForKey(PackKey(kKeyUnlockLevel, MODE_CURRENT, -1), next);
 }
 
 int DataManager::GetUnlockLevelsTotal() {
-    int total = 0;
+    // A pack counts at most its own levels, so a damaged save cannot report more.
+    int64_t total = 0;
     for (const auto& entry : m_mapLevelCt)
-        for (int p = 1; p <= static_cast<int>(entry.second.size()); ++p)
-            total += GetUnlockLevel(entry.first, p) - 1;
-    return total;
+        for (int p = 1; p <= static_cast<int>(entry.second.size()); ++p) {
+            const int cleared = GetUnlockLevel(entry.first, p) - 1;
+            total += std::min(cleared, entry.second[static_cast<size_t>(p - 1)]);
+        }
+    return static_cast<int>(std::min<int64_t>(total, INT_MAX));
 }
 
 void DataManager::SetLevelStars(int stars) {
@@ -142,7 +171,7 @@ int DataManager::GetLoseCt(eGameMode mode, int pack, int level) {
 }
 
 void DataManager::UpdateLoseCt(int delta, eGameMode mode, int pack, int level) {
-    SetLoseCt(GetLoseCt(mode, pack, level) + delta, mode, pack, level);
+    SetLoseCt(AddClamped(GetLoseCt(mode, pack, level), delta), mode, pack, level);
 }
 
 void DataManager::SetLoseCt(int value, eGameMode mode, int pack, int level) {

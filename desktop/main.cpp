@@ -1,9 +1,13 @@
 // The desktop entry point: parses the options and runs the game (or the gallery).
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "app/AppDelegate.h"
 #include "app/ScreenFit.h"
 #include "desktop/Gallery.h"
+#include "platform/app/Backend.h"
 #include "platform/app/Options.h"
 #include "platform/files/FileUtils.h"
 #include "platform/render/SpriteFrameCache.h"
@@ -46,8 +50,17 @@ int main(int argc, char** argv) {
     }
     if (options.gallery) {
         GalleryApp app;
-        return app.run(options);
+        return app.run(options, &pf::createWindowBackend);
+    }
+    // Without the game's files there would only be a blank screen to show.
+    const std::string assets = options.assets.empty() ? BF_ASSET_DIR : options.assets;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(assets + "/data/Config.json", ec)) {
+        std::fprintf(stderr, "brickfield: %s holds no game (it has no data/Config.json); %s\n", assets.c_str(),
+                     options.assets.empty() ? "was the source tree moved after the build?"
+                                            : "--assets wants the game's assets folder.");
+        return 2;
     }
     AppDelegate app;
-    return app.run(options);
+    return app.run(options, &pf::createWindowBackend);
 }

@@ -214,7 +214,9 @@ void GamePlayTest::ReliveCallBack(int code) {
         std::weak_ptr<pf::Node> self = shared_from_this();
         game_dialogs::RequestVideo([self](bool ok) {
             auto s = std::static_pointer_cast<GamePlayTest>(self.lock());
-            if (!s || !ok) return;
+            // Wanted only while the relive dialog waits: a late answer after the
+            // player gave up must not revive the round under its lose dialog.
+            if (!s || !ok || !s->m_data.bLose || !game_dialogs::ReliveOpen()) return;
             s->m_data.bLose = false;
             game_dialogs::HideRelive();
         });

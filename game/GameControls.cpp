@@ -8,6 +8,7 @@
 #include "scenes/HelloWorld.h"
 #include "scenes/SelectLevel.h"
 #include "ui/PropDlg.h"
+#include "ui/StoreDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -26,6 +27,8 @@ void SwitchToHome() {
 
 // Dialogs over which the Back key does nothing: they take the player's answer first.
 constexpr eUIType kBackBlockers[] = {UI_PAUSE, UI_FREE_PROP, UI_RELIVE, UI_BUY_PROP, UI_PROP};
+// Dialogs that hold the round while they are open over the scene.
+constexpr eUIType kRoundHolders[] = {UI_PAUSE, UI_STORE, UI_BUY_PROP, UI_FREE_PROP, UI_PROP, UI_RELIVE};
 
 /// Opens a dialog that freezes the round; the round runs on if it could not open.
 bool OpenFreezing(GamePlayTest& scene, eUIType type, bool animate) {
@@ -50,8 +53,9 @@ void GamePlayTest::BtnClick(pf::Node* button) {
     } else if (name == "BtnShop") {
         OpenFreezing(*this, UI_STORE, false);
     } else if (name == "BtnBall") {
-        // The switch to the ball page comes with the store dialog's class.
         OpenFreezing(*this, UI_STORE, false);
+        if (auto* store = dynamic_cast<StoreDlg*>(UIManager::GetInstance()->GetUINode(UI_STORE)))
+            store->SwitchTab(SHOP_TAB_BALL);
     } else if (name == "BtnAdd3") {
         PropBtnClick(ITEM_PROP_ADD3);
     } else if (name == "BtnSplit3") {
@@ -60,7 +64,8 @@ void GamePlayTest::BtnClick(pf::Node* button) {
         std::weak_ptr<pf::Node> self = weak_from_this();
         game_dialogs::RequestVideo([self](bool ok) {
             auto s = std::static_pointer_cast<GamePlayTest>(self.lock());
-            if (!s || !ok) return;
+            // A round that ended meanwhile wants no skip any more.
+            if (!s || !ok || s->m_data.bWin || s->m_data.bLose) return;
             // The next removal pass takes the bricks away, each with its drop chance.
             for (const ItemPtr& item : s->m_data.vBrick) item->bDead = true;
             s->CheckWin();
@@ -74,12 +79,36 @@ void GamePlayTest::onKeyReleased(pf::KeyCode key, pf::Event*) {
     if (key != pf::KeyCode::KEY_BACK) return;
     UIManager& ui = *UIManager::GetInstance();
     if (ui.GetUI(UI_STORE)) {
-        // Closed without a result code, so the round stays paused until the player resumes it.
+        // Closed without a result code (no free-gold offer), but like the close
+        // button it gives the round back: a frozen round with nothing over it
+        // would look like a hang.
         ui.HideUI(UI_STORE, false);
+        ResumeIfUncovered();
         return;
     }
     for (eUIType type : kBackBlockers)
         if (ui.GetUI(type)) return;
+    OpenFreezing(*this, UI_PAUSE, true);
+}
+
+void GamePlayTest::ResumeIfUncovered() {
+    UIManager& ui = *UIManager::GetInstance();
+    for (eUIType type : kRoundHolders)
+        if (ui.GetUI(type)) return;
+    m_data.bPause = false;
+}
+
+void GamePlayTest::OnOwnDialog(bool covering) {
+    if (covering)
+        m_data.bPause = true;
+    else
+        ResumeIfUncovered();
+}
+
+void GamePlayTest::OnEnterForeground() {
+    // The player was away: a ball flying on at once could be lost before they look.
+    if (!m_data.bLaunched || m_data.bWin || m_data.bLose || m_data.bPause) return;
+    if (UIManager::GetInstance()->AnyUI()) return;
     OpenFreezing(*this, UI_PAUSE, true);
 }
 

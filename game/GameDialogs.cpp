@@ -6,8 +6,6 @@
 #include "host/EventManager.h"
 #include "ui/UIManager.h"
 
-// A dialog whose class is not built yet does not open, so a lost round rests
-// in its lost state and a won one in its won state.
 namespace game_dialogs {
 
 namespace {
@@ -42,6 +40,9 @@ void ShowRelive(GamePlayTest& scene) {
 }
 void HideRelive() {
     UIManager::GetInstance()->HideUI(UI_RELIVE, false);
+}
+bool ReliveOpen() {
+    return UIManager::GetInstance()->GetUI(UI_RELIVE);
 }
 bool ShowPropSelect(GamePlayTest& scene) {
     return Open(scene, UI_PROP, false, &GamePlayTest::CallBackPopUI);

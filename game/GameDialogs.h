@@ -20,6 +20,8 @@ void ShowLose(GamePlayTest& scene);
 void ShowRelive(GamePlayTest& scene);
 /// Closes the relive dialog at once.
 void HideRelive();
+/// Whether the relive dialog is open (a relive video is wanted only then).
+bool ReliveOpen();
 /// The prop selection dialog before a level from 6 on; false when there is none,
 /// and the round then starts at once.
 bool ShowPropSelect(GamePlayTest& scene);

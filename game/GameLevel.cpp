@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,8 +16,13 @@
 
 namespace {
 
-// Cells per side beyond which a level file is taken as unreadable.
-constexpr int32_t kMaxGridSide = 1000;
+// What a level may hold: far beyond the shipped ones (at most 27 x 27 cells and a
+// few hundred bricks), and small enough that the largest loads in a blink. Past
+// 120 cells a side a cell would be under 6 design units, smaller than any ball.
+constexpr int32_t kMaxGridSide = 120;
+constexpr size_t kMaxItems = 120 * 120;
+constexpr size_t kMaxPropRules = 100;
+constexpr long long kMaxFileBytes = 1 << 20;
 
 constexpr pf::Color3B kPalette[17] = {
     {252, 178, 0}, {81, 229, 12},  {27, 226, 255}, {255, 252, 29}, {255, 56, 56},  {248, 70, 255},
@@ -54,6 +60,11 @@ const rapidjson::Value* ArrayMember(const rapidjson::Value& doc, const char* nam
     auto it = doc.FindMember(name);
     if (it == doc.MemberEnd() || !it->value.IsArray()) return nullptr;
     return &it->value;
+}
+
+// One line on stderr: the level is refused and its round stays empty.
+void Refuse(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "level %s: %s; the round is left empty.\n", path.c_str(), why.c_str());
 }
 
 bool ParseLevel(const std::string& bytes, rapidjson::Document& doc) {
@@ -94,22 +105,45 @@ void GamePlayTest::LoadData() {
     std::string path = "data/" + to_stringEx(n) + ".json";
     std::string temp = dm.LoadTempLevelData(path);
     if (!ParseLevel(temp, doc)) {
-        std::string bytes = dm.DecodeXXTea(pf::FileUtils::getInstance().getStringFromFile(path));
+        pf::FileUtils& files = pf::FileUtils::getInstance();
+        const long long size = files.getFileSize(path);
+        if (size > kMaxFileBytes) {
+            Refuse(path, "the file holds " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(kMaxFileBytes) + " a level may hold");
+            return PlaceOnEmptyRound(m_data);
+        }
+        std::string bytes = dm.DecodeXXTea(files.getStringFromFile(path));
         if (!ParseLevel(bytes, doc)) return PlaceOnEmptyRound(m_data);  // no grid, items or rules
     }
 
-    // A grid larger than any screen could show is a broken file, not a level:
-    // its cell table alone would not fit in memory.
+    // A grid larger than any screen could show is a broken file, not a level.
     const int32_t width = std::max(0, IntMember(doc, "nWidth"));
     const int32_t height = std::max(0, IntMember(doc, "nHeight"));
-    if (width > kMaxGridSide || height > kMaxGridSide) return PlaceOnEmptyRound(m_data);
+    if (width > kMaxGridSide || height > kMaxGridSide) {
+        Refuse(path, "the grid is " + std::to_string(width) + " x " + std::to_string(height) +
+                         " cells; no side may exceed " + std::to_string(kMaxGridSide));
+        return PlaceOnEmptyRound(m_data);
+    }
+    const rapidjson::Value* bricks = ArrayMember(doc, "vBrick");
+    const rapidjson::Value* rules = ArrayMember(doc, "vPropTime");
+    if (bricks && bricks->Size() > kMaxItems) {
+        Refuse(path, "\"vBrick\" lists " + std::to_string(bricks->Size()) + " items, more than the " +
+                         std::to_string(kMaxItems) + " cells of the largest grid");
+        return PlaceOnEmptyRound(m_data);
+    }
+    if (rules && rules->Size() > kMaxPropRules) {
+        Refuse(path, "\"vPropTime\" lists " + std::to_string(rules->Size()) + " rules, more than the " +
+                         std::to_string(kMaxPropRules) + " a level may have");
+        return PlaceOnEmptyRound(m_data);
+    }
 
     tagData& d = m_data;
     d.nBallCt = IntMember(doc, "nBallCt");
     d.nWidth = width;
     d.nHeight = height;
 
-    if (const rapidjson::Value* bricks = ArrayMember(doc, "vBrick")) {
+    if (bricks) {
+        d.vBrick.reserve(bricks->Size());
         for (const auto& v : bricks->GetArray()) {
             if (!v.IsString()) continue;
             std::vector<std::string> f;
@@ -133,7 +167,7 @@ void GamePlayTest::LoadData() {
             d.vBrick.push_back(item);
         }
     }
-    if (const rapidjson::Value* rules = ArrayMember(doc, "vPropTime")) {
+    if (rules) {
         for (const auto& v : rules->GetArray()) {
             if (!v.IsString()) continue;
             std::vector<std::string> f;

@@ -7,9 +7,11 @@
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "game/ItemFilters.h"
+#include "game/SpaceStep.h"
 #include "platform/core/Random.h"
 #include "platform/render/LayerColor.h"
 #include "platform/render/PhysicsSprite.h"
@@ -341,7 +343,10 @@ void GamePlayTest::RemoveBodys() {
     for (size_t i = d.vBrick.size(); i-- > 0;) {
         ItemPtr item = d.vBrick[i];
         if (!item->bDead) continue;
-        if (item->pNode) CreateProp(item->pNode->getPosition());
+        if (item->pNode) {
+            CreateProp(item->pNode->getPosition());
+            if (m_pEffects) m_pEffects->BrickBreak(item->pNode->getPosition(), m_data.szCell, item->c3Color);
+        }
         RemoveBodys2(item);
         d.vBrick.erase(d.vBrick.begin() + static_cast<std::ptrdiff_t>(i));
         ++removedBricks;
@@ -352,6 +357,11 @@ void GamePlayTest::RemoveBodys() {
     for (size_t i = d.vBall.size(); i-- > 0;) {
         ItemPtr item = d.vBall[i];
         if (item->bDead) {
+            auto* sprite = dynamic_cast<pf::Sprite*>(item->pNode);
+            if (m_pEffects && sprite && item->pBody) {
+                const cpVect v = cpBodyGetVelocity(item->pBody);
+                m_pEffects->BallLost(*sprite, pf::Vec2(static_cast<float>(v.x), static_cast<float>(v.y)));
+            }
             RemoveBodys2(item);
             d.vBall.erase(d.vBall.begin() + static_cast<std::ptrdiff_t>(i));
             ++removedBalls;
@@ -401,7 +411,7 @@ void GamePlayTest::UpdatePhyWorld(float dt) {
     }
     if (!pSpace || dt <= 0.f) return;
     const int n = static_cast<int>(std::ceil(kStepsPerSecond / (1.f / dt)));
-    for (int i = 0; i < n; ++i) cpHastySpaceStep(pSpace, dt / static_cast<float>(n));
+    for (int i = 0; i < n; ++i) space_step::Step(pSpace, dt / static_cast<float>(n));
 }
 
 void GamePlayTest::UpdateBallSkin() {

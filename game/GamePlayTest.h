@@ -14,6 +14,7 @@
 #include "data/ItemType.h"
 #include "platform/core/Geometry.h"
 
+class GameEffects;
 namespace pf {
 class LoadingBar;
 class Sprite;
@@ -106,6 +107,8 @@ public:
     void EventCB(int event, bool ok) override;
     void UpdateLanguage() override;
     void UpdatePropCt() override;
+    /// A ball in flight when the app went away: the round waits in the pause dialog.
+    void OnEnterForeground() override;
 
     // Level file (level loading)
     void LoadData();
@@ -152,6 +155,8 @@ public:
     void InitPreviewLayout();
     void GuideTutorial(bool remove);
     void BtnClick(pf::Node* button);
+    /// Clears bPause unless a dialog that holds the round is still open over the scene.
+    void ResumeIfUncovered();
 
     // Read access for tests and tools.
     tagData& GetData() { return m_data; }
@@ -160,6 +165,8 @@ public:
     pf::Node* GetAimNode() const { return pAimNode; }
     const std::vector<pf::Sprite*>& GetAimDots() const { return vAimDot; }
     pf::LoadingBar* GetTimeBar() const { return m_pTimeBar; }
+    /// The break and ball-lost effects; null before init.
+    GameEffects* GetEffects() const { return m_pEffects.get(); }
     /// The start props (vStartProp), for the dialogs that grant them and for tests.
     std::vector<eItemType>& GetStartProps() { return vStartProp; }
     int GetLitStars() const;
@@ -167,6 +174,9 @@ public:
     static pf::Color3B PaletteColor(int index);
 
 protected:
+    /// The scene base's free-gold offer freezes the round while it is on screen.
+    void OnOwnDialog(bool covering) override;
+
     tagData m_data;
     cpSpace* pSpace = nullptr;
     pf::Text* pTextAdd3 = nullptr;
@@ -180,6 +190,7 @@ protected:
     std::vector<pf::Sprite*> vAimDot;
     std::vector<eItemType> vStartProp;
     std::array<float, 3> vStarLine{{-0.1f, 0.35f, 0.7f}};
+    std::unique_ptr<GameEffects> m_pEffects;
 
 private:
     void FreePhysics();

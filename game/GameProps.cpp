@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr float kPropSide = 30.f;          // sprite side, design units
+constexpr float kPropSide = 30.f;          // the body's side, design units
+// Drawn larger than its body, so each kind reads at a glance on a small phone.
+constexpr float kPropPictureSide = 56.f;
 constexpr int64_t kLifeDropInterval = 30;  // seconds between two life drops
 constexpr float kProtectHold = 3.f;        // seconds at full width
 constexpr float kProtectShrink = 5.f;      // seconds to shrink away
@@ -55,7 +57,9 @@ void SetBoxVerts(cpShape* shape, cpFloat w, cpFloat h) {
 float DrawPropWait(const std::vector<std::array<int32_t, 3>>& rules, int lost) {
     const float r = pf::Random::rand01();
     auto between = [r](const std::array<int32_t, 3>& rule) {
-        return static_cast<float>(rule[1]) + static_cast<float>(rule[2] - rule[1]) * r;
+        // In 64 bits: a hostile rule of INT_MIN and INT_MAX must not overflow the span.
+        const int64_t span = static_cast<int64_t>(rule[2]) - rule[1];
+        return static_cast<float>(rule[1]) + static_cast<float>(span) * r;
     };
     if (rules.empty()) return 1.f + 3.f * r;
     for (const auto& rule : rules)
@@ -108,7 +112,7 @@ void GamePlayTest::CreateProp(pf::Vec2 position) {
     auto sprite =
         pf::PhysicsSprite::createWithSpriteFrameName(DataManager::GetInstance()->GetSpriteFromProp(kind));
     if (!sprite) sprite = pf::PhysicsSprite::create();
-    sprite->setContentSize(pf::Size(kPropSide, kPropSide));
+    sprite->setContentSize(pf::Size(kPropPictureSide, kPropPictureSide));
     addChild(sprite, 1);
 
     auto item = std::make_shared<tagItem>();

@@ -18,14 +18,15 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Widget.h"
-#include "ui/PropDlg.h"
-#include "ui/UIManager.h"
 #include "platform/core/Random.h"
 #include "ui/FreePropDlg.h"
+#include "ui/PropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
 constexpr float kSkipDelay = 20.f;        // seconds of flight before skipping is offered
+constexpr size_t kSkipMaxBalls = 9;       // skipping is offered while at most this many balls fly
+constexpr size_t kSkipMaxItems = 14;      // and at most this many level items are left
 constexpr float kTimeBarDrain = 0.5f;     // percent per second of flight
 constexpr float kTimeBarStep = 0.05f;     // smallest change of the bar, percent
 constexpr int kCodeFreePropGranted = 75;  // the free prop dialog credited the prop
@@ -33,17 +34,12 @@ constexpr int kCodeFreePropGranted = 75;  // the free prop dialog credited the p
 // From level 11 on, a round started without start props may offer one for a video.
 void OfferFreeProp(GamePlayTest* game) {
     DataManager& dm = *DataManager::GetInstance();
-    if (dm.GetCurLevel() < 11 || !game->GetStartProps().empty()) return;
-    tagRewardCfg* cfg = dm.GetRewardCfg();
-    const float now = static_cast<float>(DataManager::GetTimestamps());
-    if (!cfg || dm.GetFreePropDlgCt() > cfg->nPropDayMax || now - cfg->fRewardPropTmLast < cfg->fPropInterval ||
-        now - cfg->fRewardAllTmLast < cfg->fAllInterval || !EventManager::_obj().IsVideoReady())
+    if (dm.GetCurLevel() < 11 || !game->GetStartProps().empty() || !dm.IsRewardOfferAllowed(REWARD_PROP) ||
+        !EventManager::_obj().IsVideoReady())
         return;
 
     KeshAdSDK::setAdjustEvent(host_config::FreePropOfferToken());
-    dm.UpdateFreePropDlgCt(1);
-    dm.UpdateRewardPropLastTm(true);
-    dm.UpdateRewardAllLastTm(true);
+    dm.MarkRewardOffered(REWARD_PROP);
     static const std::pair<int, int> kOffers[3] = {
         {ITEM_PROP_INFINITE_LIFE, 1}, {ITEM_PROP_CONTROL_ADD, 1}, {ITEM_PROP_FIRE_BALL, 1}};
     const std::pair<int, int> offer = kOffers[pf::Random::randInt(0, 2)];
@@ -92,15 +88,16 @@ void GamePlayTest::InitGame() {
 
 void GamePlayTest::update(float dt) {
     tagData& d = m_data;
-    if (d.bLose || d.bPause || !d.bLaunched) return;
+    // A video or purchase of the host covers the round: it waits as a phone app
+    // waits in the background while the host shows its screen.
+    if (d.bLose || d.bPause || !d.bLaunched || KeshAdSDK::hostCoversGame()) return;
     UpdatePhyWorld(dt);
 
-    if (d.fVideoSkipTm <= kSkipDelay) {
-        d.fVideoSkipTm += dt;
-        if (d.fVideoSkipTm > kSkipDelay && d.pBtnVideoSkip && !d.pBtnVideoSkip->isVisible() &&
-            d.vBall.size() <= 9 && d.vBrick.size() <= 14)
-            d.pBtnVideoSkip->setVisible(true);
-    }
+    // Checked every frame once the delay is over: the items may thin out much later.
+    if (d.fVideoSkipTm <= kSkipDelay) d.fVideoSkipTm += dt;
+    if (d.fVideoSkipTm > kSkipDelay && d.pBtnVideoSkip && !d.pBtnVideoSkip->isVisible() &&
+        d.vBall.size() <= kSkipMaxBalls && d.vBrick.size() <= kSkipMaxItems)
+        d.pBtnVideoSkip->setVisible(true);
 
     if (d.bLaunched && !d.bWin && !d.bLose && m_pTimeBar) {
         d.fTimeBarAcc += dt * kTimeBarDrain;
@@ -172,15 +169,11 @@ void GamePlayTest::InitPreviewLayout() {
     auto* dlg = dynamic_cast<PropDlg*>(UIManager::GetInstance()->GetUINode(UI_PROP));
     if (!dlg) return;
     const tagPreviewLayout area = dlg->GetPreviewLayout();
-    if (!area.pNode) return;
-    // The bricks are drawn at design size and the whole node scaled into the area.
-    constexpr float kPreviewSide = 720.f;
-    auto draw = pf::DrawNode::create(2.f);
-    draw->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
-    draw->setContentSize(pf::Size(kPreviewSide, kPreviewSide));
-    area.pNode->addChild(draw);
-    draw->setPosition(area.v2Pos);
-    const pf::Vec2 o = g_v2Origin;
+    if (!area.pNode || !(area.szSize.width > 0.f) || !(area.szSize.height > 0.f)) return;
+    // The bricks keep their places in the field; the drawing is the box round them,
+    // shrunk as the whole field would be (a tall or wide level further, so that it
+    // fits) and centred in the area.
+    constexpr float kFieldSide = 720.f;
     const float hw = m_data.szCell.width / 2.f;
     const float hh = m_data.szCell.height / 2.f;
     struct Cell {
@@ -188,23 +181,28 @@ void GamePlayTest::InitPreviewLayout() {
         pf::Color3B color;
     };
     std::vector<Cell> cells;
-    float top = -1e9f, bottom = 1e9f;
+    float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
     for (const ItemPtr& item : m_data.vBrick) {
         if (!item || (item->nType != ITEM_BRICK && item->nType != ITEM_GRAY_BRICK)) continue;
         if (item->nRow < 0 || item->nCol < 0 || static_cast<size_t>(item->nRow) >= m_data.vCellPos.size() ||
             static_cast<size_t>(item->nCol) >= m_data.vCellPos[static_cast<size_t>(item->nRow)].size())
             continue;
-        const pf::Vec2 p = m_data.vCellPos[static_cast<size_t>(item->nRow)][static_cast<size_t>(item->nCol)];
-        const pf::Vec2 c(p.x - o.x, p.y - 2.f * o.y);
+        const pf::Vec2 c = m_data.vCellPos[static_cast<size_t>(item->nRow)][static_cast<size_t>(item->nCol)];
         cells.push_back({c, item->nType == ITEM_GRAY_BRICK ? pf::Color3B::gray() : item->c3Color});
-        top = std::max(top, c.y + hh);
-        bottom = std::min(bottom, c.y - hh);
+        left = std::min(left, c.x - hw), right = std::max(right, c.x + hw);
+        bottom = std::min(bottom, c.y - hh), top = std::max(top, c.y + hh);
     }
-    // The field's cells lie high on the screen; centre the bricks vertically
-    // in the drawing so the preview stays inside the dialog's area.
-    const float dy = cells.empty() ? 0.f : kPreviewSide / 2.f - (top + bottom) / 2.f;
+    if (cells.empty()) return;
+    const pf::Size box(right - left, top - bottom);
+    const float scale = std::min({area.szSize.width / kFieldSide, area.szSize.width / box.width,
+                                  area.szSize.height / box.height});
+    auto draw = pf::DrawNode::create(2.f);
+    draw->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
+    draw->setContentSize(box);
     for (const Cell& cell : cells)
-        draw->drawSolidRect(pf::Vec2(cell.c.x - hw, cell.c.y - hh + dy),
-                            pf::Vec2(cell.c.x + hw, cell.c.y + hh + dy), pf::Color4F(cell.color, 1.f));
-    draw->setScale(area.szSize.width / kPreviewSide);
+        draw->drawSolidRect(pf::Vec2(cell.c.x - hw - left, cell.c.y - hh - bottom),
+                            pf::Vec2(cell.c.x + hw - left, cell.c.y + hh - bottom), pf::Color4F(cell.color, 1.f));
+    draw->setScale(scale);
+    draw->setPosition(area.v2Pos);
+    area.pNode->addChild(draw);
 }

@@ -3,7 +3,10 @@
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "game/GameDialogs.h"
+#include "game/GameEffects.h"
+#include "game/FieldIndex.h"
 #include "game/GamePlayTest.h"
+#include "game/ItemFilters.h"
 #include "game/HastySpace.h"
 #include "i18n/LanguageManager.h"
 #include "app/Helpers.h"
@@ -88,6 +91,8 @@ bool GamePlayTest::init() {
     LoadData();
     scheduleUpdate();
     initPhysics();
+    // Over the bricks and balls, under the bars' buttons and the dialogs.
+    m_pEffects = std::make_unique<GameEffects>(*this, 2);
 
     if (DataManager::GetInstance()->GetCurLevel() <= 5 || !game_dialogs::ShowPropSelect(*this)) {
         InitGame();
@@ -109,6 +114,8 @@ void GamePlayTest::onEnter() {
     // (or sub-unit) cells never finishes a step: fall back to a 10 × 10 grid's cell.
     const float cell = m_data.szCell.width >= 1.f ? m_data.szCell.width : 720.f / 12.2f;
     cpSpaceUseSpatialHash(pSpace, cell, 10 * m_data.nBallMax);
+    // The moving shapes go to the field's own index, where balls are never paired with balls.
+    field_index::Install(pSpace, item_filter::kBallCat | item_filter::kFireBallCat);
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(pSpace);
     handler->beginFunc = &GamePlayTest::OnContactBegin_CP;
     handler->separateFunc = &GamePlayTest::OnContactSeparate_CP;
@@ -124,9 +131,8 @@ void GamePlayTest::EventCB(int, bool) {}
 void GamePlayTest::UpdateLanguage() {
     if (!m_pRoot) return;
     if (auto* level = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Level")))
-        LanguageManager::SetLocalText(level, "level",
-                                      LanguageManager::GetStringByKey("level") + " " +
-                                          to_stringEx(DataManager::GetInstance()->GetCurLevel()));
+        LanguageManager::SetLocalText(level, "level_n",
+                                      LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
     if (auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Top/Text"))) {
         title->setTextColor(pf::Color4B(59, 68, 106, 255));
         LanguageManager::SetLocalText(title, "game_name");

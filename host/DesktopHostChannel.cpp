@@ -30,6 +30,11 @@ std::string Ints(int a, int b) {
     return "[" + std::to_string(a) + "," + std::to_string(b) + "]";
 }
 
+std::string& PackName() {
+    static std::string name = "com.vantrel.brickfield";
+    return name;
+}
+
 // The answer runs a frame later, as the phone's host calls back between frames.
 void NextFrame(std::function<void()> fn) {
     static unsigned counter = 0;
@@ -47,7 +52,7 @@ bool DesktopHostChannel::answerVideo(bool watched) {
     if (!videoPlaying_) return false;
     videoPlaying_ = false;
     closeOverlay();
-    if (watched) NextFrame([]() { Java_com_vantrel_KeshSDK_videoOK(nullptr, nullptr); });
+    if (watched) NextFrame([]() { native_entry::VideoOK(); });
     return true;
 }
 
@@ -56,7 +61,7 @@ bool DesktopHostChannel::answerPurchase(int number, bool ok) {
     closeOverlay();
     if (ok) {
         NextFrame(
-            [number]() { Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, number); });
+            [number]() { native_entry::BuyCoinSuccessd(number); });
     }
     return true;
 }
@@ -130,6 +135,14 @@ void DesktopHostChannel::onExit() {
         // The platform has no quit request; the store writes through, so nothing is lost.
         std::exit(0);
     }
+}
+
+std::string DesktopHostChannel::getPackName() {
+    return PackName();
+}
+
+void DesktopHostChannel::setPackName(const std::string& name) {
+    PackName() = name;
 }
 
 void DesktopHostChannel::record(const std::string& method, const std::string& args, bool analytics) {

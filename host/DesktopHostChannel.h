@@ -47,6 +47,10 @@ public:
     /// What on_Exit runs; the default ends the process.
     void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
 
+    /// Its video or purchase overlay is up: the game waits under it, as a phone app
+    /// waits in the background.
+    bool coversGame() const override { return videoPlaying_ || !purchases_.empty(); }
+
     bool hasVideo(const std::string& placement) override;
     void playVideo(const std::string& placement) override;
     void buyCoins(int number) override;
@@ -59,6 +63,11 @@ public:
     void onRate() override;
     void sendMail() override;
     void onExit() override;
+    /// The package name set by setPackName (the released app's by default).
+    std::string getPackName() override;
+
+    /// The package name every stand-in reports; tests set the test package identifier.
+    static void setPackName(const std::string& name);
 
 private:
     /// Logs a call; analytics calls also go to analytics.jsonl.

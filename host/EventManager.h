@@ -6,7 +6,8 @@
 #include <map>
 
 /// The events; each number is also the product or action number the host gets.
-enum eEventType {
+/// Fixed to int, so that any number a host answers with is a value of the type.
+enum eEventType : int {
     EVENT_VIDEO = 0,
     EVENT_FACEBOOK = 2,
     EVENT_SHARE = 3,
@@ -31,8 +32,17 @@ public:
     void EventTrigger(eEventType event, EventCallback callback);
     /// Whether the host has a rewarded video ready.
     bool IsVideoReady();
-    /// The host's answer: runs and releases the pending callback of event, if any.
+    /// The host's answer. A paid product that succeeded is credited from the pack
+    /// table first, whether or not anything waits for it; then the pending callback
+    /// of event, if any, runs and does its screen's part. A video's callback is
+    /// released when it runs; a purchase's stays until the next trigger of the same
+    /// product replaces it, so a second success of the same pack refreshes that screen too.
     void EventCallBack(eEventType event, bool ok);
+    /// BuyCoinSuccessd: purchase or host action number succeeded. Never a video
+    /// (0 is no product), and a number the game does not know is ignored.
+    void PurchaseAnswer(int number);
+    /// Whether number is a purchase or host action the host may answer for.
+    static bool IsHostAction(int number);
 
     /// Whether a callback waits for event.
     bool IsPending(eEventType event) const;
@@ -41,7 +51,8 @@ public:
 
 private:
     EventManager() = default;
-    // Keyed by event number: a purchase's answer must not be lost to a later
-    // video trigger, nor may a late video answer run a purchase's callback.
+    /// Refreshes the gold and prop counters on screen after a purchase no screen waited for.
+    void ShowCredited();
+    // Keyed by event number: a late video answer never runs a purchase's callback.
     std::map<int, EventCallback> m_pending;
 };

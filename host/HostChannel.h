@@ -28,4 +28,10 @@ public:
     virtual void onRate() = 0;
     virtual void sendMail() = 0;
     virtual void onExit() = 0;
+    /// The app's package name, asked of the host activity ("GetActivity", then its
+    /// "GetPackageName"); "no Activity" or "not method found" when a step is missing.
+    virtual std::string getPackName() = 0;
+    /// Whether a screen of the host (a video, a purchase) covers the game now. A phone
+    /// sends the app to the background for those instead, so its channel answers false.
+    virtual bool coversGame() const { return false; }
 };

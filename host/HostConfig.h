@@ -15,6 +15,9 @@ std::string LevelPassToken(int level);
 /// Tokens of a free ball-skin offer after a win, and of one granted.
 inline const char* FreeSkinOfferToken() { return "fs0off"; }
 inline const char* FreeSkinGrantedToken() { return "fs0got"; }
+/// Tokens of the free-gold offer after the store closed, and of the gold granted.
+inline const char* FreeGoldOfferToken() { return "fg0off"; }
+inline const char* FreeGoldGrantedToken() { return "fg0got"; }
 /// Tokens of the lose dialog's skip offer with a video ready, and of a skip request.
 inline const char* SkipOfferToken() { return "sk0off"; }
 inline const char* SkipRequestToken() { return "sk0req"; }
@@ -39,6 +42,9 @@ inline const char* PurchaseOrdinalToken(int n) {
 }
 /// The package name every host call reports with --host debug.
 inline const char* DebugPackName() { return "com.vantrel.brickfield.debug"; }
+/// The platform's own Java class on the phone, whose native methods the host
+/// activity calls to run the game (android/java/com/vantrel/pf/GameLib.java).
+inline const char* GameLibClass() { return "com.vantrel.pf.GameLib"; }
 
 /// Tokens of the home screen: the home video offered and granted, the turntable
 /// opened, the novice gift bought, the first visit of the home screen.

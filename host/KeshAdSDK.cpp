@@ -7,9 +7,10 @@
 #include "host/HostConfig.h"
 
 bool isDebug = false;
+const char* const g_sKeshSDKClass = "com.vantrel.KeshSDK";
+const char* const g_sKeshMainActivityClass = "com.vantrel.KeshMainActivity";
 
 namespace {
-std::string g_packName = "com.vantrel.brickfield";
 std::unique_ptr<HostChannel> g_channel;
 
 int ClearedLevels() {
@@ -19,11 +20,15 @@ int ClearedLevels() {
 
 std::string KeshAdSDK::getPackName() {
     if (isDebug) return host_config::DebugPackName();
-    return g_packName;
+    return getChannel().getPackName();
 }
 
 void KeshAdSDK::setPackName(const std::string& name) {
-    g_packName = name;
+    DesktopHostChannel::setPackName(name);
+}
+
+bool KeshAdSDK::hostCoversGame() {
+    return !isDebug && getChannel().coversGame();
 }
 
 bool KeshAdSDK::hasVideo(const std::string& placement) {

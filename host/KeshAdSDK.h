@@ -8,12 +8,17 @@ class HostChannel;
 
 /// With --host debug every call skips the host and returns its fallback.
 extern bool isDebug;
+/// The host's SDK class, whose static methods every call goes to (dotted Java name).
+extern const char* const g_sKeshSDKClass;
+/// The host's main activity class, whose "GetPackageName" names the app.
+extern const char* const g_sKeshMainActivityClass;
 
 class KeshAdSDK {
 public:
-    /// The app's package name; the test package identifier opens every level.
+    /// The app's package name (debug: the debug package identifier); the test
+    /// package identifier opens every level.
     static std::string getPackName();
-    /// The name getPackName() reports where there is no activity to ask (desktop build, tests).
+    /// The name the desktop stand-in reports as its package (tests).
     static void setPackName(const std::string& name);
 
     /// Whether a rewarded video can be shown now (debug: true).
@@ -38,6 +43,8 @@ public:
     static void on_Exit();
 
     /// The channel calls go to; a desktop stand-in until another is set.
+    /// Whether a screen of the host covers the game now (never with isDebug).
+    static bool hostCoversGame();
     static HostChannel& getChannel();
     static void setChannel(std::unique_ptr<HostChannel> channel);
 };

@@ -4,19 +4,23 @@
 #include "host/EventManager.h"
 #include "host/HostChannel.h"
 #include "host/KeshAdSDK.h"
+#include "platform/core/MainThread.h"
 
-extern "C" {
+namespace native_entry {
 
-void Java_com_vantrel_KeshSDK_videoOK(void*, void*) {
-    EventManager::_obj().EventCallBack(EVENT_VIDEO, true);
+void VideoOK() {
+    pf::MainThread::run([]() { EventManager::_obj().EventCallBack(EVENT_VIDEO, true); });
 }
 
-void Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(void*, void*, int number) {
-    EventManager::_obj().EventCallBack(static_cast<eEventType>(number), true);
+void BuyCoinSuccessd(int number) {
+    pf::MainThread::run([number]() { EventManager::_obj().PurchaseAnswer(number); });
 }
 
-void Java_com_vantrel_KeshMainActivity_MySignInSuccessd(void*, void*) {
-    if (isDebug) return;
-    KeshAdSDK::getChannel().setRankValue(DataManager::GetInstance()->GetUnlockLevelsTotal(), 0);
+void MySignInSuccessd() {
+    pf::MainThread::run([]() {
+        if (isDebug) return;
+        KeshAdSDK::getChannel().setRankValue(DataManager::GetInstance()->GetUnlockLevelsTotal(), 0);
+    });
 }
-}
+
+}  // namespace native_entry

@@ -1,14 +1,17 @@
 #pragma once
-// The three functions the host app calls back into, named by the JNI
-// convention of its two classes. There is no jni.h here, so the JNI
-// environment and class arguments have plain stand-in types; they are unused.
+// What the host app's three answers do in the game. The phone's exported JNI
+// functions (host/JniEntry.h) and the desktop stand-in both come here. Each
+// runs on the game's main thread: at once when called there, else queued for
+// the start of the next frame, so a host that answers from another thread
+// never races the store and the dialogs.
 
-extern "C" {
+namespace native_entry {
 
-/// The rewarded video was watched to the end.
-void Java_com_vantrel_KeshSDK_videoOK(void* env, void* cls);
-/// The purchase or host action number succeeded.
-void Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(void* env, void* thiz, int number);
-/// The player signed in to the leaderboard: the host gets the number of cleared levels.
-void Java_com_vantrel_KeshMainActivity_MySignInSuccessd(void* env, void* thiz);
-}
+/// "videoOK": the rewarded video was watched to the end.
+void VideoOK();
+/// "BuyCoinSuccessd": the purchase or host action number succeeded.
+void BuyCoinSuccessd(int number);
+/// "MySignInSuccessd": the player signed in to the leaderboard; the host gets the number of cleared levels.
+void MySignInSuccessd();
+
+}  // namespace native_entry

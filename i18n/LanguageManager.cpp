@@ -22,10 +22,10 @@ const eLanguageTypeEx kColumnOrder[] = {
 };
 constexpr std::size_t kLanguageCount = sizeof(kColumnOrder) / sizeof(kColumnOrder[0]);
 
-// The fit leaves this much of the box's width free, in design units.
-constexpr float kFitMargin = 6.f;
 // Larger sizes are typing errors in a table, not fonts (design units).
 constexpr double kMaxFontSize = 1000.0;
+// A formatted caption is a short line; longer output is a broken cell.
+constexpr std::size_t kMaxFormatted = 127;
 
 // "zh-Hant-TW" stays simplified: only these exact tags mean the traditional script.
 bool IsTraditionalChineseTag(const std::string& tag) {
@@ -176,4 +176,35 @@ float LanguageManager::FitFontSize(float fontSize, const pf::Size& box, const pf
     float fitted = byWidth < byHeight ? byWidth : byHeight;
     // A box too small for any text would ask for a size no font can be opened at.
     return fitted > 0.f ? fitted : fontSize;
+}
+
+std::string LanguageManager::FormatNumber(const std::string& format, int n) {
+    std::string out;
+    bool done = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char c = format[i + 1];
+            if (c == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (!done && (c == 'd' || c == 'i')) {
+                out += std::to_string(n);
+                done = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    if (out.size() > kMaxFormatted) out.resize(kMaxFormatted);
+    return out;
+}
+
+std::string LanguageManager::LevelCaption(int level) {
+    const std::string format = GetStringByKey(LanguageKey::obj().level_n);
+    if (format.find("%d") == std::string::npos && format.find("%i") == std::string::npos)
+        return format.empty() ? std::to_string(level) : format + " " + std::to_string(level);
+    return FormatNumber(format, level);
 }

@@ -34,16 +34,18 @@ enum eLanguageTypeEx : int {
 // enumeration cannot drift apart.
 // clang-format off
 #define BF_LANGUAGE_KEYS(X) \
-    X(play) X(select_level) X(hard_level) X(level) X(aim_mark) X(prop) X(set) X(sound_on) \
+    X(play) X(select_level) X(hard_level) X(level) X(level_n) X(aim_mark) X(prop) X(set) X(sound_on) \
     X(sound_off) X(facebook) X(share) X(contact) X(rate) X(rank) X(shake_on) X(shake_off) X(daily) \
     X(day_n) X(claim) X(claim_double) X(gift) X(novice_gift) X(fail) X(skip) X(notice) X(exit_game) \
     X(yes) X(no) X(buy) X(pause) X(select_prop) X(rate_mark) X(rate_mark_click) X(later) X(relive) \
-    X(aim) X(gem) X(ball) X(shop) X(turntable) X(again) X(free) X(free_mark) X(more) X(select) \
-    X(select_active) X(guide_buttom) X(guide_top) X(game_name) X(language) X(prop_add_3) \
+    X(aim) X(gem) X(ball) X(shop) X(turntable) X(spin) X(again) X(free) X(free_mark) X(more) X(select) \
+    X(select_active) X(guide_buttom) X(guide_top) X(game_name) X(language) X(language_english) \
+    X(language_china) X(language_china2) X(language_french) X(language_italian) X(language_german) \
+    X(language_spanish) X(language_russian) X(language_korean) X(language_japanese) X(prop_add_3) \
     X(prop_split_3) X(prop_control_add) X(prop_infinite_life) X(prop_fire_ball) X(prop_life) \
     X(prop_protect) X(prop_add_3_mark) X(prop_split_3_mark) X(prop_control_add_mark) \
     X(prop_infinite_life_mark) X(prop_fire_ball_mark) X(prop_life_mark) X(prop_protect_mark) X(help) \
-    X(hot) X(no_video)
+    X(hot) X(no_video) X(relive_title) X(relive_tip)
 // clang-format on
 
 /// The text keys; callers name a key by its member, never by a literal.
@@ -83,8 +85,10 @@ public:
     static std::string GetFontSizeByKey(std::string key);
 
     /// Applies the text of key (or text, when not empty), its font and size to
-    /// textWidget, then fits the font to the widget's box. clearText keeps only
-    /// the font and size. A null widget is ignored.
+    /// textWidget, then fits the font to the widget's box, never below kMinFontSize:
+    /// a fixed box too narrow for one line at that size takes the text on two or more
+    /// lines when it is tall enough. clearText keeps only the font and size. A null
+    /// widget is ignored.
     static void SetLocalText(pf::Text* textWidget, std::string key, std::string text = std::string(),
                              bool clearText = false);
 
@@ -92,10 +96,31 @@ public:
     /// for an empty cell or one holding only "\r" or "\n", else the cell's leading number;
     /// a cell whose number is no usable size (below 1 or above 1000) also keeps widgetSize.
     static int FontSizeFromCell(const std::string& sizeText, float widgetSize);
+    /// The smallest size (design units of the 720-wide design) a fitted text is drawn at:
+    /// about 3 mm of glyph on a phone, the least a player reads at a glance.
+    static constexpr float kMinFontSize = 18.f;
+    /// Width (design units) a fitted text leaves free in its box.
+    static constexpr float kFitMargin = 6.f;
+
     /// The font size (design units) at which a text measured as textSize at fontSize fills
     /// box less 6 units of width without passing its height (design units).
     /// An empty measurement keeps fontSize.
     static float FitFontSize(float fontSize, const pf::Size& box, const pf::Size& textSize);
+    /// The size for a text that one line of box cannot hold at kMinFontSize: the largest
+    /// size from kMinFontSize up to maxSize at which the text, wrapped at the box's width
+    /// as a text widget wraps it, leaves 6 units of that width free and fits the box's
+    /// height. kMinFontSize when even that size does not fit: the layout must then give
+    /// the text a wider box (design units).
+    static float FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
+                                    float maxSize);
+
+    /// A table format with its first "%d" (or "%i") filled in with n. "%%" is a percent
+    /// sign and any other "%" stays as it is: a translated cell is data and never
+    /// reaches printf. The result is cut at 127 bytes.
+    static std::string FormatNumber(const std::string& format, int n);
+    /// The caption of level n in the current language: the "level_n" format filled in
+    /// ("Level 12", "第12关"); a format without its number gets it after a space.
+    static std::string LevelCaption(int level);
 
     /// Reads the three tables again and rebuilds the column map from the text
     /// table's header (first use, and tests that swap the asset roots).

@@ -1,9 +1,36 @@
 // The widget side of the language manager: the only part that needs the UI toolkit.
 #include "i18n/LanguageManager.h"
+
+#include <algorithm>
+
+#include "platform/render/Fonts.h"
 #include "platform/ui/Text.h"
 
 namespace {
 const char* const kFontFolder = "Font/";
+// Halvings between kMinFontSize and the largest size: well under a tenth of a unit.
+constexpr int kWrapSearchSteps = 12;
+// Rounds of stepping a fitted size down to what its whole-pixel glyphs allow, and the step's nudge.
+constexpr int kSettleSteps = 4;
+constexpr float kSettleNudge = 0.05f;
+}  // namespace
+
+float LanguageManager::FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
+                                          float maxSize) {
+    auto fits = [&](float size) {
+        const pf::Size need = pf::measureText(font, size, text, box.width);
+        return need.width > 0.f && need.width <= box.width - kFitMargin && need.height <= box.height;
+    };
+    if (text.empty() || box.width <= kFitMargin || !fits(kMinFontSize)) return kMinFontSize;
+    if (maxSize <= kMinFontSize || fits(maxSize)) return maxSize > kMinFontSize ? maxSize : kMinFontSize;
+    // Line breaks move as the size grows, so the fit is not strictly monotone; the
+    // search keeps a size that was measured to fit.
+    float lo = kMinFontSize, hi = maxSize;
+    for (int i = 0; i < kWrapSearchSteps; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 void LanguageManager::SetLocalText(pf::Text* textWidget, std::string key, std::string text, bool clearText) {
@@ -18,7 +45,24 @@ void LanguageManager::SetLocalText(pf::Text* textWidget, std::string key, std::s
     textWidget->setFontName(fontName);
     textWidget->setFontSize(static_cast<float>(size));
 
-    pf::Size box = textWidget->getContentSize();
-    pf::Size needed = textWidget->getAutoRenderSize();
-    textWidget->setFontSize(FitFontSize(static_cast<float>(size), box, needed));
+    const pf::Size box = textWidget->getContentSize();
+    const pf::Size needed = textWidget->getAutoRenderSize();
+    float fitted = FitFontSize(static_cast<float>(size), box, needed);
+    const bool fixedBox = !textWidget->isIgnoreContentAdaptWithSize();
+    if (!text.empty() && fitted < kMinFontSize) {
+        // Shrinking further would make it unreadable: a fixed box takes it on more
+        // lines if it is tall enough; a text sized to itself just keeps the minimum.
+        const float oneLineByHeight = needed.height > 0.f ? size * box.height / needed.height : kMinFontSize;
+        fitted = fixedBox ? FitWrappedFontSize(fontName, text, box, oneLineByHeight) : kMinFontSize;
+    } else if (!text.empty() && fixedBox && fitted > kMinFontSize) {
+        // Glyph metrics are whole pixels and do not scale exactly: a size scaled to fill
+        // the box may come out a pixel taller. Step down until the drawn text fits.
+        for (int i = 0; i < kSettleSteps; ++i) {
+            const pf::Size drawn = pf::measureText(fontName, fitted, text, box.width);
+            const float over = std::max(drawn.height / box.height, drawn.width / (box.width - kFitMargin));
+            if (over <= 1.f || fitted <= kMinFontSize) break;
+            fitted = std::max(kMinFontSize, fitted / over - kSettleNudge);
+        }
+    }
+    textWidget->setFontSize(fitted);
 }

@@ -10,8 +10,10 @@
 #include "game/GamePlayTest.h"
 #include "host/EventManager.h"
 #include "host/KeshAdSDK.h"
+#include "host/PackTable.h"
 #include "i18n/LanguageManager.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Director.h"
 #include "platform/core/Random.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/BitmapText.h"
@@ -19,6 +21,9 @@
 #include "platform/ui/Text.h"
 #include "host/HostConfig.h"
 #include "scenes/SelectLevel.h"
+#include "ui/DailyDlg.h"
+#include "ui/RewardDlg.h"
+#include "ui/StoreDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -27,26 +32,26 @@ namespace {
 const char* const kTokenVideoOffer = host_config::HomeVideoOfferToken();
 const char* const kTokenVideoGranted = host_config::HomeVideoGrantedToken();
 const char* const kTokenTurntable = host_config::HomeTurntableToken();
-const char* const kTokenGiftBought = host_config::NoviceGiftBoughtToken();
 const char* const kTokenFirstHome = host_config::FirstHomeToken();
 
 constexpr int kHomeVideoGap = 1801;  // seconds: more than half an hour between home videos
 constexpr float kRedDotCheck = 1.f;  // seconds between red-dot checks
-constexpr int kNoviceGiftGold = 400;
+constexpr float kDoubleRewardDelay = 0.2f;  // seconds after the double claim's video
 
 const char* const kSideButtons[] = {"BtnGift", "BtnDayReward", "BtnTurntable", "BtnGiftVideo"};
 
 bool IsVideoReady() { return EventManager::_obj().IsVideoReady(); }
 
 // Host answers hold the scene weakly: they may come after it was replaced.
-// What was paid or earned is then still credited; only the scene's show is skipped.
+// What was earned is then still credited by orphaned (a purchase needs none: the
+// event manager credits it); only the scene's show is skipped.
 void Request(eEventType event, const std::weak_ptr<pf::Node>& self, void (HelloWorld::*granted)(),
              void (*orphaned)()) {
     EventManager::_obj().EventTrigger(event, [self, granted, orphaned](eEventType, bool ok) {
         if (!ok) return;
         if (auto s = std::static_pointer_cast<HelloWorld>(self.lock()))
             ((*s).*granted)();
-        else
+        else if (orphaned)
             orphaned();
     });
 }
@@ -60,21 +65,7 @@ int GrantHomeVideo() {
     return HelloWorld::DrawHomeVideoGold(gold);
 }
 
-// The data half of the novice gift, but for its 400 gold.
-void GrantNoviceGift() {
-    DataManager* dm = DataManager::GetInstance();
-    KeshAdSDK::setAdjustEvent(kTokenGiftBought);
-    dm->SetBuyNoviceGift(true);
-    for (eItemType item :
-         {ITEM_PROP_ADD3, ITEM_PROP_SPLIT, ITEM_PROP_CONTROL_ADD, ITEM_PROP_FIRE_BALL, ITEM_PROP_INFINITE_LIFE})
-        dm->UpdatePropCt(item, 5);
-}
-
 void HomeVideoOrphaned() { DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, GrantHomeVideo()); }
-void NoviceGiftOrphaned() {
-    GrantNoviceGift();
-    DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, kNoviceGiftGold);
-}
 
 }  // namespace
 
@@ -170,7 +161,7 @@ void HelloWorld::HideRedDot(pf::Node* button) {
 
 void HelloWorld::ShowUI(eUIType type, bool animate) {
     std::weak_ptr<pf::Node> self = weak_from_this();
-    // A kind without a dialog class yet opens nothing; the scene stays as it was.
+    // A kind that is open already opens nothing; the scene stays as it was.
     UIManager::GetInstance()->ShowUI(this, type, animate, [self](int code) {
         if (auto s = std::static_pointer_cast<HelloWorld>(self.lock())) s->CallBackPopUI(code);
     });
@@ -204,7 +195,9 @@ void HelloWorld::BtnClick(pf::Widget* button) {
     } else if (name == "BtnBall") {
         HideRedDot(button);
         ShowUI(UI_STORE, false);
-        // Switching the open store to its ball page comes with the store dialog.
+        // Also when the store was open already: it turns to its ball page.
+        if (auto* store = dynamic_cast<StoreDlg*>(UIManager::GetInstance()->GetUINode(UI_STORE)))
+            store->SwitchTab(SHOP_TAB_BALL);
     } else if (name == "BtnGift") {
         ShowUI(UI_NOVICE_GIFT, true);
     } else if (name == "BtnDayReward") {
@@ -264,8 +257,11 @@ void HelloWorld::CallBackPopUI(int code) {
             ui->HideUI(UI_DAILY, true);
             break;
         case 77:
+            ShowDailyReward(DailyDlg::GetPropType(), 1);
+            ui->HideUI(UI_DAILY, false);
+            break;
         case 78:
-            // The claim and its reward dialog come with the daily reward dialog.
+            ClaimDailyDouble();
             ui->HideUI(UI_DAILY, false);
             break;
         case 79:
@@ -273,7 +269,7 @@ void HelloWorld::CallBackPopUI(int code) {
             break;
         case 80:
             // The dialog stays open until the purchase is confirmed.
-            Request(EVENT_NOVICE_GIFT, weak_from_this(), &HelloWorld::NoviceGiftBought, &NoviceGiftOrphaned);
+            Request(EVENT_NOVICE_GIFT, weak_from_this(), &HelloWorld::NoviceGiftBought, nullptr);
             break;
         case 92:
         case 93:
@@ -286,6 +282,41 @@ void HelloWorld::CallBackPopUI(int code) {
             SceneBase::CallBackPopUI(code);
             break;
     }
+}
+
+void HelloWorld::ShowDailyReward(std::pair<int, int> reward, int multiplier) {
+    auto* dlg = dynamic_cast<RewardDlg*>(UIManager::GetInstance()->ShowUI(
+        this, UI_REWARD, false, [self = weak_from_this()](int code) {
+            if (auto s = std::static_pointer_cast<HelloWorld>(self.lock())) s->CallBackPopUI(code);
+        }));
+    if (!dlg) return;
+    dlg->SetPropType(reward, multiplier);
+    // The doubled reward has been paid for with the video: no second double offer.
+    if (multiplier > 1) dlg->SetShowDouble(false);
+    dlg->ClaimNotice(multiplier);
+}
+
+void HelloWorld::ClaimDailyDouble() {
+    std::weak_ptr<pf::Node> self = weak_from_this();
+    EventManager::_obj().EventTrigger(EVENT_VIDEO, [self](eEventType, bool ok) {
+        if (!ok) return;
+        const std::pair<int, int> reward = DailyDlg::GetPropType();
+        // On the director's clock, not the scene's: the paid-for claim must
+        // count even if the scene is left during the delay.
+        pf::Director::getInstance().getScheduler().schedule(
+            [self, reward](float) {
+                if (auto s = std::static_pointer_cast<HelloWorld>(self.lock())) {
+                    s->ShowDailyReward(reward, 2);
+                    s->UpdateGold();
+                    return;
+                }
+                RewardDlg::RecordDailyClaim();
+                if (reward.first != 0)
+                    DataManager::GetInstance()->UpdatePropCt(static_cast<eItemType>(reward.first),
+                                                             2 * reward.second);
+            },
+            nullptr, 0.f, 0, kDoubleRewardDelay, "DailyDoubleReward");
+    });
 }
 
 void HelloWorld::UpdateLanguage() {
@@ -310,10 +341,10 @@ void HelloWorld::HomeVideoReward() {
 }
 
 void HelloWorld::NoviceGiftBought() {
+    // The event manager has credited the gift from its pack table; this shows it.
     if (pf::Node* gift = m_pRoot ? m_pRoot->getChildByName("BtnGift") : nullptr) gift->setVisible(false);
-    GrantNoviceGift();
     UpdatePropCt();
     UpdateListBtn();
-    GoldSplash(kNoviceGiftGold, nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr);
+    GoldSplash(pack_table::GoldOf(EVENT_NOVICE_GIFT), nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr, false);
     UIManager::GetInstance()->HideUI(UI_NOVICE_GIFT, false);
 }

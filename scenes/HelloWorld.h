@@ -31,6 +31,10 @@ public:
     void HomeVideoReward();
     /// The novice gift bought: five of each prop, 400 gold, and the offer gone for good.
     void NoviceGiftBought();
+    /// The daily reward dialog over the scene with reward x multiplier, the claim recorded.
+    void ShowDailyReward(std::pair<int, int> reward, int multiplier);
+    /// The double daily claim: a video, then the reward dialog with twice the day's reward.
+    void ClaimDailyDouble();
     /// The home video's amount for a player holding gold: one of twelve candidates,
     /// the low ones weighted double above 299 gold, the high ones otherwise.
     static int DrawHomeVideoGold(int gold);

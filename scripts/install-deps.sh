@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its tools need.
+# Installs every Debian package the game, its tests and its tools need; with
+# --fuzz also clang and its libFuzzer runtime (scripts/fuzz.sh).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 packages=(
@@ -7,9 +8,13 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libchipmunk-dev rapidjson-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
+  default-jdk-headless
   fonts-dejavu-core fonts-droid-fallback
   lame
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -28,6 +28,9 @@ public:
     static int UnitPrice(int kind);
     /// The price of the current offer, in gold.
     int GetPrice() const { return m_nPrice; }
+    /// The prop offered and the pieces of it.
+    eItemType GetProp() const { return m_eProp; }
+    int GetCount() const { return m_nCount; }
 
 private:
     void OpenStore();

@@ -30,28 +30,7 @@ std::pair<int, int> DailyDlg::GetPropType() {
 }
 
 std::string DailyDlg::FormatDay(const std::string& format, int day) {
-    // Done by hand: a translated cell is data, and a stray "%s" must not reach printf.
-    std::string out;
-    bool done = false;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            const char c = format[i + 1];
-            if (c == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (!done && (c == 'd' || c == 'i')) {
-                out += std::to_string(day);
-                done = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    if (out.size() > 127) out.resize(127);
-    return out;
+    return LanguageManager::FormatNumber(format, day);
 }
 
 bool DailyDlg::init() {

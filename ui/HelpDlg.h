@@ -1,6 +1,6 @@
 #pragma once
 // Explains the seven props: each panel's name and one-line description in the
-// current language; the pictures come with the layout.
+// current language; the pictures are part of the layout.
 #include <memory>
 
 #include "ui/PopDlgBase.h"

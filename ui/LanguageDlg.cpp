@@ -49,6 +49,12 @@ void LanguageDlg::UpdateActiveLanguage() {
 void LanguageDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByName("title")), "language");
+    // Each language by its own name, the same in every language: "btn_german" shows "language_german".
+    for (const LanguageButton& entry : kButtons) {
+        const std::string name = entry.name;
+        LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath(name + "/Text")),
+                                      "language_" + name.substr(name.find('_') + 1));
+    }
 }
 
 void LanguageDlg::BtnClick(pf::Widget* button) {

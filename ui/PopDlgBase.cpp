@@ -64,7 +64,10 @@ void PopDlgBase::SetContentRoot(const std::shared_ptr<pf::Node>& root) {
 bool PopDlgBase::AddCsb(const std::string& path) {
     pf::LayoutReport report = pf::LayoutLoader::loadWithReport(path);
     std::shared_ptr<pf::Node> root = report.root ? report.root : pf::Node::create();
-    pf::LayoutLoader::relayout(*root, g_szScreen);
+    // Laid out at its own size and centred below: a dialog drawn for the 720 × 1280
+    // design sits in the middle of a taller or wider screen, not at its bottom-left.
+    const pf::Size designed = root->getContentSize();
+    pf::LayoutLoader::relayout(*root, designed.width > 0.f && designed.height > 0.f ? designed : g_szScreen);
     // Shown at the centre and scaled about it by the pop animations.
     root->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
     root->setPosition(m_v2Center);

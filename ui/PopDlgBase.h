@@ -40,9 +40,10 @@ public:
     /// Sets every text of the dialog through the LanguageManager; the base has none.
     virtual void UpdateLanguage() {}
 
-    /// Loads the layout at path (under "res/csb/") as the content root, laid out
-    /// for the screen and centred on its anchor; a layout that cannot be read
-    /// gives an empty content root. False when there was no usable file.
+    /// Loads the layout at path (under "res/csb/") as the content root, laid out at
+    /// its own size (the screen's when it has none) and centred on the screen; a
+    /// layout that cannot be read gives an empty content root. False when there was
+    /// no usable file.
     virtual bool AddCsb(const std::string& path);
 
     /// Plays the staggered, wobbling entrance on the nodes: starts 0.1 s after the

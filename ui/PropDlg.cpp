@@ -21,6 +21,7 @@ constexpr int kCodeBought = 73;
 constexpr int kBuyPieces = 3;
 constexpr uint8_t kDimOpacity = 230;  // darker than other dialogs: the preview must stand out
 constexpr char kLayout[] = "res/csb/prop.csb";
+constexpr float kPreviewSide = 530.f;  // design units, the preview area of a layout without a Preview box
 
 }  // namespace
 
@@ -77,17 +78,28 @@ void PropDlg::UpdateProp(bool first) {
 
 void PropDlg::UpdateLanguage() {
     if (!m_pRoot) return;
-    const std::string title = LanguageManager::GetStringByKey("level") + " " +
-                              to_stringEx(DataManager::GetInstance()->GetCurLevel());
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text")), "level", title);
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text")), "level_n",
+                                  LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByName("Mark")), "select_prop");
 }
 
 tagPreviewLayout PropDlg::GetPreviewLayout() const {
     tagPreviewLayout layout;
     layout.pNode = m_pRoot ? m_pRoot->getChildByName("bg") : nullptr;
-    layout.v2Pos = pf::Vec2(326.5f, 430.f);
-    layout.szSize = pf::Size(530.f, 530.f);
+    layout.szSize = pf::Size(kPreviewSide, kPreviewSide);
+    if (!layout.pNode) return layout;
+    // The layout marks the area with a box in bg ("bg/Preview"), so the preview
+    // follows the panel's picture; without one it takes the middle of the panel.
+    const pf::Node* box = layout.pNode->getChildByName("Preview");
+    if (box) {
+        const pf::Size& s = box->getContentSize();
+        const pf::Vec2& a = box->getAnchorPoint();
+        layout.v2Pos = box->getPosition() + pf::Vec2((0.5f - a.x) * s.width, (0.5f - a.y) * s.height);
+        layout.szSize = s;
+    } else {
+        const pf::Size& s = layout.pNode->getContentSize();
+        layout.v2Pos = pf::Vec2(s.width / 2.f, s.height / 2.f);
+    }
     return layout;
 }
 

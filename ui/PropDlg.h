@@ -33,7 +33,8 @@ public:
     void UpdateLanguage() override;
     /// A copy of the props and whether each is chosen, in slot order.
     std::vector<std::pair<eItemType, bool>> GetProps() const { return m_vProps; }
-    /// The preview area: "bg", at (326.5, 430), 530 x 530 design units.
+    /// The preview area in "bg": the centre and size of the layout's "bg/Preview" box
+    /// (design units), or 530 x 530 in the middle of bg without one.
     tagPreviewLayout GetPreviewLayout() const;
     /// "BtnClose" reports 70; "BtnContinue" takes the chosen props from stock and
     /// reports 71; a slot toggles its prop or offers to buy it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/Helpers.h"
 #include "data/DataManager.h"
 #include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
@@ -78,6 +79,9 @@ void ReliveDlg::UpdateLanguage() {
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnRelive/Text")),
                                   "relive");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "skip");
+    // What the ring counts down to and what the video gives, before it runs out.
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Title")), "relive_title");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Tip")), "relive_tip");
 }
 
 void ReliveDlg::BtnClick(pf::Widget* button) {
@@ -91,7 +95,7 @@ void ReliveDlg::BtnClick(pf::Widget* button) {
         pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
         const std::string key = ReliveCountKey(DataManager::GetLocationDate());
         const int n = store.getIntegerForKey(key, 0);
-        store.setIntegerForKey(key, n + 1);
+        store.setIntegerForKey(key, AddClamped(n, 1));
         KeshAdSDK::setAdjustEvent(host_config::ReliveOrdinalToken(std::min(n, 4)));
         BtnClickCB(kCodeRelive);
     }

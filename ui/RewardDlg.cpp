@@ -73,6 +73,10 @@ void RewardDlg::SetShowDouble(bool show) {
 }
 
 void RewardDlg::ClaimNotice(int /*unused*/) {
+    RecordDailyClaim();
+}
+
+void RewardDlg::RecordDailyClaim() {
     DataManager& dm = *DataManager::GetInstance();
     dm.SetLastDayRewardDate(DataManager::GetTodayDate());
     const int n = dm.GetClaimDayRewardCt();

@@ -30,6 +30,8 @@ public:
     void SetShowDouble(bool show);
     /// Records a daily-reward claim: today's date and the claim count.
     void ClaimNotice(int unused);
+    /// What ClaimNotice records, also for a claim whose dialog never opened.
+    static void RecordDailyClaim();
 
     eItemType GetKind() const { return m_eKind; }
     int GetPieces() const { return m_nPieces; }

@@ -13,6 +13,7 @@
 #include "host/EventManager.h"
 #include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
+#include "host/PackTable.h"
 #include "i18n/LanguageManager.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Director.h"
@@ -36,7 +37,6 @@ constexpr float kBallPageCut = 350.f;  // design units the ball page is shorter 
 constexpr float kRowHeight = 128.f;
 constexpr float kRowGap = 30.f;
 constexpr float kSkinDelay = 0.2f;  // seconds
-constexpr int kPackGold[6] = {200, 500, 1330, 2850, 7700, 20000};
 
 const char* PackRow(int i) {
     static const char* const kRows[6] = {"BtnGemFromMoney1", "BtnGemFromMoney2", "BtnGemFromMoney3",
@@ -141,6 +141,8 @@ void StoreDlg::UpdateListBtn() {
     if (gem && gem->isVisible()) rows.push_back(gem);
     for (int i = 0; i < 6; ++i)
         if (pf::Node* row = page->getChildByName(PackRow(i))) rows.push_back(row);
+    // The aim line's row follows the packs: laid out apart, it lay over the last one.
+    if (pf::Node* aim = page->getChildByName("BtnAim"); aim && aim->isVisible()) rows.push_back(aim);
 
     const float k = static_cast<float>(rows.size());
     const float height = std::max(kRowHeight * k + kRowGap * (k + 1.f), page->getContentSize().height);
@@ -216,16 +218,29 @@ void StoreDlg::touchEvent(pf::Widget* sender, pf::Widget::TouchEventType type) {
 }
 
 void StoreDlg::CreditGold(int amount, pf::Node* row) {
+    FlyGold(amount, row, true);
+}
+
+void StoreDlg::ShowCredited(int amount, pf::Node* row) {
+    FlyGold(amount, row, false);
+}
+
+void StoreDlg::FlyGold(int amount, pf::Node* row, bool credit) {
     auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene());
     if (!scene) {
-        DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
+        if (credit) DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
+        UpdateGold();
         return;
     }
     pf::Node* title = row ? row->getChildByName("Title") : nullptr;
     const pf::Vec2 from = title && title->getParent()
                               ? title->getParent()->convertToWorldSpace(title->getPosition())
                               : pf::Vec2(FLT_MAX, FLT_MAX);
-    scene->GoldSplash(amount, m_pGoldText, from, nullptr);
+    // The coins carry whole shares of the amount; the counter ends on the exact gold.
+    std::weak_ptr<StoreDlg> self = std::static_pointer_cast<StoreDlg>(getSharedPtr());
+    scene->GoldSplash(amount, m_pGoldText, from, [self]() {
+        if (auto dlg = self.lock()) dlg->UpdateGold();
+    }, credit);
 }
 
 void StoreDlg::BtnClick(pf::Widget* button) {
@@ -269,17 +284,13 @@ void StoreDlg::BtnClick(pf::Widget* button) {
     }
     for (int i = 0; i < 6; ++i) {
         if (row != PackRow(i)) continue;
-        EventManager::_obj().EventTrigger(static_cast<eEventType>(EVENT_GOLD_1 + i), [self, i](eEventType,
-                                                                                               bool ok) {
-            if (!ok) return;
-            KeshAdSDK::setAdjustEvent(host_config::StorePackToken(i));
+        // The event manager credits the pack from its table; this only shows it.
+        const eEventType pack = static_cast<eEventType>(EVENT_GOLD_1 + i);
+        EventManager::_obj().EventTrigger(pack, [self, i, pack](eEventType, bool ok) {
             auto dlg = self.lock();
-            if (!dlg) {
-                DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, kPackGold[i]);
-                return;
-            }
-            dlg->CreditGold(
-                kPackGold[i],
+            if (!ok || !dlg) return;
+            dlg->ShowCredited(
+                pack_table::GoldOf(pack),
                 dlg->m_pRoot ? dlg->m_pRoot->getChildByPath(std::string("PageGold/") + PackRow(i)) : nullptr);
             dlg->UpdateListBtn();
             dlg->BtnClickCB(kCodePackFirst + i);

@@ -50,6 +50,9 @@ private:
     // Credits gold with the running scene's coin splash from the row's title,
     // or straight to the store when there is no scene to show it.
     void CreditGold(int amount, pf::Node* row);
+    // The same splash for gold the event manager credited already (a purchase).
+    void ShowCredited(int amount, pf::Node* row);
+    void FlyGold(int amount, pf::Node* row, bool credit);
 
     std::vector<std::pair<eShopBallPrice, int>> m_vecBall;
     eShopTab m_eTab = SHOP_TAB_GOLD;

@@ -72,10 +72,17 @@ void TurntableDlg::ResetData() {
         auto* text = dynamic_cast<pf::Text*>(again->getChildByName("Text"));
         if (ready)
             LanguageManager::SetLocalText(text, "free");
-        else if (text)
-            text->setString(DataManager::FormatTimer(m_fCooldown - elapsed));
+        else
+            ShowCountdown(text, m_fCooldown - elapsed);
     }
     if (pf::Node* close = m_pRoot->getChildByName("BtnClose")) close->setVisible(true);
+}
+
+void TurntableDlg::ShowCountdown(pf::Text* text, float seconds) {
+    const std::string shown = DataManager::FormatTimer(seconds);
+    if (!text || text->getString() == shown) return;  // a new text once a second, not every frame
+    // Fitted like the caption it stands in for: a size chosen for "Free" wrapped "19:58".
+    LanguageManager::SetLocalText(text, "free", shown);
 }
 
 void TurntableDlg::update(float dt) {
@@ -86,8 +93,7 @@ void TurntableDlg::update(float dt) {
         if (auto* again = m_pRoot->getChildByName<pf::Widget>("BtnAgain")) {
             again->setVisible(true);
             again->setTouchEnabled(false);
-            if (auto* text = dynamic_cast<pf::Text*>(again->getChildByName("Text")))
-                text->setString(DataManager::FormatTimer(m_fCooldown - elapsed));
+            ShowCountdown(dynamic_cast<pf::Text*>(again->getChildByName("Text")), m_fCooldown - elapsed);
         }
     }
     if (!m_bSpinning || !m_pWheel) return;
@@ -148,6 +154,7 @@ void TurntableDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Logo/Text")), "turntable");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnAgain/Text")), "free");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnFree/Text")), "spin");
 }
 
 void TurntableDlg::BtnClick(pf::Widget* button) {

@@ -7,6 +7,10 @@
 
 #include "ui/PopDlgBase.h"
 
+namespace pf {
+class Text;
+}  // namespace pf
+
 /// One segment of the wheel.
 struct tagTurntableItem {
     int type = 0;  ///< eItemType
@@ -43,6 +47,8 @@ public:
 private:
     void StartSpin();
     void StopSpin();
+    /// The video spin's countdown on its button, fitted to the caption's box.
+    void ShowCountdown(pf::Text* text, float seconds);
 
     pf::Node* m_pWheel = nullptr;  // owned by the layout's tree
     bool m_bSpinning = false;

@@ -38,8 +38,6 @@ std::shared_ptr<PopDlgBase> UIManager::CreateDialog(eUIType type) {
     auto custom = m_mapFactory.find(type);
     if (custom != m_mapFactory.end()) return custom->second();
     switch (type) {
-        // The dialog classes come with the round, shop and settings dialogs;
-        // until a kind's class is built, ShowUI of that kind shows nothing.
         case UI_WIN:
             return WinDlg::createLayer();
         case UI_LOSE:
@@ -128,6 +126,11 @@ PopDlgBase* UIManager::ShowUI(pf::Node* parent, eUIType type, bool animate,
 
 bool UIManager::GetUI(eUIType type) {
     return FindType(type) != m_mapUI.end();
+}
+
+bool UIManager::AnyUI() {
+    DropDead();
+    return !m_mapUI.empty();
 }
 
 pf::Node* UIManager::GetUINode(eUIType type) {

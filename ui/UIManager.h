@@ -29,6 +29,8 @@ public:
     PopDlgBase* ShowUI(pf::Node* parent, eUIType type, bool animate, std::function<void(int)> callback);
     /// Whether a dialog of that kind is registered.
     bool GetUI(eUIType type);
+    /// Whether any dialog is open.
+    bool AnyUI();
     /// The registered dialog of that kind, or null.
     pf::Node* GetUINode(eUIType type);
     /// Hides a registered dialog; while it is still animating it stays open and registered.

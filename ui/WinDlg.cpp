@@ -60,15 +60,9 @@ bool WinDlg::init() {
     }
 
     if (level <= 10) return true;
-    tagRewardCfg* cfg = dm.GetRewardCfg();
-    const double now = static_cast<double>(DataManager::GetTimestamps());
-    if (cfg && dm.GetFreeSkinDlgCt() <= cfg->nSkinDayMax &&
-        now - cfg->fRewardSkinTmLast >= cfg->fSkinInterval &&
-        now - cfg->fRewardAllTmLast >= cfg->fAllInterval && IsVideoReady()) {
+    if (dm.IsRewardOfferAllowed(REWARD_SKIN) && IsVideoReady()) {
         m_bFreeSkin = true;
-        dm.UpdateFreeSkinDlgCt(1);
-        dm.UpdateRewardSkinLastTm(true);
-        dm.UpdateRewardAllLastTm(true);
+        dm.MarkRewardOffered(REWARD_SKIN);
     }
     return true;
 }
@@ -145,9 +139,8 @@ void WinDlg::ShowFollowUp() {
 void WinDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text"));
-    const std::string text = LanguageManager::GetStringByKey("level") + " " +
-                             to_stringEx(DataManager::GetInstance()->GetCurLevel());
-    LanguageManager::SetLocalText(title, "level", text);
+    LanguageManager::SetLocalText(title, "level_n",
+                                  LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
 }
 
 void WinDlg::BtnClick(pf::Widget* button) {

@@ -1,6 +1,7 @@
-// The level map scrolled upward at a steady 24 units a frame, with 30,000
-// levels against the shipped 300 in the same run. The "ratio" counter is the
-// big map's frame time over the small one's: the pool keeps it near 1.
+// The level map scrolled upward at a steady 24 units a frame, with the
+// largest pack the game takes (10,000 levels) against the shipped 300 in the
+// same run. The "ratio" counter is the big map's frame time over the small
+// one's: the pool keeps it near 1.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kSteps = 200;        // frames per sweep
+constexpr int kBigMap = 10000;     // a pack of more levels is refused as a broken configuration
 constexpr float kPerFrame = 24.f;  // design units the list moves each frame
 
 // Seconds per frame of a full sweep over a map of levels (0: the shipped catalogue).
@@ -37,7 +39,9 @@ double SweepSeconds(int levels, int sweeps) {
         SwitchScene(SelectLevel::create());
         d.step(2);
         auto* map = dynamic_cast<SelectLevel*>(d.scene());
-        if (!map || !map->GetScrollView()) return 0.0;
+        if (!map || !map->GetScrollView() || DataManager::GetInstance()->GetMaxLevel(MODE_CURRENT, -1) !=
+                                                    (levels > 0 ? levels : 300))
+            return -1.0;
         pf::ScrollView* sv = map->GetScrollView();
         sv->jumpToBottom();
         const auto t0 = std::chrono::steady_clock::now();
@@ -56,15 +60,31 @@ double SweepSeconds(int levels, int sweeps) {
 
 void BM_LevelMapSweep(benchmark::State& state) {
     double big = 0.0, small = 0.0;
+    int turn = 0;
     for (auto _ : state) {
-        small = SweepSeconds(0, 2);
-        big = SweepSeconds(30000, 2);
-        state.SetIterationTime(big);
+        // Each map goes first every other time, so neither gets the warmer start.
+        double s = 0.0, b = 0.0;
+        if (turn++ % 2 == 0) {
+            s = SweepSeconds(0, 20);
+            b = SweepSeconds(kBigMap, 20);
+        } else {
+            b = SweepSeconds(kBigMap, 20);
+            s = SweepSeconds(0, 20);
+        }
+        if (s <= 0.0 || b <= 0.0) {
+            state.SkipWithError("the level map did not open with the levels asked for");
+            return;
+        }
+        small += s;
+        big += b;
+        state.SetIterationTime(b);
     }
-    state.counters["frame_us"] = big * 1e6;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = big / n * 1e6;
+    state.counters["small_frame_us"] = small / n * 1e6;
     state.counters["ratio"] = small > 0.0 ? big / small : 0.0;
 }
-BENCHMARK(BM_LevelMapSweep)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelMapSweep)->UseManualTime()->Iterations(6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,20 +1,42 @@
-// One frame of the game's physics (UpdatePhyWorld at 1/60 s) with 800 and with
-// 50 balls flying under a 10 × 10 level of grey bricks, so the field never
-// changes. In the same run the same space is stepped by cpHastySpaceStep alone,
-// the same number of sub-steps, with the library's do-nothing contact
-// functions in place of the game's. The "ratio" counter is the frame's time
-// over that raw step's: what the contact rules, the direction correction, the
-// collision sound and the removal pass cost on top of the physics itself.
-// The space runs on one thread, as on one core of a phone.
+// The game's physics against stock Chipmunk, in one run.
+//
+// BM_PhysicsFrame/800 and /50: one frame of the game's physics
+// (UpdatePhyWorld at 1/60 s: the removal pass and two steps on the field's
+// index) with 800 or 50 balls flying under a 10 × 10 level of grey bricks, so
+// the field never changes. Each iteration also steps the same space the way
+// the game did before, as the reference: the same removal pass and contact
+// functions, cpHastySpaceStep, and Chipmunk's spatial hash sized for 8000
+// shapes for the moving shapes. "ratio" is the game's frame over that one.
+//
+// BM_GameFrame/800: a whole frame of the running game without drawing (the
+// director's actions, timers and the game's update: physics, contact rules,
+// removal, props, time bar), while bricks break every frame (they are put back
+// between frames), a ball is lost every frame and props fall. "frame_ms" is the
+// frame's time; "ratio" is the frame over its physics part (UpdatePhyWorld
+// alone, measured in the same iterations), what the rest of the frame adds.
+//
+// BM_EffectsCost/800/draw: what the brick-break and ball-lost effects add to
+// BM_GameFrame's frame, where so many bricks break and balls go that the
+// effects run at their cap all the time. The same field is played in turns
+// with the shipped particle files and with both files switched off
+// ("enabled": false), turn about, kPhase frames a turn after a warm-up that
+// lets the last turn's effects run out. "ratio" is the frame with effects over the frame
+// without; draw 1 also draws every frame offscreen, as the window would.
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
 
+#include "game/FieldIndex.h"
+#include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
+#include "game/ItemFilters.h"
 #include "platform/render/PhysicsSprite.h"
 #include "tests/support/Driver.h"
 #include "tests/support/LevelFiles.h"
@@ -22,83 +44,276 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+constexpr cpBitmask kSwarm = item_filter::kBallCat | item_filter::kFireBallCat;
+using Clock = std::chrono::steady_clock;
 
-cpBool RawBegin(cpArbiter*, cpSpace*, cpDataPointer) {
-    return cpTrue;
-}
-void RawSeparate(cpArbiter*, cpSpace*, cpDataPointer) {}
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-std::string GreyLevel() {
+// A grid of grey bricks over the balls; with breakable, its lowest row breaks,
+// and one brick walled in at the top keeps the round from being won.
+std::string Level(bool breakable) {
     std::vector<std::string> items;
-    for (int r = 0; r < 10; ++r)
-        for (const std::string& b : test::GreyFloor(10, r)) items.push_back(b);
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            const bool breaks = breakable && (r == 0 || (r == 9 && c == 0));
+            items.push_back(test::Brick(c, r, breaks ? ITEM_BRICK : ITEM_GRAY_BRICK, 1 + c % 7));
+        }
+    }
     return test::LevelJson(10, 10, items);
+}
+
+// A shipped particle file as it stands, or with its effect switched off; empty if unreadable.
+std::string ParticleFile(const std::string& name, bool enabled) {
+    std::ifstream in(std::string(BF_ASSET_DIR) + "/" + name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string on = "\"enabled\": true";
+    const size_t at = text.find(on);
+    if (at == std::string::npos) return std::string();
+    if (!enabled) text.replace(at, on.size(), "\"enabled\": false");
+    return text;
+}
+
+constexpr const char* kEffectFiles[] = {"plist/brick_break.plist", "plist/ball_lost.plist"};
+
+/// A game scene on a steady field with count balls flying.
+class Field {
+public:
+    /// effects false: the break and lost-ball particle files are switched off.
+    Field(int count, bool breakable, bool effects = true) {
+        files_.writeLevel(1, Level(breakable));
+        if (!effects) {
+            for (const char* name : kEffectFiles) files_.write(name, ParticleFile(name, false));
+        }
+        test::DriverOptions options;
+        options.level = 1;
+        options.extraAssetRoots.push_back(files_.root());
+        driver_ = std::make_unique<test::Driver>(options);
+        game_ = driver_->game();
+        if (!game_) return;
+        GamePlayTest::tagData& d = game_->GetData();
+        cpHastySpaceSetThreads(game_->GetSpace(), 1);
+        // Launched, and the protect border just above the bottom keeps every ball in play.
+        driver_->touchDown(driver_->launchPoint());
+        driver_->touchUp(driver_->launchPoint());
+        d.pProtect->setVisible(true);
+        d.pProtect->setPosition(d.v2Launch.x, d.v2Launch.y - 40.f);
+        radius_ = 0.5f * (d.szBall.width - d.v2Gap.x);
+        for (const GamePlayTest::ItemPtr& b : d.vBrick)
+            if (b->nType == ITEM_BRICK && b->nRow == 0) breakable_.push_back(b);
+        for (int i = 0; i < count; ++i) AddBall(i == 0);
+        for (int i = 0; i < 60; ++i) game_->UpdatePhyWorld(kFrame);  // settle into the steady state
+    }
+
+    GamePlayTest* game() const { return game_; }
+    /// The lowest row's bricks, which the balls break.
+    const std::vector<GamePlayTest::ItemPtr>& breakable() const { return breakable_; }
+    test::Driver& driver() { return *driver_; }
+
+    void AddBall(bool first = false) {
+        GamePlayTest::tagData& d = game_->GetData();
+        std::uniform_real_distribution<float> x(radius_ + 5.f, 720.f - radius_ - 5.f),
+            y(d.v2Launch.y + 10.f + radius_ + 2.f, 340.f - radius_), angle(0.f, 6.2831853f);
+        pf::Vec2 dir;
+        do dir = pf::Vec2(std::cos(angle(rng_)), std::sin(angle(rng_))).getNormalized();
+        while (std::fabs(dir.x) < 0.1f || std::fabs(dir.y) < 0.1f);
+        if (first)
+            driver_->placeBall(0, pf::Vec2(x(rng_), y(rng_)), dir * d.fBallSpeed);
+        else
+            driver_->addBall(pf::Vec2(x(rng_), y(rng_)), dir * d.fBallSpeed);
+    }
+
+private:
+    test::LevelFiles files_;
+    std::unique_ptr<test::Driver> driver_;
+    GamePlayTest* game_ = nullptr;
+    std::vector<GamePlayTest::ItemPtr> breakable_;
+    std::mt19937 rng_{3};
+    float radius_ = 0.f;
+};
+
+/// One frame the way the game stepped before: removal pass, then cpHastySpaceStep.
+void StockFrame(GamePlayTest& game, float dt) {
+    GamePlayTest::tagData& d = game.GetData();
+    d.fRemoveTm += dt;
+    if (d.fRemoveTm >= 0.04f) {
+        d.fRemoveTm = 0.f;
+        game.RemoveBodys();
+    }
+    const int n = static_cast<int>(std::ceil(80.f / (1.f / dt)));
+    for (int i = 0; i < n; ++i) cpHastySpaceStep(game.GetSpace(), dt / static_cast<float>(n));
 }
 
 void BM_PhysicsFrame(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
-    test::LevelFiles files;
-    files.writeLevel(1, GreyLevel());
-    test::DriverOptions options;
-    options.level = 1;
-    options.extraAssetRoots.push_back(files.root());
-    test::Driver driver(options);
-    GamePlayTest* game = driver.game();
+    Field field(balls, false);
+    GamePlayTest* game = field.game();
+    if (!game) {
+        state.SkipWithError("the game scene did not start");
+        return;
+    }
+    cpSpace* space = game->GetSpace();
+    const float cell = game->GetData().szCell.width;
+    double oursSeconds = 0.0, stockSeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game->UpdatePhyWorld(kFrame);
+        const auto t1 = Clock::now();
+        // The stock configuration on the same space; the swap is not timed.
+        cpSpaceUseSpatialHash(space, cell, 8000);
+        const auto t2 = Clock::now();
+        StockFrame(*game, kFrame);
+        const auto t3 = Clock::now();
+        cpSpaceUseSpatialHash(space, cell, 8000);
+        field_index::Install(space, kSwarm);
+        const double ours = Seconds(t0, t1);
+        oursSeconds += ours;
+        stockSeconds += Seconds(t2, t3);
+        state.SetIterationTime(ours);
+    }
+    if (game->GetData().vBall.size() != static_cast<size_t>(balls))
+        state.SkipWithError("balls were lost: the field changed");
+    state.counters["ratio"] = stockSeconds > 0.0 ? oursSeconds / stockSeconds : 0.0;
+    state.counters["stock_ms"] = benchmark::Counter(stockSeconds * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// The paddle stands aside, so falling props reach the bottom instead of changing the field.
+void StandPaddleAside(GamePlayTest& game) {
+    GamePlayTest::tagData& d = game.GetData();
+    d.pControl->setPosition(-2000.f, d.v2Launch.y);
+}
+
+// Between frames of a breakable field: the bricks that broke come back, one
+// ball is lost and one more flies. Returns how many bricks came back.
+int64_t Churn(Field& field) {
+    GamePlayTest& game = *field.game();
+    GamePlayTest::tagData& d = game.GetData();
+    int64_t back = 0;
+    for (const GamePlayTest::ItemPtr& brick : field.breakable()) {
+        if (std::find(d.vBrick.begin(), d.vBrick.end(), brick) != d.vBrick.end()) continue;
+        brick->bDead = false;
+        d.vBrick.push_back(brick);
+        game.CreateBrick(brick);
+        ++back;
+    }
+    d.vBall.front()->bDead = true;
+    field.AddBall();
+    return back;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    Field field(balls, true);
+    GamePlayTest* game = field.game();
     if (!game) {
         state.SkipWithError("the game scene did not start");
         return;
     }
     GamePlayTest::tagData& d = game->GetData();
-    cpSpace* space = game->GetSpace();
-    cpHastySpaceSetThreads(space, 1);
-
-    // The protect border just above the bottom keeps every ball in play.
-    d.pProtect->setVisible(true);
-    d.pProtect->setPosition(d.v2Launch.x, d.v2Launch.y - 40.f);
-    const float r = 0.5f * (d.szBall.width - d.v2Gap.x);
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<float> x(r + 5.f, 720.f - r - 5.f),
-        y(d.v2Launch.y + 10.f + r + 2.f, 340.f - r);
-    std::uniform_real_distribution<float> angle(0.f, 6.2831853f);
-    d.vBall.front()->pNode->setPosition(x(rng), y(rng));
-    cpBodySetVelocity(d.vBall.front()->pBody, cpv(300., 294.));
-    for (int i = 1; i < balls; ++i) {
-        pf::Vec2 dir;
-        do dir = pf::Vec2(std::cos(angle(rng)), std::sin(angle(rng))).getNormalized();
-        while (std::fabs(dir.x) < 0.1f || std::fabs(dir.y) < 0.1f);
-        driver.addBall(pf::Vec2(x(rng), y(rng)), dir * d.fBallSpeed);
-    }
-    for (int i = 0; i < 60; ++i) game->UpdatePhyWorld(kFrame);  // settle into the steady state
-
-    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space);
-    const auto gameBegin = handler->beginFunc;
-    const auto gameSeparate = handler->separateFunc;
-    const int steps = static_cast<int>(std::ceil(80.f / (1.f / kFrame)));
-    double frameSeconds = 0.0, rawSeconds = 0.0;
-    using Clock = std::chrono::steady_clock;
+    StandPaddleAside(*game);
+    double frameSeconds = 0.0, physicsSeconds = 0.0;
+    int64_t broken = 0, props = 0;
     for (auto _ : state) {
+        broken += Churn(field);
+        props += static_cast<int64_t>(d.vProp.size());
         const auto t0 = Clock::now();
-        game->UpdatePhyWorld(kFrame);
+        field.driver().step(1, kFrame);
         const auto t1 = Clock::now();
-        handler->beginFunc = RawBegin;
-        handler->separateFunc = RawSeparate;
-        for (int i = 0; i < steps; ++i) cpHastySpaceStep(space, kFrame / static_cast<float>(steps));
-        handler->beginFunc = gameBegin;
-        handler->separateFunc = gameSeparate;
+        game->UpdatePhyWorld(kFrame);
         const auto t2 = Clock::now();
-        const double frame = std::chrono::duration<double>(t1 - t0).count();
+        const double frame = Seconds(t0, t1);
         frameSeconds += frame;
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        physicsSeconds += Seconds(t1, t2);
         state.SetIterationTime(frame);
     }
-    if (d.vBall.size() != static_cast<size_t>(balls))
-        state.SkipWithError("balls were lost: the field changed");
-    state.counters["ratio"] = rawSeconds > 0.0 ? frameSeconds / rawSeconds : 0.0;
-    state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    if (d.bWin || d.bLose) state.SkipWithError("the round ended: the field changed");
+    state.counters["ratio"] = physicsSeconds > 0.0 ? frameSeconds / physicsSeconds : 0.0;
+    state.counters["frame_ms"] = benchmark::Counter(frameSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["bricks_broken"] = benchmark::Counter(static_cast<double>(broken), benchmark::Counter::kAvgIterations);
+    state.counters["props_falling"] = benchmark::Counter(static_cast<double>(props), benchmark::Counter::kAvgIterations);
+}
+
+// Short turns, many of them, so that a load that comes and goes on the machine
+// falls on both sides alike.
+constexpr int kPhase = 50;  // timed frames per turn
+constexpr int kWarm = 45;   // untimed frames first: longer than an effect lives (0.7 s)
+constexpr int kTurnsNoDraw = 40;
+constexpr int kTurnsDraw = 10;  // a drawn frame takes a hundred times longer
+
+void BM_EffectsCost(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    const bool draw = state.range(1) != 0;
+    for (const char* name : kEffectFiles) {
+        if (ParticleFile(name, true).empty()) {
+            state.SkipWithError("a shipped particle file is missing or has no \"enabled\": true");
+            return;
+        }
+    }
+    std::unique_ptr<Field> field;
+    double seconds[2] = {0.0, 0.0};
+    int64_t frames[2] = {0, 0}, running[2] = {0, 0}, broken = 0;
+    int64_t done = 0;
+    bool ended = false;
+    for (auto _ : state) {
+        const bool effects = (done / kPhase) % 2 == 0;
+        if (done % kPhase == 0) {
+            // A new turn on a fresh field: the same balls from the same seed, only the files differ.
+            field.reset();
+            field = std::make_unique<Field>(balls, true, effects);
+            if (!field->game()) {
+                state.SkipWithError("the game scene did not start");
+                return;
+            }
+            StandPaddleAside(*field->game());
+            for (int i = 0; i < kWarm; ++i) {
+                Churn(*field);
+                field->driver().step(1, kFrame);
+                if (draw) field->driver().render();
+            }
+        }
+        broken += Churn(*field);
+        const auto t0 = Clock::now();
+        field->driver().step(1, kFrame);
+        if (draw) field->driver().render();
+        const auto t1 = Clock::now();
+        const double frame = Seconds(t0, t1);
+        seconds[effects] += frame;
+        ++frames[effects];
+        running[effects] += static_cast<int64_t>(field->game()->GetEffects()->GetLayer()->getChildrenCount());
+        ended = ended || field->game()->GetData().bWin || field->game()->GetData().bLose;
+        state.SetIterationTime(frame);
+        ++done;
+    }
+    if (ended) state.SkipWithError("the round ended: the field changed");
+    if (frames[0] == 0 || frames[1] == 0) {
+        state.SkipWithError("run kPhase * 2 frames at least");
+        return;
+    }
+    const double on = seconds[1] / static_cast<double>(frames[1]),
+                 off = seconds[0] / static_cast<double>(frames[0]);
+    state.counters["ratio"] = off > 0.0 ? on / off : 0.0;
+    state.counters["with_ms"] = on * 1e3;
+    state.counters["without_ms"] = off * 1e3;
+    state.counters["effects_running"] = static_cast<double>(running[1]) / static_cast<double>(frames[1]);
+    state.counters["effects_without"] = static_cast<double>(running[0]) / static_cast<double>(frames[0]);
+    state.counters["bricks_broken"] =
+        benchmark::Counter(static_cast<double>(broken), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
 
 BENCHMARK(BM_PhysicsFrame)->Arg(800)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsCost)
+    ->Args({800, 0})
+    ->ArgNames({"balls", "draw"})
+    ->Iterations(kPhase * kTurnsNoDraw)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsCost)
+    ->Args({800, 1})
+    ->ArgNames({"balls", "draw"})
+    ->Iterations(kPhase * kTurnsDraw)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

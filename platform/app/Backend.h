@@ -27,7 +27,14 @@ public:
     virtual void close() {}
 };
 
+using BackendFactory = std::unique_ptr<AppBackend> (*)();
+
+/// The desktop window (library pf_window, which only the desktop entry links).
 std::unique_ptr<AppBackend> createWindowBackend();
+/// No window: a virtual frame on the virtual clock, silent audio.
 std::unique_ptr<AppBackend> createHeadlessBackend();
+/// The phone's frame: widthPx x heightPx drawn offscreen, on the real clock with real
+/// sound; the host activity feeds the events and copies each frame to its surface.
+std::unique_ptr<AppBackend> createHostedBackend(int widthPx, int heightPx);
 
 }  // namespace pf

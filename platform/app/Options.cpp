@@ -41,7 +41,10 @@ const char* optionsUsage() {
            "  --seed N              seed of the game's random numbers\n"
            "  --level N             start straight in level N\n"
            "  --mode normal|hard    the mode for --level\n"
-           "  --host sim|debug      host stand-in: sim (default) or debug fallbacks\n"
+           "  --host sim|novideo|debug  host stand-in: sim (default), sim without rewarded\n"
+           "                        videos, or debug fallbacks\n"
+           "  --record FILE         write a replay of this run to FILE\n"
+           "  --replay FILE         play a recorded run again and check it comes out the same\n"
            "  --gallery             show the widget gallery\n"
            "  --help                this list\n";
 }
@@ -52,6 +55,12 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         auto value = [&](const char* what) -> const char* {
             if (i + 1 >= argc) {
                 error = "option " + a + " needs " + what + ".";
+                return nullptr;
+            }
+            // An empty word would mean "the default" by accident: the current
+            // folder for --save-dir, or the home folder's save.
+            if (argv[i + 1][0] == '\0') {
+                error = "option " + a + " needs " + what + ", not an empty word.";
                 return nullptr;
             }
             return argv[++i];
@@ -72,6 +81,7 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             const char* v = value("a size like 450x800");
             if (!v) return false;
             if (!parseSize(v, o.width, o.height)) return error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'.", false;
+            o.sizeGiven = true;
         } else if (a == "--screenshot") {
             const char* v = value("a PNG file name");
             if (!v) return false;
@@ -105,15 +115,28 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.mode = v;
             if (o.mode != "normal" && o.mode != "hard") return error = "--mode wants normal or hard, not '" + o.mode + "'.", false;
         } else if (a == "--host") {
-            const char* v = value("sim or debug");
+            const char* v = value("sim, novideo or debug");
             if (!v) return false;
             o.host = v;
-            if (o.host != "sim" && o.host != "debug") return error = "--host wants sim or debug, not '" + o.host + "'.", false;
+            if (o.host != "sim" && o.host != "novideo" && o.host != "debug")
+                return error = "--host wants sim, novideo or debug, not '" + o.host + "'.", false;
+        } else if (a == "--record") {
+            const char* v = value("a file name");
+            if (!v) return false;
+            o.record = v;
+        } else if (a == "--replay") {
+            const char* v = value("a recording");
+            if (!v) return false;
+            o.replay = v;
         } else {
             error = "unknown option '" + a + "' (see --help).";
             return false;
         }
     }
+    if (!o.replay.empty() && !o.saveDir.empty())
+        return error = "--replay plays on a copy of the save it was recorded with; leave out --save-dir.", false;
+    if (!o.replay.empty() && o.replay == o.record)
+        return error = "--record would overwrite the recording that --replay plays.", false;
     return true;
 }
 

@@ -11,6 +11,7 @@ struct AppOptions {
     int frames = -1;              // frames to run; -1 = until the window closes
     int width = 450;              // window size in pixels
     int height = 800;
+    bool sizeGiven = false;       // --size was given; otherwise a window opens at its last size
     std::string screenshot;       // PNG of the last frame, empty = none
     std::string saveDir;          // empty = the default save folder
     std::string assets;           // empty = the built-in asset folder
@@ -20,7 +21,9 @@ struct AppOptions {
     uint32_t seed = 0;
     int level = -1;               // start straight in this level, -1 = home
     std::string mode = "normal";  // normal | hard, with level
-    std::string host = "sim";     // sim | debug
+    std::string host = "sim";     // sim | novideo | debug; the phone library passes phone or debug
+    std::string record;           // write a replay of this run here, empty = none
+    std::string replay;           // play this recording instead of live input, empty = none
     bool gallery = false;         // the widget gallery instead of the game
     bool help = false;
 };

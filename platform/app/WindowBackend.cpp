@@ -1,15 +1,42 @@
 // The desktop window: SDL video, the mouse as finger 0, Escape as Back, focus
-// loss as going to the background.
+// loss as going to the background. The frame keeps the size fitted at start:
+// a resized or full-screen window shows it scaled to fit, with bars; F11
+// toggles full screen, and the window's size is kept for the next start.
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/KeyValueStore.h"
 
 namespace pf {
 namespace {
+
+// Where the window's size is kept between runs (in the save store).
+constexpr const char* kWidthKey = "desktop_window_width";
+constexpr const char* kHeightKey = "desktop_window_height";
+constexpr int kMinSide = 200;  // a remembered size below this is not a usable window
+
+/// The size to open at: --size if given, else the last run's, else the default;
+/// a remembered size is kept within the display.
+void chooseSize(const AppOptions& options, int& w, int& h) {
+    w = options.width;
+    h = options.height;
+    if (options.sizeGiven) return;
+    KeyValueStore& store = KeyValueStore::getInstance();
+    const int rw = store.getIntegerForKey(kWidthKey, 0), rh = store.getIntegerForKey(kHeightKey, 0);
+    if (rw < kMinSide || rh < kMinSide) return;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        if (rw > bounds.w || rh > bounds.h) return;
+    }
+    w = rw;
+    h = rh;
+}
 
 KeyCode mapKey(SDL_Keycode k) {
     switch (k) {
@@ -44,8 +71,10 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
-        window_ = SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+        int width = 0, height = 0;
+        chooseSize(options, width, height);
+        window_ = SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = std::string("could not open a window: ") + SDL_GetError();
             return false;
@@ -58,8 +87,10 @@ public:
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h);
         frame_ = Size(static_cast<float>(w), static_cast<float>(h));
-        // Mouse coordinates come in window points; the frame may be in high-DPI pixels.
-        pointScale_ = options.width > 0 ? static_cast<float>(w) / static_cast<float>(options.width) : 1.f;
+        // The layout is fitted to this frame once; SDL maps mouse positions into it.
+        renderer_->setFixedFrame(w, h);
+        windowW_ = width;
+        windowH_ = height;
         return true;
     }
 
@@ -68,9 +99,8 @@ public:
     bool pollEvents(Application& app) override {
         EventDispatcher& input = EventDispatcher::getInstance();
         Director& director = Director::getInstance();
-        auto world = [&](int x, int y) {
-            return director.convertToWorld(Vec2(static_cast<float>(x) * pointScale_, static_cast<float>(y) * pointScale_));
-        };
+        // With a fixed frame SDL hands mouse positions in frame pixels, bars and scale taken out.
+        auto world = [&](int x, int y) { return director.convertToWorld(Vec2(static_cast<float>(x), static_cast<float>(y))); };
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -78,10 +108,19 @@ public:
                     app.enterBackground();
                     return false;
                 case SDL_WINDOWEVENT:
+                    // What the window showed may be gone: the next frame is drawn even if unchanged.
+                    if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESTORED))
+                        renderer_->invalidate();
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                         app.enterBackground();
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                         app.enterForeground();
+                    else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !isFullscreen()) {
+                        windowW_ = e.window.data1;
+                        windowH_ = e.window.data2;
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -100,9 +139,14 @@ public:
                     }
                     break;
                 case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        if (!e.key.repeat) toggleFullscreen();
+                        break;
+                    }
                     if (!e.key.repeat) input.dispatchKeyPressed(mapKey(e.key.keysym.sym));
                     break;
                 case SDL_KEYUP:
+                    if (e.key.keysym.sym == SDLK_F11) break;
                     input.dispatchKeyReleased(mapKey(e.key.keysym.sym));
                     break;
                 default: break;
@@ -120,6 +164,11 @@ public:
     void close() override {
         renderer_.reset();
         if (window_) {
+            if (windowW_ >= kMinSide && windowH_ >= kMinSide) {
+                KeyValueStore& store = KeyValueStore::getInstance();
+                store.setIntegerForKey(kWidthKey, windowW_);
+                store.setIntegerForKey(kHeightKey, windowH_);
+            }
             SDL_DestroyWindow(window_);
             window_ = nullptr;
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -127,10 +176,17 @@ public:
     }
 
 private:
+    bool isFullscreen() const {
+        return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    }
+    void toggleFullscreen() {
+        if (window_) SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     Size frame_;
-    float pointScale_ = 1.f;
+    int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start
     bool mouseDown_ = false;
 };
 

@@ -25,6 +25,9 @@ public:
     virtual void resumeAll() = 0;
     /// Stops everything and forgets every decoded file.
     virtual void uncacheAll() = 0;
+    /// The decoded samples of a file as this backend plays them; false when it
+    /// cannot decode (the silent backend decodes nothing).
+    virtual bool decode(const std::string& /*file*/, DecodedSound& /*out*/) { return false; }
     /// Game time moved on by dt seconds (only the silent backend listens).
     virtual void advance(double /*dt*/) {}
 };

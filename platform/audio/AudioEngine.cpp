@@ -81,6 +81,10 @@ AudioState AudioEngine::getState(int id) {
 bool AudioEngine::preload(const std::string& file) {
     return backend().preload(file);
 }
+bool AudioEngine::decode(const std::string& file, DecodedSound& out) {
+    return backend().decode(file, out);
+}
+
 void AudioEngine::pauseAll() {
     backend().pauseAll();
 }

@@ -33,6 +33,9 @@ public:
     static AudioState getState(int id);
     /// Decodes a file ahead of its first play; false when it cannot be.
     static bool preload(const std::string& file);
+    /// The samples of a file exactly as the device plays them (the mixer backend's
+    /// decoder and format); false on the silent backend or for a file it cannot decode.
+    static bool decode(const std::string& file, DecodedSound& out);
     /// Pauses every instance (the app went to the background).
     static void pauseAll();
     /// Resumes what pauseAll paused, each from where it stopped.

@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the audio engine's facade and its backends.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -18,6 +20,13 @@ enum class AudioCallKind {
     PAUSE_ALL,
     RESUME_ALL,
     UNCACHE_ALL,
+};
+
+/// A sound file as the device plays it: interleaved 16-bit samples.
+struct DecodedSound {
+    int rate = 0;      // frames per second
+    int channels = 0;  // 2 on the mixer's device
+    std::vector<int16_t> samples;
 };
 
 /// One call made on the silent backend, for tests to read back.

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "platform/files/FileUtils.h"
@@ -67,6 +68,16 @@ const MixerBackend::Sound* MixerBackend::soundFor(const std::string& file) {
     }
     Sound s{chunk, double(chunk->alen) / frameBytes_ / rate_};
     return &sounds_.emplace(file, s).first->second;
+}
+
+bool MixerBackend::decode(const std::string& file, DecodedSound& out) {
+    const Sound* sound = soundFor(file);
+    if (!sound || frameBytes_ != 4) return false;  // the device was opened as 16-bit stereo
+    out.rate = rate_;
+    out.channels = 2;
+    out.samples.resize(sound->chunk->alen / 2);
+    std::memcpy(out.samples.data(), sound->chunk->abuf, out.samples.size() * 2);
+    return true;
 }
 
 double MixerBackend::elapsed(const Instance& in) const {

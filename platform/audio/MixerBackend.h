@@ -34,6 +34,7 @@ public:
     void pauseAll() override;
     void resumeAll() override;
     void uncacheAll() override;
+    bool decode(const std::string& file, DecodedSound& out) override;
 
 private:
     struct Sound {

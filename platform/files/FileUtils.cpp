@@ -42,17 +42,20 @@ void FileUtils::addAssetRoot(const std::string& dir) {
     if (dir.empty()) return;
     std::string d = withoutTrailingSlash(dir);
     if (std::find(roots_.begin(), roots_.end(), d) == roots_.end()) roots_.push_back(d);
+    purgeCache();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     std::string p = withoutTrailingSlash(path);
     if (std::find(searchPaths_.begin(), searchPaths_.end(), p) == searchPaths_.end())
         searchPaths_.push_back(p);
+    purgeCache();
 }
 
 void FileUtils::reset() {
     roots_.clear();
     searchPaths_.assign(1, "");
+    purgeCache();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) {
@@ -62,6 +65,14 @@ bool FileUtils::isAbsolutePath(const std::string& path) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (isAbsolutePath(name)) return name;
+    auto hit = resolved_.find(name);
+    if (hit != resolved_.end()) return hit->second;
+    std::string found = lookUp(name);
+    if (!found.empty()) resolved_.emplace(name, found);
+    return found;
+}
+
+std::string FileUtils::lookUp(const std::string& name) const {
     for (const std::string& sp : searchPaths_) {
         if (isAbsolutePath(sp)) {
             std::string p = join(sp, name);
@@ -86,9 +97,21 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return isRegularFile(fullPathForFilename(name));
 }
 
+long long FileUtils::getFileSize(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 bool FileUtils::readWhole(const std::string& name, std::string& out) const {
     out.clear();
     std::string path = fullPathForFilename(name);
+    if (!isRegularFile(path) && !isAbsolutePath(name)) {
+        // The remembered file is gone: look again.
+        resolved_.erase(name);
+        path = fullPathForFilename(name);
+    }
     if (!isRegularFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -114,6 +137,7 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
     if (fullPath.empty()) return false;
+    purgeCache();  // the new file may come before one looked up earlier
     std::string tmp = fullPath + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -4,6 +4,7 @@
 // e.g. "res" and "img"), each under every asset root in the order added.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pf {
@@ -26,9 +27,17 @@ public:
 
     /// The full path of an existing file: absolute names pass through unchanged;
     /// otherwise the first hit of search path × root. Empty when nothing matches.
+    /// A hit is remembered until the roots or search paths change, a file is
+    /// written here or purgeCache() is called (screens look images up every
+    /// frame); a miss is not, so a file written later is still found.
     std::string fullPathForFilename(const std::string& name) const;
+    /// Forgets the remembered hits (after writing files that may shadow others).
+    void purgeCache() const { resolved_.clear(); }
     /// Whether name resolves to a regular file.
     bool isFileExist(const std::string& name) const;
+    /// The size of the file name resolves to, in bytes; -1 when there is none. Readers
+    /// with a size bound ask first, so that a huge file is never read whole.
+    long long getFileSize(const std::string& name) const;
     /// The whole file as text; empty when the file is missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
     /// The whole file as bytes; empty when the file is missing or unreadable.
@@ -42,9 +51,11 @@ public:
 private:
     FileUtils();
     bool readWhole(const std::string& name, std::string& out) const;
+    std::string lookUp(const std::string& name) const;
 
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_;
+    mutable std::unordered_map<std::string, std::string> resolved_;  // name → full path
 };
 
 }  // namespace pf

@@ -163,8 +163,28 @@ bool askable(const EventListener& l, const Node* node, bool sceneGraph) {
 }
 }  // namespace
 
+bool EventDispatcher::admit(const InputEvent& event) const {
+    return dispatching_ > 0 || !filter_ || filter_(event);
+}
+
+void EventDispatcher::dispatch(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::TOUCH_BEGAN: dispatchTouchBegan(e.id, e.location); break;
+        case InputEvent::Kind::TOUCH_MOVED: dispatchTouchMoved(e.id, e.location); break;
+        case InputEvent::Kind::TOUCH_ENDED: dispatchTouchEnded(e.id, e.location); break;
+        case InputEvent::Kind::TOUCH_CANCELLED: dispatchTouchCancelled(e.id); break;
+        case InputEvent::Kind::KEY_PRESSED: dispatchKeyPressed(e.key); break;
+        case InputEvent::Kind::KEY_RELEASED: dispatchKeyReleased(e.key); break;
+    }
+}
+
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 world) {
-    if (findTouch(id) >= 0) dispatchTouchCancelled(id);  // a lost end; the old touch must not linger
+    if (!admit({InputEvent::Kind::TOUCH_BEGAN, id, world, KeyCode::KEY_NONE})) return;
+    touchBegan(id, world);
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 world) {
+    if (findTouch(id) >= 0) touchCancelled(id);  // a lost end; the old touch must not linger
     touches_.emplace_back(id, world);
     Touch touch(id, world);
     ++dispatching_;
@@ -216,6 +236,7 @@ void EventDispatcher::deliverClaimed(int id, const Touch& touchIn, int phase) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, Vec2 world) {
+    if (!admit({InputEvent::Kind::TOUCH_MOVED, id, world, KeyCode::KEY_NONE})) return;
     int i = findTouch(id);
     if (i < 0) return;
     touches_[i].moveTo(world);
@@ -223,6 +244,7 @@ void EventDispatcher::dispatchTouchMoved(int id, Vec2 world) {
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, Vec2 world) {
+    if (!admit({InputEvent::Kind::TOUCH_ENDED, id, world, KeyCode::KEY_NONE})) return;
     int i = findTouch(id);
     if (i < 0) return;
     touches_[i].moveTo(world);
@@ -230,6 +252,11 @@ void EventDispatcher::dispatchTouchEnded(int id, Vec2 world) {
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id) {
+    if (!admit({InputEvent::Kind::TOUCH_CANCELLED, id, Vec2(), KeyCode::KEY_NONE})) return;
+    touchCancelled(id);
+}
+
+void EventDispatcher::touchCancelled(int id) {
     int i = findTouch(id);
     if (i < 0) return;
     deliverClaimed(id, touches_[i], CANCELLED);
@@ -253,11 +280,11 @@ void EventDispatcher::deliverKey(KeyCode key, bool pressed) {
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {
-    deliverKey(key, true);
+    if (admit({InputEvent::Kind::KEY_PRESSED, 0, Vec2(), key})) deliverKey(key, true);
 }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {
-    deliverKey(key, false);
+    if (admit({InputEvent::Kind::KEY_RELEASED, 0, Vec2(), key})) deliverKey(key, false);
 }
 
 }  // namespace pf

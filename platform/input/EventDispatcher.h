@@ -2,6 +2,7 @@
 // Delivers touches and keys to listeners. Listeners with scene-graph priority
 // follow their node's drawing order (drawn in front = asked first) and are
 // asked only while their node is running; a node that dies takes them along.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     void dispatchTouchCancelled(int id);
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
+    /// Any of the above, by kind.
+    void dispatch(const InputEvent& event);
+
+    /// Sees every event fed from outside before it is delivered (events that
+    /// listeners dispatch themselves pass unseen); returning false drops it.
+    /// Recording and replaying rounds use it. Empty = every event passes.
+    using InputFilter = std::function<bool(const InputEvent&)>;
+    void setInputFilter(InputFilter filter) { filter_ = std::move(filter); }
 
 private:
     /// A listener ready to be asked, with its node held alive for the dispatch.
@@ -53,6 +62,10 @@ private:
     /// The touch or key listeners in asking order (with claimedId, only the touch
     /// listeners that claimed that touch), in buffers kept for the current dispatch depth.
     std::vector<Ranked>& rank(bool touch, const int* claimedId);
+    /// Whether an event from outside may be delivered (asks the filter).
+    bool admit(const InputEvent& event) const;
+    void touchBegan(int id, Vec2 world);
+    void touchCancelled(int id);
     void deliverClaimed(int id, const Touch& touch, int phase);
     void deliverKey(KeyCode key, bool pressed);
     int findTouch(int id) const;
@@ -64,6 +77,7 @@ private:
     uint64_t counter_ = 0;
     int dispatching_ = 0;  // nesting depth; the list is only compacted at 0
     bool dirty_ = false;   // some listener is marked removed
+    InputFilter filter_;
 };
 
 }  // namespace pf

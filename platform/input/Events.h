@@ -48,6 +48,16 @@ enum class KeyCode {
     KEY_OTHER,
 };
 
+/// One touch or key event as fed to the dispatcher from outside (a backend,
+/// the test driver, a replay).
+struct InputEvent {
+    enum class Kind { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_CANCELLED, KEY_PRESSED, KEY_RELEASED };
+    Kind kind = Kind::TOUCH_BEGAN;
+    int id = 0;         // touch id
+    Vec2 location;      // world position (design units); unused by cancels and keys
+    KeyCode key = KeyCode::KEY_NONE;
+};
+
 class EventListener {
 public:
     virtual ~EventListener() = default;

@@ -116,4 +116,14 @@ void DrawNode::draw(Renderer& renderer, const DrawCommand& cmd) {
                           static_cast<int>(indices_.size()), cmd.world, displayedColor(cmd), blend_);
 }
 
+Rect DrawNode::getDrawnBounds() const {
+    if (vertices_.empty()) return Rect();
+    float x0 = vertices_[0].pos.x, x1 = x0, y0 = vertices_[0].pos.y, y1 = y0;
+    for (const Vertex& v : vertices_) {
+        x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+        y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 }  // namespace pf

@@ -39,6 +39,8 @@ public:
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     /// Triangles held now (tests).
     int getTriangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    /// The box round every shape held now, in the node's own space; empty without shapes.
+    Rect getDrawnBounds() const;
 
     void draw(Renderer& renderer, const DrawCommand& cmd) override;
     bool hasContent() const override { return !indices_.empty(); }

@@ -111,7 +111,7 @@ Size measureText(const std::string& font, float size, const std::string& text) {
     const detail::FontPair pair{f, fonts.getFallback(font, px)};
     if (detail::needsFallback(pair, text)) {
         int w = 0, h = 0;
-        if (!detail::sizeRuns(pair, text, w, h)) return Size();
+        if (!detail::sizeRuns(pair, text, 0, w, h)) return Size();
         return Size(static_cast<float>(w) * toDesign, static_cast<float>(h) * toDesign);
     }
     int widest = 0, lines = 0;
@@ -128,6 +128,30 @@ Size measureText(const std::string& font, float size, const std::string& text) {
     }
     const int height = TTF_FontHeight(f) + (lines - 1) * TTF_FontLineSkip(f);
     return Size(static_cast<float>(widest) * toDesign, static_cast<float>(height) * toDesign);
+}
+
+int wrapPixelsFor(float wrapWidth, float size, float pixelsPerUnit) {
+    const int px = Fonts::pixelSizeFor(size, pixelsPerUnit);
+    const float toDesign = size / static_cast<float>(px);
+    const float wrap = wrapWidth / toDesign;
+    if (!std::isfinite(wrap)) return 1;
+    return std::max(1, static_cast<int>(std::lround(std::min(wrap, 1.0e6f))));
+}
+
+Size measureText(const std::string& font, float size, const std::string& text, float wrapWidth) {
+    if (!(wrapWidth > 0.f)) return measureText(font, size, text);
+    if (!(size > 0.f)) return Size();
+    const float scale = Director::getInstance().getContentScale();
+    const int px = Fonts::pixelSizeFor(size, scale);
+    Fonts& fonts = Fonts::getInstance();
+    TTF_Font* f = fonts.get(font, px);
+    if (!f) return Size();
+    const float toDesign = size / static_cast<float>(px);
+    // Wrapped lines are laid out by the runs code whichever fonts they use, as Label draws them.
+    int w = 0, h = 0;
+    if (!detail::sizeRuns({f, fonts.getFallback(font, px)}, text, wrapPixelsFor(wrapWidth, size, scale), w, h))
+        return Size();
+    return Size(static_cast<float>(w) * toDesign, static_cast<float>(h) * toDesign);
 }
 
 bool fontHasGlyphs(const std::string& font, const std::string& utf8) {

@@ -53,6 +53,13 @@ private:
 /// has width 0 and the height of one line. Code points the font lacks count with
 /// the fallback font, as Label draws them.
 Size measureText(const std::string& font, float size, const std::string& text);
+/// The same, with lines wrapped at wrapWidth design units as a Label with a box of
+/// that width wraps them (after the last space that fits, else between code points);
+/// a wrapWidth of 0 or less does not wrap.
+Size measureText(const std::string& font, float size, const std::string& text, float wrapWidth);
+/// The wrap width in pixels a box of wrapWidth design units gives a text of size design
+/// units at pixelsPerUnit (at least 1); what Label and measureText both wrap at.
+int wrapPixelsFor(float wrapWidth, float size, float pixelsPerUnit);
 /// Whether font has a glyph for every code point of a UTF-8 text (line breaks and
 /// tabs excepted); false for text that is not valid UTF-8 or a font that cannot be read.
 bool fontHasGlyphs(const std::string& font, const std::string& utf8);

@@ -85,6 +85,31 @@ Size Label::getTextSize() const {
     return measureText(font_, size_, text_);
 }
 
+namespace {
+
+// The corner where an image of size `image` sits in a box of size `box`.
+Vec2 alignedOrigin(const Size& box, const Size& image, TextHAlignment h, TextVAlignment v) {
+    float x = 0.f, y = 0.f;
+    if (h == TextHAlignment::CENTER)
+        x = (box.width - image.width) * 0.5f;
+    else if (h == TextHAlignment::RIGHT)
+        x = box.width - image.width;
+    if (v == TextVAlignment::TOP)
+        y = box.height - image.height;
+    else if (v == TextVAlignment::CENTER)
+        y = (box.height - image.height) * 0.5f;
+    return Vec2(x, y);
+}
+
+}  // namespace
+
+Rect Label::getTextRect() const {
+    if (text_.empty()) return Rect();
+    const Size size = dimensions_.width > 0.f ? measureText(font_, size_, text_, dimensions_.width) : getTextSize();
+    const Vec2 at = alignedOrigin(contentSize_, size, hAlign_, vAlign_);
+    return Rect(at.x, at.y, size.width, size.height);
+}
+
 void Label::updateContentSize() {
     if (dimensions_.width > 0.f && dimensions_.height > 0.f) {
         setContentSize(dimensions_);
@@ -107,33 +132,32 @@ void Label::rebuild(float pixelsPerUnit) {
 
     const int px = Fonts::pixelSizeFor(size_, pixelsPerUnit);
     const float toDesign = size_ / static_cast<float>(px);
-    const int wrapPx = dimensions_.width > 0.f
-                           ? std::max(1, static_cast<int>(std::lround(dimensions_.width / toDesign)))
-                           : 0;
+    const int wrapPx = dimensions_.width > 0.f ? wrapPixelsFor(dimensions_.width, size_, pixelsPerUnit) : 0;
     const int align = hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                       : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_LEFT;
     const SDL_Color white{255, 255, 255, 255};
     Fonts& fonts = Fonts::getInstance();
     const detail::FontPair plain{fonts.get(font_, px), fonts.getFallback(font_, px)};
-    // A text its font covers is drawn by SDL_ttf in one go, as it always was.
-    const bool runs = detail::needsFallback(plain, text);
-    auto render = [&](const detail::FontPair& draw, int outlinePx) -> TexturePtr {
-        if (!draw.own) return nullptr;
-        if (runs)
-            return Texture::adoptSurface(detail::renderRuns(plain, draw, outlinePx, text, wrapPx, align),
-                                         text_);
-        TTF_SetFontWrappedAlign(draw.own, align);
-        return Texture::adoptSurface(TTF_RenderUTF8_Blended_Wrapped(draw.own, text.c_str(), white, wrapPx),
-                                     text_);
-    };
-    fill_ = render(plain, 0);
+    if (!plain.own) return;
+    const bool outlined = outlineWidth_ > 0.f;
+    // Wrapped and outlined texts are laid out once by the runs code, so the outline
+    // has the fill's line breaks and the measure (measureText with a wrap width)
+    // is the image's size. An unwrapped plain text its font covers is drawn by
+    // SDL_ttf in one go, as it always was.
+    if (wrapPx > 0 || outlined || detail::needsFallback(plain, text)) {
+        fill_ = Texture::adoptSurface(detail::renderRuns(plain, plain, 0, text, wrapPx, align), text_);
+    } else {
+        TTF_SetFontWrappedAlign(plain.own, align);
+        fill_ = Texture::adoptSurface(TTF_RenderUTF8_Blended_Wrapped(plain.own, text.c_str(), white, 0), text_);
+    }
     ++renderCount_;
-    if (fill_) fillSize_ = Size(fill_->getPixelsWide() * toDesign, fill_->getPixelsHigh() * toDesign);
-    if (outlineWidth_ > 0.f && fill_) {
+    if (!fill_) return;
+    fillSize_ = Size(fill_->getPixelsWide() * toDesign, fill_->getPixelsHigh() * toDesign);
+    if (outlined) {
         const int outlinePx = std::max(1, static_cast<int>(std::lround(outlineWidth_ / toDesign)));
-        outline_ =
-            render({fonts.get(font_, px, outlinePx), fonts.getFallback(font_, px, outlinePx)}, outlinePx);
+        const detail::FontPair ringed{fonts.get(font_, px, outlinePx), fonts.getFallback(font_, px, outlinePx)};
+        outline_ = Texture::adoptSurface(detail::renderRuns(plain, ringed, outlinePx, text, wrapPx, align), text_);
         if (outline_) {
             outlineSize_ = Size(outline_->getPixelsWide() * toDesign, outline_->getPixelsHigh() * toDesign);
             outlineOffset_ = static_cast<float>(outlinePx) * toDesign;
@@ -145,16 +169,8 @@ void Label::draw(Renderer& renderer, const DrawCommand& cmd) {
     if (text_.empty()) return;
     if (dirty_ || renderer.getScale() != builtScale_) rebuild(renderer.getScale());
     if (!fill_) return;
-    const Size box = contentSize_;
-    float x = 0.f, y = 0.f;
-    if (hAlign_ == TextHAlignment::CENTER)
-        x = (box.width - fillSize_.width) * 0.5f;
-    else if (hAlign_ == TextHAlignment::RIGHT)
-        x = box.width - fillSize_.width;
-    if (vAlign_ == TextVAlignment::TOP)
-        y = box.height - fillSize_.height;
-    else if (vAlign_ == TextVAlignment::CENTER)
-        y = (box.height - fillSize_.height) * 0.5f;
+    const Vec2 at = alignedOrigin(contentSize_, fillSize_, hAlign_, vAlign_);
+    const float x = at.x, y = at.y;
 
     const Color4B node = displayedColor(cmd);
     auto tinted = [&](const Color4B& c) {

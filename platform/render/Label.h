@@ -49,13 +49,21 @@ public:
     void enableOutline(const Color4B& color, float width);
     void disableOutline();
     bool isOutlineEnabled() const { return outlineWidth_ > 0.f; }
+    /// Design units; 0 without an outline.
+    float getOutlineWidth() const { return outlineWidth_; }
 
     /// The size the text needs at the current font and size, unwrapped (design units).
     Size getTextSize() const;
+    /// Where the text's image lands in the label's box, in its own space (design units):
+    /// the measure, wrapped at the box width when there is one, placed by the alignment.
+    /// It may reach past the box when the text needs more room than the box has.
+    Rect getTextRect() const;
     /// How often the text's image has been made (tests of the cache).
     int getRenderCount() const { return renderCount_; }
     /// The text's last made image, white on transparent (tests; null before the first draw).
     const Texture* getImage() const { return fill_.get(); }
+    /// The outline's last made image (tests; null without an outline).
+    const Texture* getOutlineImage() const { return outline_.get(); }
 
     void draw(Renderer& renderer, const DrawCommand& cmd) override;
     bool hasContent() const override { return !text_.empty(); }

@@ -73,6 +73,8 @@ bool ParticleConfig::parse(const std::string& json) {
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
+    auto on = doc.FindMember("enabled");
+    if (on != doc.MemberEnd() && on->value.IsBool()) enabled = on->value.GetBool();
     auto tex = doc.FindMember("texture");
     if (tex != doc.MemberEnd() && tex->value.IsString()) texture = tex->value.GetString();
     maxParticles =

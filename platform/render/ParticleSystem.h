@@ -22,6 +22,7 @@ enum class ParticlePositionType {
 
 /// Everything a particle file holds. Units: design units, seconds, degrees.
 struct ParticleConfig {
+    bool enabled = true;  // false: whoever shows this effect leaves it out
     std::string texture;  // image reference; empty = a soft round dot
     int maxParticles = 100;
     float emissionRate = -1.f;  // particles per second; negative = maxParticles / life

@@ -1,7 +1,8 @@
 #include "platform/render/PhysicsSprite.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 namespace pf {
 
@@ -9,20 +10,78 @@ namespace {
 
 constexpr float kDegreesPerRadian = 57.29577951308232f;
 
+// Body → sprite, looked up for every body in every step (1,600 times a frame
+// at 800 balls): open addressing on a power-of-two table, linear probing.
+class Followers {
+public:
+    PhysicsSprite* find(const cpBody* body) const {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = home(body);; i = next(i)) {
+            if (slots_[i].body == body) return slots_[i].sprite;
+            if (!slots_[i].body) return nullptr;
+        }
+    }
+    void set(const cpBody* body, PhysicsSprite* sprite) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        size_t i = home(body);
+        while (slots_[i].body && slots_[i].body != body) i = next(i);
+        if (!slots_[i].body) ++count_;
+        slots_[i] = {body, sprite};
+    }
+    /// Forgets body if sprite follows it.
+    void erase(const cpBody* body, const PhysicsSprite* sprite) {
+        if (slots_.empty()) return;
+        size_t i = home(body);
+        while (slots_[i].body && slots_[i].body != body) i = next(i);
+        if (slots_[i].body != body || slots_[i].sprite != sprite) return;
+        // Backward shift: later entries of the run move up so every probe still finds them.
+        for (size_t j = next(i);; j = next(j)) {
+            if (!slots_[j].body) break;
+            const size_t h = home(slots_[j].body);
+            if ((j > i && (h <= i || h > j)) || (j < i && h <= i && h > j)) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = {};
+        --count_;
+    }
+
+private:
+    struct Slot {
+        const cpBody* body = nullptr;
+        PhysicsSprite* sprite = nullptr;
+    };
+    size_t home(const cpBody* body) const {
+        uint64_t h = reinterpret_cast<uintptr_t>(body);
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return static_cast<size_t>(h) & (slots_.size() - 1);
+    }
+    size_t next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.body) set(s.body, s.sprite);
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 // Which sprite follows which body. Chipmunk calls a body's position function on
 // the stepping thread right after integrating it, before the collision
 // callbacks, so the sprite is current wherever the game reads it.
-std::unordered_map<const cpBody*, PhysicsSprite*>& followers() {
-    static auto* map =
-        new std::unordered_map<const cpBody*, PhysicsSprite*>();  // never destroyed: outlives every sprite
+Followers& followers() {
+    static auto* map = new Followers();  // never destroyed: outlives every sprite
     return *map;
 }
 
 void followBody(cpBody* body, cpFloat dt) {
     cpBodyUpdatePosition(body, dt);
-    auto& map = followers();
-    auto it = map.find(body);
-    if (it != map.end()) it->second->syncFromBody();
+    if (PhysicsSprite* sprite = followers().find(body)) sprite->syncFromBody();
 }
 
 }  // namespace
@@ -46,15 +105,12 @@ PhysicsSprite::~PhysicsSprite() {
 
 void PhysicsSprite::setBody(cpBody* body) {
     if (body == body_) return;
-    auto& map = followers();
-    if (body_) {
-        // Only forget the entry: the old body may be freed memory by now.
-        auto it = map.find(body_);
-        if (it != map.end() && it->second == this) map.erase(it);
-    }
+    Followers& map = followers();
+    // Only forget the entry: the old body may be freed memory by now.
+    if (body_) map.erase(body_, this);
     body_ = body;
     if (!body_) return;
-    map[body_] = this;
+    map.set(body_, this);
     cpBodySetPositionUpdateFunc(body_, followBody);
     syncFromBody();
 }

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Director.h"
 #include "platform/render/Texture.h"
@@ -22,6 +24,26 @@ inline SDL_BlendMode toSdl(BlendMode b) {
 }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// SDL's software rasterizer overflows on vertices a million pixels away (a
+// particle file asking for such sizes crashed it); nothing meant to be seen
+// lies that far out, so a mesh beyond this many pixels is left out there.
+constexpr float kSoftwareReachPx = 16384.f;
+// How far a corner may be off the rectangle, in pixels, and a texel edge off a whole texel.
+constexpr float kRectSlack = 1e-3f;
+
+bool isPlainQuad(const int* indices, int vertexCount, int indexCount) {
+    return vertexCount == 4 && indexCount == 6 && std::equal(indices, indices + 6, kQuadIndices);
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A texel coordinate that lies on a whole texel, as a rectangle copy needs it.
+bool wholeTexel(float t, int& out) {
+    const float r = std::floor(t + 0.5f);
+    if (std::fabs(t - r) > kRectSlack) return false;
+    out = static_cast<int>(r);
+    return true;
+}
 
 // SDL's software renderer turns two triangles sharing an edge into one
 // rectangle copy when they look like an axis-aligned quad, and loses a quarter
@@ -31,6 +53,14 @@ bool texturesAcross(const SDL_Vertex* v) {
     const float dx = v[1].position.x - v[0].position.x, dy = v[1].position.y - v[0].position.y;
     const float du = v[1].tex_coord.x - v[0].tex_coord.x, dv = v[1].tex_coord.y - v[0].tex_coord.y;
     return (std::fabs(dx) >= std::fabs(dy)) != (std::fabs(du) >= std::fabs(dv));
+}
+
+// A GPU shows itself as a DRM device (Mesa, AMD, Intel) or an NVIDIA device.
+bool machineHasGpu() {
+    struct stat st {};
+    for (const char* path : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
+        if (::stat(path, &st) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -55,6 +85,14 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     if (!window) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     r->window_ = window;
+    if (!machineHasGpu()) {
+        // Without a GPU, OpenGL is a software rasterizer that costs tens of
+        // megabytes and a thread per core; SDL's own software renderer draws
+        // straight into the window instead. SDL_RENDER_DRIVER in the
+        // environment still picks another.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_ || !r->initCommon()) return nullptr;
@@ -86,27 +124,76 @@ bool Renderer::initCommon() {
 }
 
 int Renderer::getWidth() const {
+    if (fixedW_ > 0) return fixedW_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int Renderer::getHeight() const {
+    if (fixedH_ > 0) return fixedH_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
+}
+
+void Renderer::setFixedFrame(int w, int h) {
+    if (!renderer_ || w <= 0 || h <= 0) return;
+    if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return;
+    fixedW_ = w;
+    fixedH_ = h;
+    if (window_) SDL_GetWindowSize(window_, &fixedPointsW_, &fixedPointsH_);
 }
 
 int Renderer::getLastVertexCount() const {
     return static_cast<int>(vertices_.size());
 }
 
-void Renderer::renderFrame(Director& director, Color4B clear) {
+bool Renderer::renderFrame(Director& director, Color4B clear) {
     list_.clear();
     director.collectDrawList(list_);
     beginFrame(director.getContentScale(), clear);
     drawList(list_);
-    endFrame();
+    drawing_ = false;
+    // A window keeps showing its last frame: nothing changed, nothing to draw or present.
+    if (window_ && shown_ && sameAsShown()) return false;
+    flushBatches();
+    if (window_) keepAsShown();
+    return true;
+}
+
+bool Renderer::sameAsShown() const {
+    if (clear_ != shownClear_ || getWidth() != shownW_ || getHeight() != shownH_) return false;
+    if (batches_.size() != shownBatches_.size() || vertices_.size() != shownVertices_.size() ||
+        indices_ != shownIndices_)
+        return false;
+    if (!vertices_.empty() &&
+        std::memcmp(vertices_.data(), shownVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) != 0)
+        return false;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch &a = batches_[i], &b = shownBatches_[i];
+        // Textures never change their pixels, and the shown frame holds its own alive.
+        if (a.kind != b.kind || a.texture != b.texture || a.gpu != b.gpu || a.blend != b.blend ||
+            a.clipped != b.clipped || a.clipX != b.clipX || a.clipY != b.clipY || a.clipW != b.clipW ||
+            a.clipH != b.clipH || a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
+            a.firstIndex != b.firstIndex || a.indexCount != b.indexCount || a.dstX != b.dstX ||
+            a.dstY != b.dstY || a.dstW != b.dstW || a.dstH != b.dstH || a.srcX != b.srcX || a.srcY != b.srcY ||
+            a.srcW != b.srcW || a.srcH != b.srcH || a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a ||
+            a.flip != b.flip || a.angle != b.angle)
+            return false;
+    }
+    return true;
+}
+
+void Renderer::keepAsShown() {
+    shown_ = true;
+    shownClear_ = clear_;
+    shownW_ = getWidth();
+    shownH_ = getHeight();
+    // Copies into kept buffers: a steady frame allocates nothing.
+    shownBatches_.assign(batches_.begin(), batches_.end());
+    shownVertices_.assign(vertices_.begin(), vertices_.end());
+    shownIndices_.assign(indices_.begin(), indices_.end());
 }
 
 void Renderer::renderTree(Node& root, float pixelsPerUnit, Color4B clear) {
@@ -147,12 +234,20 @@ void Renderer::endFrame() {
 void Renderer::flushBatches() {
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
-    int calls = 0;
+    if (fixedW_ > 0) {
+        // Clearing ignores the viewport: black bars, then the frame's own colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderClear(renderer_);
+    }
+    int calls = 0, rects = 0;
     bool clipOn = false;
     for (const Batch& b : batches_) {
-        if (b.indexCount <= 0) continue;
+        if (b.kind == Batch::Kind::GEOMETRY && b.indexCount <= 0) continue;
         if (b.clipped) {
             SDL_Rect rc{b.clipX, b.clipY, b.clipW, b.clipH};
             if (rc.w <= 0 || rc.h <= 0) continue;
@@ -162,36 +257,180 @@ void Renderer::flushBatches() {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipOn = false;
         }
+        ++calls;
+        if (b.kind == Batch::Kind::FILL) {
+            const SDL_FRect dst{b.dstX, b.dstY, b.dstW, b.dstH};
+            SDL_SetRenderDrawBlendMode(renderer_, toSdl(b.blend));
+            SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, b.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            ++rects;
+            continue;
+        }
         SDL_SetTextureBlendMode(b.gpu, toSdl(b.blend));
+        if (b.kind == Batch::Kind::COPY) {
+            const SDL_Rect src{b.srcX, b.srcY, b.srcW, b.srcH};
+            const SDL_FRect dst{b.dstX, b.dstY, b.dstW, b.dstH};
+            SDL_SetTextureColorMod(b.gpu, b.r, b.g, b.b);
+            SDL_SetTextureAlphaMod(b.gpu, b.a);
+            if (b.flip || b.angle != 0.0)
+                SDL_RenderCopyExF(renderer_, b.gpu, &src, &dst, b.angle, nullptr, static_cast<SDL_RendererFlip>(b.flip));
+            else
+                SDL_RenderCopyF(renderer_, b.gpu, &src, &dst);
+            // Geometry carries its colour in its vertices: leave the texture untinted.
+            SDL_SetTextureColorMod(b.gpu, 255, 255, 255);
+            SDL_SetTextureAlphaMod(b.gpu, 255);
+            ++rects;
+            continue;
+        }
         SDL_RenderGeometry(renderer_, b.gpu, vertices_.data() + b.firstVertex, b.vertexCount,
                            indices_.data() + b.firstIndex, b.indexCount);
-        ++calls;
     }
     if (clipOn) SDL_RenderSetClipRect(renderer_, nullptr);
     lastDrawCalls_ = calls;
+    lastRectCalls_ = rects;
 }
 
 void Renderer::present() {
     if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 
-Renderer::Batch* Renderer::batchFor(Texture* texture, SDL_Texture* gpu, BlendMode blend) {
-    bool clipped = state_ && state_->clipped;
-    int cx = 0, cy = 0, cw = 0, ch = 0;
-    if (clipped) {
-        const Rect& c = state_->clip;
-        const float x0 = std::floor(c.getMinX() * scale_ + 0.5f);
-        const float x1 = std::floor(c.getMaxX() * scale_ + 0.5f);
-        const float yTop = toPixel_.ty - c.getMaxY() * scale_;
-        const float yBottom = toPixel_.ty - c.getMinY() * scale_;
-        cx = static_cast<int>(x0);
-        cy = static_cast<int>(std::floor(yTop + 0.5f));
-        cw = static_cast<int>(x1) - cx;
-        ch = static_cast<int>(std::floor(yBottom + 0.5f)) - cy;
+void Renderer::clipOf(bool& clipped, int& cx, int& cy, int& cw, int& ch) const {
+    clipped = state_ && state_->clipped;
+    cx = cy = cw = ch = 0;
+    if (!clipped) return;
+    const Rect& c = state_->clip;
+    const float x0 = std::floor(c.getMinX() * scale_ + 0.5f);
+    const float x1 = std::floor(c.getMaxX() * scale_ + 0.5f);
+    const float yTop = toPixel_.ty - c.getMaxY() * scale_;
+    const float yBottom = toPixel_.ty - c.getMinY() * scale_;
+    cx = static_cast<int>(x0);
+    cy = static_cast<int>(std::floor(yTop + 0.5f));
+    cw = static_cast<int>(x1) - cx;
+    ch = static_cast<int>(std::floor(yBottom + 0.5f)) - cy;
+}
+
+bool Renderer::addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* q, BlendMode blend) {
+    if (!software_ || !rectPaths_) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!sameColor(q[i].color, q[0].color)) return false;
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, q[i].position.x);
+        x1 = std::max(x1, q[i].position.x);
+        y0 = std::min(y0, q[i].position.y);
+        y1 = std::max(y1, q[i].position.y);
     }
+    if (x1 - x0 <= kRectSlack || y1 - y0 <= kRectSlack) return false;
+    // Each corner on its own corner of the box: [left/right][top/bottom].
+    const SDL_Vertex* at[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& p = q[i].position;
+        const int cx = std::fabs(p.x - x0) <= kRectSlack ? 0 : std::fabs(p.x - x1) <= kRectSlack ? 1 : -1;
+        const int cy = std::fabs(p.y - y0) <= kRectSlack ? 0 : std::fabs(p.y - y1) <= kRectSlack ? 1 : -1;
+        if (cx < 0 || cy < 0 || at[cx][cy]) return false;
+        at[cx][cy] = &q[i];
+    }
+    Batch b;
+    b.blend = blend;
+    clipOf(b.clipped, b.clipX, b.clipY, b.clipW, b.clipH);
+    // Whole pixels, as the triangles would cover them (pixel centres inside).
+    b.dstX = std::floor(x0 + 0.5f);
+    b.dstY = std::floor(y0 + 0.5f);
+    b.dstW = std::floor(x1 + 0.5f) - b.dstX;
+    b.dstH = std::floor(y1 + 0.5f) - b.dstY;
+    const SDL_Color& c = q[0].color;
+    b.r = c.r;
+    b.g = c.g;
+    b.b = c.b;
+    b.a = c.a;
+    if (texture == white_.get()) {
+        b.kind = Batch::Kind::FILL;
+    } else {
+        // The texture must run along the box's edges: u across, v down (no quarter turn).
+        const SDL_FPoint &lt = at[0][0]->tex_coord, &rt = at[1][0]->tex_coord, &lb = at[0][1]->tex_coord,
+                         &rb = at[1][1]->tex_coord;
+        if (lt.x != lb.x || rt.x != rb.x || lt.y != rt.y || lb.y != rb.y) return false;
+        const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+        int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        if (!wholeTexel(lt.x * tw, u0) || !wholeTexel(rt.x * tw, u1) || !wholeTexel(lt.y * th, v0) ||
+            !wholeTexel(lb.y * th, v1) || u0 == u1 || v0 == v1)
+            return false;
+        b.kind = Batch::Kind::COPY;
+        b.texture = texture->shared_from_this();
+        b.gpu = gpu;
+        b.srcX = std::min(u0, u1);
+        b.srcY = std::min(v0, v1);
+        b.srcW = std::abs(u1 - u0);
+        b.srcH = std::abs(v1 - v0);
+        b.flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+        // Drawn at its own size (a text, an unscaled image): texel for pixel, never
+        // stretched by the pixel its rounded edges gained or lost.
+        if (std::fabs((x1 - x0) - static_cast<float>(b.srcW)) < 0.5f) b.dstW = static_cast<float>(b.srcW);
+        if (std::fabs((y1 - y0) - static_cast<float>(b.srcH)) < 0.5f) b.dstH = static_cast<float>(b.srcH);
+    }
+    if (b.dstW > 0.f && b.dstH > 0.f) batches_.push_back(std::move(b));
+    return true;
+}
+
+bool Renderer::addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* q, BlendMode blend) {
+    if (!software_ || !rectPaths_ || texture == white_.get()) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!sameColor(q[i].color, q[0].color)) return false;
+    // Corners in the order bottom-left, bottom-right, top-right, top-left: a
+    // rectangle when its sides meet square and the fourth corner closes it.
+    const float ax = q[1].position.x - q[0].position.x, ay = q[1].position.y - q[0].position.y;  // along
+    const float ux = q[3].position.x - q[0].position.x, uy = q[3].position.y - q[0].position.y;  // up
+    const float w = std::sqrt(ax * ax + ay * ay), h = std::sqrt(ux * ux + uy * uy);
+    if (w < 1.f || h < 1.f) return false;
+    const float slack = kRectSlack * 10.f * std::max(w, h);
+    if (std::fabs(ax * ux + ay * uy) > slack * std::max(w, h) ||
+        std::fabs(q[0].position.x + ax + ux - q[2].position.x) > slack ||
+        std::fabs(q[0].position.y + ay + uy - q[2].position.y) > slack)
+        return false;
+    // Up must be a quarter turn counter-clockwise from along on the screen (y down),
+    // and the texture must run along the sides: u along, v up.
+    if (ax * uy - ay * ux >= 0.f) return false;
+    const SDL_FPoint &bl = q[0].tex_coord, &br = q[1].tex_coord, &tr = q[2].tex_coord, &tl = q[3].tex_coord;
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;
+    const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+    int uL = 0, uR = 0, vT = 0, vB = 0;
+    if (!wholeTexel(bl.x * tw, uL) || !wholeTexel(br.x * tw, uR) || !wholeTexel(tl.y * th, vT) ||
+        !wholeTexel(bl.y * th, vB) || uL == uR || vT == vB)
+        return false;
+    Batch b;
+    b.kind = Batch::Kind::COPY;
+    b.blend = blend;
+    clipOf(b.clipped, b.clipX, b.clipY, b.clipW, b.clipH);
+    b.texture = texture->shared_from_this();
+    b.gpu = gpu;
+    const float cx = 0.5f * (q[0].position.x + q[2].position.x), cy = 0.5f * (q[0].position.y + q[2].position.y);
+    b.dstX = cx - 0.5f * w;
+    b.dstY = cy - 0.5f * h;
+    b.dstW = w;
+    b.dstH = h;
+    b.srcX = std::min(uL, uR);
+    b.srcY = std::min(vT, vB);
+    b.srcW = std::abs(uR - uL);
+    b.srcH = std::abs(vB - vT);
+    b.flip = (uL > uR ? SDL_FLIP_HORIZONTAL : 0) | (vT > vB ? SDL_FLIP_VERTICAL : 0);
+    b.angle = std::atan2(ay, ax) * 57.29577951308232;
+    const SDL_Color& c = q[0].color;
+    b.r = c.r;
+    b.g = c.g;
+    b.b = c.b;
+    b.a = c.a;
+    batches_.push_back(std::move(b));
+    return true;
+}
+
+Renderer::Batch* Renderer::batchFor(Texture* texture, SDL_Texture* gpu, BlendMode blend) {
+    bool clipped = false;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    clipOf(clipped, cx, cy, cw, ch);
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.gpu == gpu && last.blend == blend && last.clipped == clipped &&
+        if (last.kind == Batch::Kind::GEOMETRY && last.gpu == gpu && last.blend == blend && last.clipped == clipped &&
             (!clipped || (last.clipX == cx && last.clipY == cy && last.clipW == cw && last.clipH == ch)))
             return &last;
     }
@@ -220,19 +459,29 @@ void Renderer::addTriangles(Texture* texture, const Vertex* vertices, int vertex
     if (!texture) texture = white_.get();
     SDL_Texture* gpu = texture->upload(*this);
     if (!gpu) return;
-    Batch* b = batchFor(texture, gpu, blend);
     const Transform t = toPixel_ * world;
-    const int base = b->vertexCount;
+    const float reach = software_ ? kSoftwareReachPx : 1e30f;
     for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
+        const Vec2 p = t.apply(vertices[i].pos);
+        // The negated test also leaves out a point that is not a number.
+        if (!(std::fabs(p.x) <= reach && std::fabs(p.y) <= reach)) return;
+    }
+    auto toPixel = [&](const Vertex& v) {
         const Vec2 p = t.apply(v.pos);
         SDL_Vertex sv;
         sv.position = SDL_FPoint{p.x, p.y};
         sv.color = SDL_Color{mul8(v.color.r, tint.r), mul8(v.color.g, tint.g), mul8(v.color.b, tint.b),
                              mul8(v.color.a, tint.a)};
         sv.tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
-        vertices_.push_back(sv);
+        return sv;
+    };
+    if (software_ && rectPaths_ && isPlainQuad(indices, vertexCount, indexCount)) {
+        const SDL_Vertex q[4] = {toPixel(vertices[0]), toPixel(vertices[1]), toPixel(vertices[2]), toPixel(vertices[3])};
+        if (addRect(texture, gpu, q, blend) || addTurnedRect(texture, gpu, q, blend)) return;
     }
+    Batch* b = batchFor(texture, gpu, blend);
+    const int base = b->vertexCount;
+    for (int i = 0; i < vertexCount; ++i) vertices_.push_back(toPixel(vertices[i]));
     if (software_ && vertexCount == 4 && indexCount == 6 &&
         texturesAcross(&vertices_[vertices_.size() - 4])) {
         const SDL_Vertex q[4] = {vertices_[vertices_.size() - 4], vertices_[vertices_.size() - 3],
@@ -277,19 +526,34 @@ void Renderer::addSolidQuad(const Vec2 corners[4], Color4B color, BlendMode blen
 
 PixelImage Renderer::readPixels() {
     PixelImage img;
-    if (!renderer_) return img;
-    // A window's back buffer is undefined after present: draw the kept batches again.
-    if (window_) flushBatches();
     img.width = getWidth();
     img.height = getHeight();
-    if (img.empty()) return img;
+    if (img.empty()) return PixelImage();
     img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) !=
-        0) {
-        img = PixelImage();
-    }
+    if (!readPixels(img.rgba.data(), img.width * 4)) return PixelImage();
     return img;
+}
+
+bool Renderer::readPixels(void* rgba, int pitch) {
+    if (!renderer_ || !rgba || pitch < getWidth() * 4) return false;
+    // A resized window shows the frame scaled: draw it once more at its own size.
+    SDL_Texture* target = nullptr;
+    if (window_ && fixedW_ > 0) {
+        target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, fixedW_, fixedH_);
+        if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
+            SDL_DestroyTexture(target);
+            target = nullptr;
+        }
+    }
+    // A window's back buffer is undefined after present: draw the kept batches again.
+    if (window_) flushBatches();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
+    if (target) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target);
+    }
+    return ok;
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {
@@ -302,6 +566,11 @@ bool Renderer::saveScreenshot(const std::string& path) {
     SDL_Surface* out = frame;
     int ww = img.width, wh = img.height;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    // A window resized since start still shows the frame of its first size.
+    if (fixedPointsW_ > 0) {
+        ww = fixedPointsW_;
+        wh = fixedPointsH_;
+    }
     // A high-DPI window draws more pixels than its size; the picture is taken at the window size.
     if (ww > 0 && wh > 0 && (ww != img.width || wh != img.height)) {
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_RGBA32);

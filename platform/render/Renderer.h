@@ -3,7 +3,10 @@
 // with the same code. World points are design units, y up, (0, 0) at the
 // bottom-left of the visible area; a pixel is world × content scale, y flipped.
 // Consecutive triangles of one texture, blend mode and clip rectangle go to the
-// GPU as one SDL_RenderGeometry call.
+// GPU as one SDL_RenderGeometry call. SDL's software renderer draws a rectangle
+// copy or fill many times faster than the same quad as triangles, so there an
+// axis-aligned quad of one colour goes out as SDL_RenderCopy (a texture) or
+// SDL_RenderFillRect (a solid colour) instead.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,13 +65,24 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isOffscreen() const { return window_ == nullptr; }
+    /// SDL's software renderer (offscreen, or a window without a GPU driver).
+    bool isSoftware() const { return software_; }
     /// Output size in pixels.
+    /// Output size in pixels: the fixed frame size when one is set, else the target's.
     int getWidth() const;
     int getHeight() const;
+    /// Keeps drawing a frame of w × h pixels however the window's size changes:
+    /// SDL scales it to fit, centred, with black bars where the shapes differ,
+    /// and maps mouse positions through the same scale.
+    void setFixedFrame(int w, int h);
 
     /// Draws the running scene: clears to clear, collects the director's draw list
-    /// (sorted by global z) and draws it at the director's content scale.
-    void renderFrame(Director& director, Color4B clear);
+    /// (sorted by global z) and draws it at the director's content scale. In a
+    /// window, a frame that would look exactly as the one shown is not drawn
+    /// again; false then, and there is nothing new to present.
+    bool renderFrame(Director& director, Color4B clear);
+    /// The window lost what it showed (uncovered, resized): draw the next frame in full.
+    void invalidate() { shown_ = false; }
     /// Draws a tree that is not the running scene (tools, tests): root's world is
     /// the identity, pixelsPerUnit maps design units to pixels.
     void renderTree(Node& root, float pixelsPerUnit, Color4B clear);
@@ -77,6 +91,9 @@ public:
 
     /// The last frame drawn, at the output size.
     PixelImage readPixels();
+    /// The same into a caller's buffer of getHeight() rows of pitch bytes (RGBA);
+    /// false when it fails. Allocates nothing, for a frame copied out every frame.
+    bool readPixels(void* rgba, int pitch);
     /// Writes the last frame as a PNG at the window size (the output size offscreen).
     bool saveScreenshot(const std::string& path);
 
@@ -95,8 +112,14 @@ public:
     void addTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, const Transform& world, Color4B tint, BlendMode blend);
 
-    /// Geometry calls of the last frame.
+    /// SDL draw calls of the last frame (geometry batches, copies and fills).
     int getLastDrawCalls() const { return lastDrawCalls_; }
+    /// Of those, the quads that went out as a rectangle copy or fill.
+    int getLastRectCalls() const { return lastRectCalls_; }
+    /// Whether the software renderer may draw axis-aligned quads as copies and
+    /// fills (on by default); off, everything is batched geometry as on a GPU.
+    void setRectPaths(bool on) { rectPaths_ = on; }
+    bool getRectPaths() const { return rectPaths_; }
     /// Vertices of the last frame.
     int getLastVertexCount() const;
 
@@ -106,9 +129,17 @@ public:
 
 private:
     struct Batch {
+        enum class Kind : uint8_t { GEOMETRY, COPY, FILL };
+        Kind kind = Kind::GEOMETRY;
         std::shared_ptr<Texture> texture;  // held so a replay never meets a dead texture
         SDL_Texture* gpu = nullptr;
         BlendMode blend = BlendMode::ALPHA;
+        // A copy or fill: the pixel rectangle, the texel rectangle, the colour, the flips.
+        float dstX = 0.f, dstY = 0.f, dstW = 0.f, dstH = 0.f;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+        int flip = 0;
+        double angle = 0.0;  // a turned copy: degrees clockwise about the rectangle's centre
         bool clipped = false;
         int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
         int firstVertex = 0, vertexCount = 0;
@@ -121,16 +152,28 @@ private:
     void drawList(const DrawList& list);
     void endFrame();
     void flushBatches();
+    /// Whether this frame's batches and vertices are the shown frame's, to the bit.
+    bool sameAsShown() const;
+    void keepAsShown();
     Batch* batchFor(Texture* texture, SDL_Texture* gpu, BlendMode blend);
+    /// A quad (four pixel-space vertices, corner order) as one rectangle call when
+    /// it is one; false when only triangles draw it right.
+    bool addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* quad, BlendMode blend);
+    /// A textured quad that is a turned rectangle as one turned copy; false when it is not one.
+    bool addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* quad, BlendMode blend);
+    void clipOf(bool& clipped, int& x, int& y, int& w, int& h) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    bool rectPaths_ = true;
     std::shared_ptr<void> token_;
     std::shared_ptr<Texture> white_;
 
     float scale_ = 1.f;
+    int fixedW_ = 0, fixedH_ = 0;  // 0: the output follows the target
+    int fixedPointsW_ = 0, fixedPointsH_ = 0;  // the window's size in points when the frame was fixed
     Transform toPixel_;
     Color4B clear_{0, 0, 0, 255};
     const DrawState* state_ = nullptr;  // of the command being drawn
@@ -142,6 +185,14 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int lastDrawCalls_ = 0;
+    int lastRectCalls_ = 0;
+    // The frame the window shows, to tell whether a new one would look the same.
+    bool shown_ = false;
+    Color4B shownClear_{0, 0, 0, 0};
+    int shownW_ = 0, shownH_ = 0;
+    std::vector<Batch> shownBatches_;
+    std::vector<SDL_Vertex> shownVertices_;
+    std::vector<int> shownIndices_;
 };
 
 }  // namespace pf

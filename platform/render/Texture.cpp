@@ -74,7 +74,9 @@ SDL_Texture* Texture::upload(Renderer& renderer) {
     gpu_ = SDL_CreateTextureFromSurface(renderer.sdlRenderer(), surface_);
     if (!gpu_) return nullptr;
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    // The software renderer samples triangles at the nearest texel; its rectangle
+    // copies do the same, so a quad looks alike whichever way it is drawn.
+    SDL_SetTextureScaleMode(gpu_, renderer.isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     gpuOwner_ = renderer.lifeToken();
     gpuRenderer_ = &renderer;
     return gpu_;

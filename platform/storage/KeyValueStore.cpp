@@ -151,8 +151,43 @@ bool KeyValueStore::open(const std::string& path) {
             closeDb();
         }
     }
+    // A good file in a place that cannot be written (a read-only folder or file):
+    // the player's progress is still read, and kept in memory for this run.
+    if (pathExists(path)) loadReadOnly(path);
     std::fprintf(stderr, "Save file %s could not be opened (%s): progress is kept for this run only.\n",
                  path.c_str(), oneLine(error).c_str());
+    return false;
+}
+
+bool KeyValueStore::loadReadOnly(const std::string& path) {
+    // Plain read-only first, which sees a log left by a killed run; then as an
+    // immutable file, for a folder where SQLite cannot even make its -shm index.
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    const std::string attempts[] = {path, uri};
+    for (const std::string& name : attempts) {
+        values_.clear();
+        int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string verdict;
+        if (rc == SQLITE_OK) rc = queryText("PRAGMA quick_check", verdict);
+        if (rc == SQLITE_OK && verdict == "ok") rc = loadAll();
+        else if (rc == SQLITE_OK) rc = SQLITE_CORRUPT;
+        closeDb();
+        if (rc == SQLITE_OK) return true;
+        // A file another copy of the game holds is read by neither way: the
+        // immutable read would miss what that copy keeps in its log.
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) break;
+    }
+    values_.clear();
     return false;
 }
 
@@ -192,6 +227,8 @@ bool KeyValueStore::openFile(const std::string& path, std::string& error, bool& 
     const char* upsert =
         "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    // SQLite opens a file it may not write read-only, and says so only at the first write.
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "it cannot be written here");
     if (hasKv) {
         rc = loadAll();
         if (rc != SQLITE_OK) return fail(rc, "");
@@ -302,6 +339,21 @@ float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) 
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     return it->second.kind == Kind::Float ? it->second.f : static_cast<float>(it->second.i);
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, v] : values_) {
+        Entry e;
+        e.key = key;
+        e.type = v.kind == Kind::Bool ? Entry::Type::BOOL : v.kind == Kind::Int ? Entry::Type::INT : Entry::Type::FLOAT;
+        e.i = v.i;
+        e.f = v.f;
+        out.push_back(std::move(e));
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
 }
 
 bool KeyValueStore::hasKey(const std::string& key) const {

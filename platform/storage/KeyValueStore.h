@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,7 +34,8 @@ public:
 
     /// Opens (creating folder and file as needed) the store at path. A file that is not
     /// a readable store is moved aside and a fresh one started, with one line on stderr.
-    /// False when nothing could be opened; the store then keeps values for this run only.
+    /// False when the file cannot be written (one line on stderr): its values are then
+    /// still read if it is readable, and every change is kept for this run only.
     bool open(const std::string& path);
     /// Closes the file; reads then return their defaults until the next open.
     void close();
@@ -56,6 +58,17 @@ public:
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
 
+    /// One stored value, as set (a recording keeps the save its round started from).
+    struct Entry {
+        enum class Type { BOOL, INT, FLOAT };
+        std::string key;
+        Type type = Type::INT;
+        int32_t i = 0;  // bool and int
+        float f = 0.f;
+    };
+    /// Every value, sorted by key.
+    std::vector<Entry> entries() const;
+
 private:
     enum class Kind : char { Bool = 'b', Int = 'i', Float = 'f' };
     struct Value {
@@ -67,6 +80,7 @@ private:
     bool openFile(const std::string& path, std::string& error, bool& unreadable);
     int queryText(const char* sql, std::string& out);  // first column of the first row; SQLite result code
     int loadAll();                                     // SQLite result code
+    bool loadReadOnly(const std::string& path);        // reads the values without any write
     void closeDb();
     bool set(const std::string& key, const Value& value);
 

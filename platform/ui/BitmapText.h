@@ -31,6 +31,9 @@ public:
     /// The text keeps its own size; a box given here is ignored.
     void setContentSize(const Size& size) override;
 
+    /// The label that draws the text (tests, measuring).
+    Label* getLabel() const { return label_.get(); }
+
     void draw(Renderer& renderer, const DrawCommand& cmd) override;
     bool hasContent() const override { return !label_->getString().empty(); }
 

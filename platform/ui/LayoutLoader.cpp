@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/core/Director.h"
 #include "platform/files/FileUtils.h"
@@ -31,6 +33,13 @@ using rapidjson::Value;
 
 // Deeper trees are garbage or a mistake; stopping keeps the stack safe.
 constexpr int kMaxDepth = 64;
+// What a layout may hold: the largest shipped one (the store) has 294 nodes and
+// 451 bytes of text. A text is drawn as one image, so its bytes cost time and
+// memory at load; within these bounds a layout loads in milliseconds.
+constexpr int kMaxNodes = 4096;
+constexpr size_t kMaxTextBytes = 1024;
+constexpr size_t kMaxAllTextBytes = 16 * 1024;
+constexpr long long kMaxFileBytes = 1 << 20;
 
 const std::set<std::string>& commonKeys() {
     static const std::set<std::string> keys = {
@@ -128,8 +137,13 @@ public:
     /// null for the root) receives the node before its children are built, so
     /// percent rules see the final size of every parent.
     std::shared_ptr<Node> build(const Value& v, const std::string& where, Node* parent, int depth);
+    /// Whether the tree had more nodes than a layout may hold (the rest were not built).
+    bool tooLarge() const { return nodes_ > kMaxNodes; }
 
 private:
+    /// The "text" of f, unless it is longer than a text may be or the layout's texts
+    /// together would be: then a warning, and the text is left out.
+    std::optional<std::string> textField(const FieldReader& f);
     std::shared_ptr<Node> create(const std::string& type, const FieldReader& f);
     void applyCommon(Node& node, const FieldReader& f);
     void applyText(Text& text, const FieldReader& f);
@@ -137,9 +151,29 @@ private:
     void checkKeys(const Value& v, const std::string& type, const FieldReader& f);
 
     std::vector<std::string>& warnings_;
+    int nodes_ = 0;
+    size_t textBytes_ = 0;
 };
 
+std::optional<std::string> Builder::textField(const FieldReader& f) {
+    auto s = f.string("text");
+    if (!s) return s;
+    if (s->size() > kMaxTextBytes) {
+        f.warn("\"text\" holds " + std::to_string(s->size()) + " bytes, more than the " +
+               std::to_string(kMaxTextBytes) + " a text may hold; ignored");
+        return std::nullopt;
+    }
+    if (textBytes_ + s->size() > kMaxAllTextBytes) {
+        f.warn("the layout's texts hold more than the " + std::to_string(kMaxAllTextBytes) +
+               " bytes a layout may hold; this one is ignored");
+        return std::nullopt;
+    }
+    textBytes_ += s->size();
+    return s;
+}
+
 std::shared_ptr<Node> Builder::build(const Value& v, const std::string& where, Node* parent, int depth) {
+    ++nodes_;
     FieldReader f(v, where, warnings_);
     std::string type = f.string("type").value_or("Node");
     std::shared_ptr<Node> node = create(type, f);
@@ -184,6 +218,7 @@ std::shared_ptr<Node> Builder::build(const Value& v, const std::string& where, N
             std::set<std::string> names;
             int index = 0;
             for (const Value& kid : kids->GetArray()) {
+                if (tooLarge()) break;
                 ++index;
                 if (!kid.IsObject()) {
                     f.warn("a child that is not an object was skipped");
@@ -235,7 +270,7 @@ std::shared_ptr<Node> Builder::create(const std::string& type, const FieldReader
         if (auto s = f.string("font")) b->setTitleFontName(*s);
         if (auto n = fontSize(f)) b->setTitleFontSize(*n);
         if (auto c = f.color("textColor")) b->setTitleColor(Color3B(c->r, c->g, c->b));
-        if (auto s = f.string("text")) b->setTitleText(*s);
+        if (auto s = textField(f)) b->setTitleText(*s);
         return b;
     }
     if (type == "Text") {
@@ -249,7 +284,7 @@ std::shared_ptr<Node> Builder::create(const std::string& type, const FieldReader
         if (auto n = fontSize(f)) t->setFontSize(*n);
         if (auto c = f.color("textColor")) t->setTextColor(*c);
         if (auto o = outline(f, warnings_)) t->enableOutline(o->color, o->width);
-        if (auto s = f.string("text")) t->setString(*s);
+        if (auto s = textField(f)) t->setString(*s);
         return t;
     }
     if (type == "LoadingBar") {
@@ -306,7 +341,7 @@ void Builder::applyText(Text& text, const FieldReader& f) {
                                       : *a == "bottom" ? TextVAlignment::BOTTOM
                                                        : TextVAlignment::CENTER);
     if (auto o = outline(f, warnings_)) text.enableOutline(o->color, o->width);
-    if (auto s = f.string("text")) text.setString(*s);
+    if (auto s = textField(f)) text.setString(*s);
 }
 
 void Builder::applyCommon(Node& node, const FieldReader& f) {
@@ -410,12 +445,18 @@ LayoutReport LayoutLoader::loadFromString(const std::string& json) {
     LayoutReport report;
     Builder builder(report.warnings);
     report.root = builder.build(doc, std::string(), nullptr, 0);
+    if (builder.tooLarge())
+        return failed("it holds more than the " + std::to_string(kMaxNodes) + " nodes a layout may hold");
     return report;
 }
 
 LayoutReport LayoutLoader::loadWithReport(const std::string& path) {
     FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(path)) return failed("file not found");
+    const long long size = files.getFileSize(path);
+    if (size < 0) return failed("file not found");
+    if (size > kMaxFileBytes)
+        return failed("the file holds " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a layout may hold");
     return loadFromString(files.getStringFromFile(path));
 }
 

@@ -49,6 +49,15 @@ TEST(ToStringEx, PlainDecimal) {
     for (const auto& c : cases) EXPECT_EQ(to_stringEx(c.first), c.second);
 }
 
+TEST(AddClamped, HoldsAtTheEndsOfInt) {
+    struct Case {
+        int a, b, sum;
+    };
+    const Case cases[] = {{2, 3, 5},         {-7, 4, -3},      {INT_MAX, 1, INT_MAX},        {INT_MAX, -1, INT_MAX - 1},
+                          {INT_MIN, -1, INT_MIN}, {INT_MIN, INT_MAX, -1}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN}};
+    for (const Case& c : cases) EXPECT_EQ(AddClamped(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
 TEST(Reflect2D, MirrorsAtTheNormal) {
     struct Case {
         pf::Vec2 direction, normal, expected;

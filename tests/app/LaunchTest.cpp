@@ -4,7 +4,10 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/storage/KeyValueStore.h"
@@ -22,13 +25,18 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
-    /// Exit status of one headless run of 60 frames with the save folder dir.
-    int Run() const {
+    /// Exit status of one headless run of 60 frames with the save folder dir, and
+    /// whatever more options says (already quoted for the shell).
+    int Run(const std::string& options = "") const {
         const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" BF_BRICKFIELD_EXE
                                     "' --headless --frames 60 --save-dir '" +
-                                    dir + "' > '" + dir + "/out.txt' 2>&1";
+                                    dir + "' " + options + " > '" + dir + "/out.txt' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() const {
+        std::ifstream in(dir + "/out.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     /// The start counters as the run left them in its store.
     void Counts(int& startCt, int& playCount, bool& entered) const {
@@ -53,4 +61,51 @@ TEST_F(LaunchTest, EachHeadlessStartIsCountedOnce) {
         EXPECT_EQ(playCount, run);
         EXPECT_TRUE(entered);
     }
+}
+
+// Starting options that would run a blank screen or write where the player did
+// not ask: each stops the start with a sentence, and the save is left as it was.
+TEST_F(LaunchTest, BadStartingOptionsStopWithASentence) {
+    struct Case {
+        const char* name;
+        std::string options;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"LevelPastTheLast", "--level 301", "--level 301 is past the last level; the game has 300 (1 to 300)."},
+        {"LevelPastTheLastOfHard", "--level 100000 --mode hard", "--level 100000 is past the last level"},
+        {"EmptySaveFolder", "--save-dir ''", "option --save-dir needs a folder, not an empty word."},
+        {"EmptyAssetFolder", "--assets ''", "option --assets needs a folder, not an empty word."},
+        {"AssetsOfNothing", "--assets /nonexistent/brickfield-assets",
+         "/nonexistent/brickfield-assets holds no game (it has no data/Config.json)"},
+        {"AssetsWithoutTheGame", "--assets /tmp", "/tmp holds no game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(Run(c.options), 0);
+        EXPECT_NE(Output().find(c.said), std::string::npos) << Output();
+        pf::KeyValueStore store;
+        ASSERT_TRUE(store.open(dir + "/" + pf::KeyValueStore::kFileName));
+        EXPECT_EQ(store.getIntegerForKey("start_ct", 0), 0) << "no start was counted";
+        EXPECT_FALSE(store.hasKey("UnlockLevel_0_1"));
+    }
+    EXPECT_EQ(Run("--level 300"), 0) << Output();
+}
+
+// Counters a damaged save holds at the end of int stay there at the next start.
+TEST_F(LaunchTest, StartCountsAtTheEndOfIntStayThere) {
+    {
+        pf::KeyValueStore store;
+        ASSERT_TRUE(store.open(dir + "/" + pf::KeyValueStore::kFileName));
+        store.setIntegerForKey("start_ct", INT_MAX);
+        store.setIntegerForKey("vantrelplaycount", INT_MAX);
+        store.setIntegerForKey("UnlockLevel_0_1", INT_MIN);
+        store.setIntegerForKey("UnlockLevel_1_1", INT_MAX);
+    }
+    ASSERT_EQ(Run(), 0) << Output();
+    int startCt = 0, playCount = 0;
+    bool entered = false;
+    Counts(startCt, playCount, entered);
+    EXPECT_EQ(startCt, INT_MAX);
+    EXPECT_EQ(playCount, INT_MAX);
 }

@@ -176,13 +176,14 @@ TEST_F(SceneBaseTest, StoppedCoinsNeverArrive) {
     EXPECT_EQ(Gold(), 400) << "the gold itself was stored at the call";
 }
 
-TEST_F(SceneBaseTest, ClosingTheStoreStopsTheCoins) {
+TEST_F(SceneBaseTest, ClosingTheStoreStopsTheCoinsAndShowsTheStoredGold) {
     scene->GoldSplash(50, nullptr, pf::Vec2(FLT_MAX, 0.f), nullptr);
     driver->step(10);
     scene->CallBackPopUI(9);
     EXPECT_EQ(Coins(*scene), 0);
+    EXPECT_EQ(Shown(), 150) << "the stopped coins' gold was stored; the counter must not lag behind";
     driver->run(4.f);
-    EXPECT_EQ(Shown(), 100);
+    EXPECT_EQ(Shown(), 150);
 }
 
 TEST_F(SceneBaseTest, SplashWithoutTargetFliesToTheCorner) {

@@ -60,6 +60,12 @@ ConfigCase Bad(const char* name, std::string text) {
     return {name, std::move(text), {}};
 }
 
+std::string PacksOfOneLevel(int packs) {
+    std::string list;
+    for (int i = 0; i < packs; ++i) list += i ? ",1" : "1";
+    return "{\"levels_ct\": [" + list + "]}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigFileTest,
     testing::Values(ConfigCase{"Plain", R"({"levels_ct": [300]})", {300}},
@@ -77,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Bad("NullInList", R"({"levels_ct": [30, null]})"),
                     Bad("NestedList", R"({"levels_ct": [[30]]})"), Bad("Negative", R"({"levels_ct": [-3]})"),
                     Bad("TooLarge", R"({"levels_ct": [3000000000]})"),
+                    ConfigCase{"LargestPack", R"({"levels_ct": [100000]})", {100000}},
+                    Bad("MoreLevelsThanAPackMayHold", R"({"levels_ct": [300, 2147483647]})"),
+                    ConfigCase{"MostPacks", PacksOfOneLevel(100), std::vector<int>(100, 1)},
+                    Bad("MorePacksThanAGameMayHave", PacksOfOneLevel(101)),
                     Bad("Garbage", std::string("\x00\xff\xfe garbage \x01", 14)),
                     Bad("DeepNesting", "{\"levels_ct\": " + std::string(200000, '['))),
     [](const testing::TestParamInfo<ConfigCase>& i) { return std::string(i.param.name); });

@@ -1,7 +1,10 @@
 // The player's hand before a launch: aiming above the launch line with the
 // dotted path, dragging the paddle on or below it, and the launch on release.
+#include <algorithm>
 #include <cmath>
 
+#include "app/ScreenFit.h"
+#include "platform/render/PhysicsSprite.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -211,3 +214,70 @@ INSTANTIATE_TEST_SUITE_P(Drags, PaddleClamp,
                                          ClampCase{450, 800, -1000.f, -122.f / 3 + 61.f, true},
                                          ClampCase{1536, 2048, 1000.f, 840.f + 122.f / 3 - 61.f, true},
                                          ClampCase{1536, 2048, -1000.f, 120.f - 122.f / 3 + 61.f, true}));
+
+// A player's drag at each screen shape: the finger runs past the edge a little
+// each frame, before the launch and again with the ball in flight. The paddle
+// as drawn may hang over the design area's edge by a third of its width; on a
+// tall screen that edge is the screen's, on a wide one it lies inside.
+struct ShapeCase {
+    const char* name;
+    int frameW, frameH;
+    float designLeft;  // where the design area starts on screen (0 unless wider than 9:16)
+};
+
+class PaddleDrag : public GameFixture, public testing::WithParamInterface<ShapeCase> {
+protected:
+    // Drags from the launch line's height by dx units per frame for frames frames.
+    void Drag(float dx, int frames) {
+        pf::Vec2 at = driver->launchPoint() - pf::Vec2(0.f, 60.f);
+        driver->touchDown(at);
+        for (int i = 0; i < frames; ++i) {
+            at.x += dx;
+            driver->touchMove(at);
+            driver->step(1);
+        }
+    }
+    pf::Rect PaddleBox() { return Data().pControl->getBoundingBox(); }
+};
+
+TEST_P(PaddleDrag, HangsOverTheDesignAreaByAThirdAtMostOnEitherSide) {
+    const ShapeCase& c = GetParam();
+    test::DriverOptions o;
+    o.width = c.frameW;
+    o.height = c.frameH;
+    Boot(OpenLevel(), 1, o);
+    const float left = c.designLeft, right = c.designLeft + 720.f;
+    EXPECT_FLOAT_EQ(g_v2Origin.x, left);
+    const float w = PaddleBox().size.width;
+    ASSERT_FLOAT_EQ(w, 122.f) << "the paddle is drawn as wide as its body";
+
+    for (bool flying : {false, true}) {
+        SCOPED_TRACE(flying ? "ball in flight" : "ball waiting");
+        Drag(25.f, 36);  // 900 units to the right: far past the edge
+        EXPECT_NEAR(PaddleBox().getMaxX(), right + w / 3.f, 1e-3f);
+        EXPECT_GE(std::min(PaddleBox().getMaxX(), g_szScreen.width) - PaddleBox().getMinX(),
+                  w * 2.f / 3.f - 1e-3f)
+            << "two thirds of the paddle stay on screen";
+        if (!flying) {
+            EXPECT_NEAR(driver->balls().front().position.x, driver->paddle().x, 1e-3f)
+                << "the waiting ball rides along";
+        }
+        driver->touchUp(driver->launchPoint() - pf::Vec2(0.f, 60.f));
+        Drag(-25.f, 72);
+        EXPECT_NEAR(PaddleBox().getMinX(), left - w / 3.f, 1e-3f);
+        driver->touchUp(driver->launchPoint() - pf::Vec2(0.f, 60.f));
+        if (!flying) {
+            // The release of a drag launches straight up from where the paddle is.
+            ASSERT_TRUE(driver->launched());
+            driver->step(1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PaddleDrag,
+                         testing::Values(ShapeCase{"Upright9x16", 450, 800, 0.f},
+                                         ShapeCase{"Tall9x19_5", 450, 975, 0.f},
+                                         ShapeCase{"TallPhone", 1080, 2340, 0.f},
+                                         ShapeCase{"Wide3x4", 600, 800, 120.f},
+                                         ShapeCase{"Tablet", 1536, 2048, 120.f}),
+                         [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });

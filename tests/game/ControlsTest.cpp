@@ -44,7 +44,7 @@ protected:
         UIManager::GetInstance()->ResetUI();
         GameFixture::TearDown();
     }
-    /// Dialogs of type become plain popups, as if their class existed.
+    /// Dialogs of type become plain popups without buttons, so the test answers for them.
     static void StandIn(eUIType type) {
         UIManager::GetInstance()->SetFactory(type, [] { return PopDlgBase::create(); });
     }
@@ -168,16 +168,23 @@ TEST_F(ControlsTest, TheAimButtonAndOtherKeysOnlyClick) {
     ExpectPlayable();
 }
 
-TEST_F(ControlsTest, BackOverTheStoreClosesItAndKeepsTheRoundPaused) {
-    StandInAll();
-    Boot(SealedLevel());
-    LaunchSealed();
-    ASSERT_TRUE(driver->tap("Top/BtnShop"));
-    driver->pressBack();
-    driver->step(1);
-    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_STORE));
-    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "that Back only closed the store";
-    EXPECT_TRUE(Data().bPause);
+TEST_F(ControlsTest, BackOverTheStoreClosesItAndGivesTheRoundBackUnlessABuyIsOpen) {
+    for (bool buyOpen : {false, true}) {
+        SCOPED_TRACE(buyOpen ? "buy prop dialog open" : "store alone");
+        StandInAll();
+        Boot(SealedLevel());
+        LaunchSealed();
+        ASSERT_TRUE(driver->tap("Top/BtnShop"));
+        if (buyOpen) {
+            ASSERT_NE(UIManager::GetInstance()->ShowUI(&Game(), UI_BUY_PROP, false, nullptr), nullptr);
+        }
+        driver->pressBack();
+        driver->step(1);
+        EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_STORE));
+        EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "that Back only closed the store";
+        EXPECT_EQ(Data().bPause, buyOpen) << "a frozen round with nothing over it looks like a hang";
+        TearDown();
+    }
 }
 
 TEST_F(ControlsTest, BackOverAnAnsweringDialogDoesNothing) {
@@ -444,3 +451,72 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlsLoseDialog,
                          [](const testing::TestParamInfo<LoseButtonCase>& info) {
                              return std::string(info.param.button);
                          });
+
+// --- Leaving the app and coming back -------------------------------------------
+
+TEST_F(ControlsTest, ComingBackToABallInFlightOpensThePauseDialog) {
+    Boot(SealedLevel());
+    LaunchSealed();
+    driver->leaveApp();
+    const pf::Vec2 before = driver->balls().front().position;
+    driver->step(30);
+    EXPECT_EQ(driver->balls().front().position, before) << "nothing moves while the app is away";
+    driver->returnToApp();
+    ASSERT_TRUE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "the round waits for the player";
+    EXPECT_TRUE(Data().bPause);
+    EXPECT_FALSE(BallMoves()) << "the ball must not fly on before the player looks";
+    // Continue on the real dialog, as the player taps it.
+    driver->run(1.2f);
+    ASSERT_TRUE(driver->tap("BtnContinue"));
+    driver->run(0.5f);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE));
+    ExpectPlayable();
+}
+
+TEST_F(ControlsTest, ComingBackOpensNothingWhenNoBallFliesOrADialogIsUp) {
+    struct Case {
+        const char* what;
+        bool launch;
+        const char* tapFirst;  // a button that opens a dialog before leaving, or null
+    };
+    const Case cases[] = {
+        {"ball waiting on the paddle", false, nullptr},
+        {"store open", true, "Top/BtnShop"},
+        {"already paused", true, "Top/BtnPause"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot(SealedLevel());
+        if (c.launch) {
+            LaunchSealed();
+        }
+        if (c.tapFirst) {
+            ASSERT_TRUE(driver->tap(c.tapFirst));
+        }
+        driver->run(0.6f);
+        const int dialogs = static_cast<int>(Game().getChildrenCount());
+        driver->leaveApp();
+        driver->step(5);
+        driver->returnToApp();
+        driver->step(2);
+        EXPECT_EQ(static_cast<int>(Game().getChildrenCount()), dialogs) << "no dialog is added";
+        EXPECT_EQ(UIManager::GetInstance()->GetUI(UI_PAUSE), c.tapFirst && std::string(c.tapFirst) == "Top/BtnPause");
+        if (!c.tapFirst) {
+            EXPECT_FALSE(Data().bPause);
+        }
+        driver.reset();
+        UIManager::GetInstance()->ResetUI();
+    }
+}
+
+TEST_F(ControlsTest, ComingBackToTheHomeScreenOpensNothing) {
+    driver = std::make_unique<test::Driver>();
+    ASSERT_NE(dynamic_cast<HelloWorld*>(driver->scene()), nullptr);
+    driver->run(0.5f);
+    const size_t children = driver->scene()->getChildrenCount();
+    driver->leaveApp();
+    driver->returnToApp();
+    driver->step(2);
+    EXPECT_EQ(driver->scene()->getChildrenCount(), children);
+    EXPECT_FALSE(UIManager::GetInstance()->AnyUI());
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ScreenFit.h"
+#include "data/DataManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -172,8 +173,12 @@ TEST_F(LevelDataTest, TrailingDataAfterTheDocumentIsIgnored) {
 
 TEST_F(LevelDataTest, LevelBeyondThePackReadsItsLastLevel) {
     files.writeConfig(3);
-    files.writeLevel(3, LevelJson(7, 2, {}));
-    Boot(LevelJson(9, 9, {}), 5);
+    Boot(LevelJson(7, 2, {}), 3);
+    // --level refuses a level past the pack, so the current level is set as a scene would.
+    DataManager::GetInstance()->SetCurLevel(5);
+    SwitchScene(GamePlayTest::createScene());
+    driver->step(2);
+    ASSERT_NE(driver->game(), nullptr);
     EXPECT_EQ(Data().nWidth, 7);
     EXPECT_EQ(Data().nHeight, 2);
 }

@@ -144,7 +144,8 @@ TEST_F(PropsTest, BricksDestroyedDuringTheWaitDropNothing) {
     EXPECT_EQ(cpShapeGetFilter(shape).mask, 0x0Cu);
     EXPECT_EQ(cpShapeGetCollisionType(shape), static_cast<cpCollisionType>(prop->nType));
     EXPECT_DOUBLE_EQ(cpCircleShapeGetRadius(shape), 16.0);
-    EXPECT_EQ(prop->pNode->getContentSize().width, 30.f);
+    // The picture is larger than the body, so the kind can be told at a glance.
+    EXPECT_GE(prop->pNode->getContentSize().width, 50.f);
     const float y = prop->pNode->getPositionY();
     driver->run(0.5f);
     EXPECT_NEAR(prop->pNode->getPositionY(), y - 50.f, 2.f) << "falls 100 units a second";

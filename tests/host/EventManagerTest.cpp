@@ -3,8 +3,10 @@
 // purchase analytics, and debug mode.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/GamePlayTest.h"
@@ -86,7 +88,7 @@ TEST_F(EventManagerTest, WatchedVideoAnswersOneFrameLaterOnce) {
     EXPECT_TRUE(got[0].ok);
     EXPECT_FALSE(em.IsPending(EVENT_VIDEO));
     // A second answer finds nothing pending.
-    Java_com_vantrel_KeshSDK_videoOK(nullptr, nullptr);
+    native_entry::VideoOK();
     EXPECT_EQ(got.size(), 1u);
     EXPECT_FALSE(driver->answerVideo(true)) << "no video plays any more";
 }
@@ -145,7 +147,7 @@ TEST_F(EventManagerTest, EmptyTriggerReleasesOnlyItsOwnKind) {
     EXPECT_EQ(gold.size(), 1u) << "the money paid is still credited";
     // The host action answers with nothing pending: no analytics, no count.
     driver->clearHostLog();
-    Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, EVENT_FACEBOOK);
+    native_entry::BuyCoinSuccessd(EVENT_FACEBOOK);
     EXPECT_TRUE(driver->hostLog().empty());
 }
 
@@ -160,12 +162,13 @@ TEST_F(EventManagerTest, CancelledPurchaseAnswersNothing) {
     EXPECT_TRUE(em.IsPending(EVENT_NOVICE_GIFT));
 }
 
-TEST_F(EventManagerTest, BuyCoinSuccessdWithNothingPendingDoesNothing) {
+TEST_F(EventManagerTest, BuyCoinSuccessdOfNoProductDoesNothing) {
     Boot({});
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
     store.setIntegerForKey("vantrelbuycoincount", 2);
-    for (int number : {0, 7, 9, 14, 99, -1})
-        Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, number);
+    testing::internal::CaptureStderr();
+    for (int number : {0, 1, 4, 8, 15, 99, -1, INT_MIN, INT_MAX}) native_entry::BuyCoinSuccessd(number);
+    testing::internal::GetCapturedStderr();
     EXPECT_TRUE(driver->hostLog().empty());
     EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), 2);
 }
@@ -179,14 +182,37 @@ TEST_F(EventManagerTest, EachPurchaseSendsItsOrdinalToken) {
         driver->clearHostLog();
         int credited = 0;
         em.EventTrigger(EVENT_GOLD_3, [&credited](eEventType, bool ok) { credited += ok; });
-        Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, EVENT_GOLD_3);
+        native_entry::BuyCoinSuccessd(EVENT_GOLD_3);
         EXPECT_EQ(credited, 1);
         EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), n + 1);
         const std::vector<std::string> want = {std::string("[\"") + host_config::PurchaseDoneToken() + "\"]",
-                                               std::string("[\"") + expected[n] + "\"]"};
+                                               std::string("[\"") + expected[n] + "\"]",
+                                               std::string("[\"") + host_config::StorePackToken(2) + "\"]"};
         EXPECT_EQ(Tokens(), want);
         driver->answerPurchase(EVENT_GOLD_3, false);  // closes the stand-in's confirm screen
     }
+}
+
+TEST_F(EventManagerTest, AnswersFromAnotherThreadRunOnTheMainThreadAtTheNextFrame) {
+    Boot({});
+    driver->setHostVideo(true);
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    auto record = [&ranOn](eEventType, bool) { ranOn.push_back(std::this_thread::get_id()); };
+    em.EventTrigger(EVENT_GOLD_2, record);
+    em.EventTrigger(EVENT_VIDEO, record);
+    std::thread host([]() {
+        native_entry::BuyCoinSuccessd(EVENT_GOLD_2);
+        native_entry::VideoOK();
+    });
+    host.join();
+    EXPECT_TRUE(ranOn.empty()) << "nothing ran on the host's thread";
+    EXPECT_TRUE(em.IsPending(EVENT_GOLD_2));
+    driver->step(1);
+    ASSERT_EQ(ranOn.size(), 2u);
+    for (std::thread::id id : ranOn) EXPECT_EQ(id, main);
+    EXPECT_TRUE(em.IsPending(EVENT_GOLD_2)) << "a purchase's screen waits for any further success of its pack";
+    EXPECT_FALSE(em.IsPending(EVENT_VIDEO));
 }
 
 TEST_F(EventManagerTest, GarbageCountIsReadAsAFirstPurchase) {
@@ -194,9 +220,10 @@ TEST_F(EventManagerTest, GarbageCountIsReadAsAFirstPurchase) {
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
     store.setIntegerForKey("vantrelbuycoincount", -5);
     em.EventTrigger(EVENT_GOLD_1, [](eEventType, bool) {});
-    Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(nullptr, nullptr, EVENT_GOLD_1);
+    native_entry::BuyCoinSuccessd(EVENT_GOLD_1);
     EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), 1);
-    EXPECT_EQ(Tokens().back(), std::string("[\"") + host_config::PurchaseOrdinalToken(0) + "\"]");
+    ASSERT_GE(Tokens().size(), 2u);
+    EXPECT_EQ(Tokens()[1], std::string("[\"") + host_config::PurchaseOrdinalToken(0) + "\"]");
 }
 
 // A dialog that asked for a video is gone when the answer comes: the reward is
@@ -258,7 +285,7 @@ TEST_F(EventManagerTest, DebugModeReturnsFallbacksAndSendsNothing) {
     KeshAdSDK::on_Rate();
     KeshAdSDK::sendMail();
     KeshAdSDK::on_Exit();
-    Java_com_vantrel_KeshMainActivity_MySignInSuccessd(nullptr, nullptr);
+    native_entry::MySignInSuccessd();
     driver->run(1.f);
     EXPECT_TRUE(driver->hostLog().empty());
     EXPECT_TRUE(got.empty()) << "no video plays, no purchase answers";

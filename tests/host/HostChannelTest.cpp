@@ -53,7 +53,7 @@ TEST_F(HostChannelTest, AnalyticsAndLeaderboardCallsAreJsonLines) {
     KeshAdSDK::setLevel();
     KeshAdSDK::runGameStart(4);
     KeshAdSDK::on_Rank();
-    Java_com_vantrel_KeshMainActivity_MySignInSuccessd(nullptr, nullptr);
+    native_entry::MySignInSuccessd();
     // Videos and the rate page are not analytics.
     KeshAdSDK::hasVideo("");
     KeshAdSDK::on_Rate();

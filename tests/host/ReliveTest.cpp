@@ -1,7 +1,10 @@
 // The game's relive path with a video ready: the third lost ball asks for
 // the relive dialog instead of counting a loss.
 #include "data/DataManager.h"
+#include "host/NativeEntry.h"
 #include "tests/game/GameFixture.h"
+#include "tests/ui/DialogFixture.h"
+#include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -61,6 +64,58 @@ TEST_F(ReliveTest, WatchedReliveVideoLetsTheRoundGoOn) {
     ASSERT_TRUE(driver->answerVideo(true));
     driver->step(1);
     EXPECT_FALSE(Data().bLose);
+}
+
+TEST_F(ReliveTest, AfterAWatchedReliveTheNextLostRoundEnds) {
+    test::DriverOptions options;
+    options.hostVideo = true;
+    Boot(test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}), 1, options);
+    const int loseCt = DataManager::GetInstance()->GetLoseCt();
+    for (int i = 0; i < 3; ++i) LaunchAndLose();
+    UIManager* ui = UIManager::GetInstance();
+    driver->run(0.7f);  // the relive dialog has finished its entrance
+    ASSERT_TRUE(ui->GetUI(UI_RELIVE));
+    ASSERT_TRUE(driver->tapIn(UI_RELIVE, "BtnRelive"));
+    ASSERT_TRUE(driver->answerVideo(true));
+    driver->run(0.5f);
+    ASSERT_FALSE(Data().bLose) << "the watched video revives the round";
+    ASSERT_FALSE(ui->GetUI(UI_RELIVE));
+
+    LaunchAndLose();
+    driver->run(0.7f);
+    EXPECT_TRUE(Data().bLose);
+    EXPECT_EQ(Data().nReliveCt, 1) << "one relive a round";
+    EXPECT_FALSE(ui->GetUI(UI_RELIVE)) << "no second relive offer";
+    EXPECT_TRUE(ui->GetUI(UI_LOSE));
+    EXPECT_EQ(DataManager::GetInstance()->GetLoseCt(), loseCt + 1);
+}
+
+// The player tries the relive video, closes it early, gives up; the host's
+// answer comes late. The round stays lost under its lose dialog.
+TEST_F(ReliveTest, AVideoAnswerAfterGivingUpRevivesNothing) {
+    test::DriverOptions options;
+    options.hostVideo = true;
+    Boot(test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}), 1, options);
+    for (int i = 0; i < 3; ++i) LaunchAndLose();
+    driver->run(1.5f);
+    auto* relive = dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(UI_RELIVE));
+    ASSERT_NE(relive, nullptr);
+    dlgtest::Tap(*driver, relive, "BtnRelive", 1.f / 60.f);
+    ASSERT_TRUE(driver->answerVideo(false));
+    driver->step(2);
+    dlgtest::Tap(*driver, relive, "BtnSkip", 1.f / 60.f);
+    driver->run(1.f);
+    ASSERT_TRUE(UIManager::GetInstance()->GetUI(UI_LOSE));
+    const int lives = Data().nLives;
+
+    native_entry::VideoOK();
+    driver->run(0.5f);
+    EXPECT_TRUE(Data().bLose);
+    EXPECT_EQ(Data().nLives, lives);
+    EXPECT_TRUE(UIManager::GetInstance()->GetUI(UI_LOSE));
+    driver->pressBack();
+    driver->run(1.f);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "no pause over the lose dialog";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -99,6 +101,12 @@ protected:
         return font;
     }
 
+    bool SameEverywhere(const std::string& key) const {
+        for (std::size_t c = 2; c < columns_.size(); ++c)
+            if (texts_->GetData(columns_[c], key) != texts_->GetData(columns_[1], key)) return false;
+        return true;
+    }
+
     std::shared_ptr<CsvParser> texts_, names_, sizes_;
     std::vector<std::string> columns_;
     std::map<std::string, TTF_Font*> fonts_;
@@ -153,37 +161,32 @@ TEST_F(LanguageTables, EveryTextRendersWithoutMissingGlyphs) {
             std::string text = Shown(key, texts_->GetData(column, key));
             TTF_Font* font = Font(names_->GetData(column, key));
             if (text.empty() || !font) continue;  // reported by the test above
-            if (key == LanguageKey::obj().day_n) {
-                // Droid Sans Fallback has no ASCII digits: the number draws with the fallback font.
-                EXPECT_TRUE(pf::fontsCoverText("Font/" + names_->GetData(column, key), text))
-                    << key << "/" << column << ": \"" << text << "\" has glyphs in neither font";
-                continue;
-            }
             std::vector<uint32_t> codePoints;
             ASSERT_TRUE(DecodeUtf8(text, codePoints)) << key << "/" << column << " is not UTF-8";
-            for (uint32_t cp : codePoints) {
-                EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
-                    << key << "/" << column << ": font " << names_->GetData(column, key) << " lacks U+"
-                    << std::hex << std::uppercase << cp << " in \"" << text << "\"";
-            }
+            // Droid Sans Fallback has no ASCII digits nor marks ("第7天", "발사!"): those
+            // draw with the default font, on the same line.
+            EXPECT_TRUE(pf::fontsCoverText("Font/" + names_->GetData(column, key), text))
+                << key << "/" << column << ": \"" << text << "\" has glyphs in neither font";
         }
     }
 }
 
-TEST_F(LanguageTables, DayCaptionIsAFormatWithOneInteger) {
-    for (std::size_t c = 1; c < columns_.size(); ++c) {
-        std::string format = texts_->GetData(columns_[c], LanguageKey::obj().day_n);
-        std::vector<std::string> conversions = Conversions(format);
-        ASSERT_EQ(conversions.size(), 1u) << columns_[c] << ": \"" << format << "\"";
-        EXPECT_TRUE(conversions[0] == "d" || conversions[0] == "i")
-            << columns_[c] << ": \"" << format << "\"";
-        char shown[128];
-        std::snprintf(shown, sizeof shown, format.c_str(), 7);
-        EXPECT_NE(std::string(shown).find('7'), std::string::npos) << columns_[c] << ": \"" << format << "\"";
-    }
+TEST_F(LanguageTables, NumberedCaptionsAreFormatsWithOneInteger) {
+    const std::vector<std::string> formats = {LanguageKey::obj().day_n, LanguageKey::obj().level_n};
+    for (const std::string& key : formats)
+        for (std::size_t c = 1; c < columns_.size(); ++c) {
+            std::string format = texts_->GetData(columns_[c], key);
+            std::vector<std::string> conversions = Conversions(format);
+            ASSERT_EQ(conversions.size(), 1u) << key << "/" << columns_[c] << ": \"" << format << "\"";
+            EXPECT_TRUE(conversions[0] == "d" || conversions[0] == "i")
+                << key << "/" << columns_[c] << ": \"" << format << "\"";
+            char shown[128];
+            std::snprintf(shown, sizeof shown, format.c_str(), 7);
+            EXPECT_NE(std::string(shown).find('7'), std::string::npos) << key << "/" << columns_[c];
+        }
     // Texts that are not formats must not carry a stray conversion either.
     for (const std::string& key : LanguageKey::obj().All()) {
-        if (key == LanguageKey::obj().day_n) continue;
+        if (std::find(formats.begin(), formats.end(), key) != formats.end()) continue;
         for (std::size_t c = 1; c < columns_.size(); ++c) {
             EXPECT_TRUE(Conversions(texts_->GetData(columns_[c], key)).empty()) << key << "/" << columns_[c];
         }
@@ -197,6 +200,7 @@ TEST_F(LanguageTables, TranslationsAreNotEnglishCopies) {
         if (columns_[c] == english) continue;
         int same = 0;
         for (const std::string& key : LanguageKey::obj().All()) {
+            if (SameEverywhere(key)) continue;  // a language's own name, written as its speakers write it
             if (texts_->GetData(columns_[c], key) == texts_->GetData(english, key)) ++same;
         }
         EXPECT_LT(same, 6) << columns_[c] << " repeats the English text of " << same << " keys";

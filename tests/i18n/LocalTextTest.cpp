@@ -88,6 +88,74 @@ TEST_F(LocalText, AGivenTextReplacesTheTablesAndClearTextKeepsOnlyTheFont) {
     LanguageManager::SetLocalText(nullptr, "play");
 }
 
+TEST_F(LocalText, NeverBelowTheReadableSizeWrappingWhenTheBoxIsTallEnough) {
+    const std::string header = "key,zh_CN,zh_TW,en,es,ru,ko,ja,fr,it,de\n";
+    assets_.write("Language/Language.csv", header + "hard_level,,,Schwerer Modus\nskip,,,Überspringen\n");
+    assets_.write("Language/FontName.csv", header + "hard_level,,,DejaVuSans-Bold.ttf\nskip,,,\n");
+    assets_.write("Language/FontSize.csv", header + "hard_level,,,36\nskip,,,10\n");
+    LanguageManager::obj().LoadTables();
+    const float min = LanguageManager::kMinFontSize;
+    const std::string bold = "Font/DejaVuSans-Bold.ttf";
+    struct Case {
+        const char* key;
+        pf::Size box;  // 0 × 0: the text sizes itself
+        bool lines;    // expected on two or more lines inside the box
+    };
+    const Case cases[] = {
+        {"hard_level", pf::Size(120.f, 64.f), true},   // two readable lines fit
+        {"hard_level", pf::Size(120.f, 30.f), false},  // one line only: stays at the minimum
+        {"hard_level", pf::Size(400.f, 64.f), false},  // one line at a readable size
+        {"skip", pf::Size(), false},                   // the table's 10 is raised to the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " in " + std::to_string(c.box.width) + " x " +
+                     std::to_string(c.box.height));
+        auto text = pf::Text::create("", "", 30.f);
+        if (c.box.width > 0.f) {
+            text->ignoreContentAdaptWithSize(false);
+            text->setContentSize(c.box);
+        }
+        LanguageManager::SetLocalText(text.get(), c.key);
+        const float size = text->getFontSize();
+        EXPECT_GE(size, min);
+        const std::string font = text->getFontName();
+        const pf::Size oneLine = pf::measureText(font, size, text->getString());
+        if (c.lines) {
+            EXPECT_GT(size, min + 1.f) << "as large as two lines allow";
+            const pf::Size wrapped = pf::measureText(font, size, text->getString(), c.box.width);
+            EXPECT_GT(wrapped.height, 1.8f * oneLine.height);
+            EXPECT_LE(wrapped.height, c.box.height);
+            EXPECT_LE(wrapped.width, c.box.width - LanguageManager::kFitMargin);
+            EXPECT_LE(text->getLabel()->getTextRect().size.height, c.box.height) << "drawn as measured";
+        } else if (c.box.width > 0.f && oneLine.width > c.box.width - LanguageManager::kFitMargin) {
+            EXPECT_FLOAT_EQ(size, min) << "too little room: the layout must widen the box";
+        }
+    }
+    EXPECT_EQ(LanguageManager::FitWrappedFontSize(bold, "", pf::Size(100.f, 100.f), 40.f), min);
+    EXPECT_EQ(LanguageManager::FitWrappedFontSize(bold, "Schwerer Modus", pf::Size(4.f, 100.f), 40.f), min);
+}
+
+TEST_F(LocalText, LevelCaptionFillsTheLanguagesFormat) {
+    const std::string header = "key,zh_CN,zh_TW,en,es,ru,ko,ja,fr,it,de\n";
+    assets_.write("Language/Language.csv", header + "level_n,第%d关,Level,Level %d,%s %d%%,,\n");
+    LanguageManager::obj().LoadTables();
+    struct Case {
+        eLanguageTypeEx language;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {LANGUAGE_CHINESE, "第12关"},
+        {LANGUAGE_ENGLISH, "Level 12"},
+        {LANGUAGE_CHINESE_TRADITIONAL, "Level 12"},  // a cell without its number gets it after a space
+        {LANGUAGE_SPANISH, "%s 12%"},                // never handed to printf
+        {LANGUAGE_RUSSIAN, "12"},                    // an empty cell still shows the number
+    };
+    for (const Case& c : cases) {
+        LanguageManager::SetLanguage(c.language);
+        EXPECT_EQ(LanguageManager::LevelCaption(12), c.caption) << c.language;
+    }
+}
+
 TEST_F(LocalText, MissingTablesLeaveAnEmptyTextAtTheWidgetsSize) {
     std::error_code ignored;
     std::filesystem::remove_all(assets_.dir() + "/Language", ignored);

@@ -1,7 +1,7 @@
 // The home scene: the launch opens it, play starts the highest playable level,
 // the gold counter and the side offers follow the player data, the side
-// buttons pack into their slots, Back leaves dialogs alone, and buttons whose
-// dialog is not built yet leave the scene as it was.
+// buttons pack into their slots, each dialog button opens its dialog and that
+// dialog's close leads back, and Back leaves dialogs alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,12 +43,6 @@ bool Visible(const test::Driver& d, const char* path) {
     pf::Node* n = Home(d)->GetRootNode()->getChildByPath(path);
     return n && n->isVisible();
 }
-
-// A dialog that opens with no layout of its own, to stand in for one not built yet.
-class StandInDlg : public PopDlgBase {
-public:
-    static std::shared_ptr<StandInDlg> create() { return pf::make<StandInDlg>(); }
-};
 
 }  // namespace
 
@@ -179,40 +173,42 @@ TEST(HomeScene, UpdateListBtnPacksEachGroupAndLeavesHiddenButtonsAlone) {
     }
 }
 
-TEST(HomeScene, ButtonsWhoseDialogIsMissingLeaveTheSceneUsable) {
+TEST(HomeScene, EachDialogButtonOpensItsDialogAndItsCloseButtonLeadsBack) {
+    struct Case {
+        const char* button;
+        eUIType type;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"Top/BtnGold", UI_STORE, "BtnClose"},      {"Buttom/BtnShop", UI_STORE, "BtnClose"},
+        {"Buttom/BtnBall", UI_STORE, "BtnClose"},   {"Buttom/BtnSet", UI_SET, "BtnClose"},
+        {"BtnGift", UI_NOVICE_GIFT, "BtnClose"},    {"BtnDayReward", UI_DAILY, "BtnClose"},
+        {"BtnTurntable", UI_TURNTABLE, "BtnClose"},
+    };
     test::Driver d;
-    SetUnlockAndReenter(d, 11);  // the gift and the turntable show
+    DataManager::GetInstance()->UpdateStartCt();  // a second start shows the daily button
+    SetUnlockAndReenter(d, 11);                   // the gift and the turntable show
     HelloWorld* home = Home(d);
     ASSERT_NE(home, nullptr);
     UIManager* ui = UIManager::GetInstance();
-    // The store and the settings are built now; stand in missing ones for this test.
-    ui->SetFactory(UI_STORE, [] { return std::shared_ptr<PopDlgBase>(); });
-    ui->SetFactory(UI_SET, [] { return std::shared_ptr<PopDlgBase>(); });
-    ui->SetFactory(UI_DAILY, [] { return std::shared_ptr<PopDlgBase>(); });  // BtnDayReward below
-    for (const char* path :
-         {"Top/BtnGold", "Buttom/BtnShop", "Buttom/BtnBall", "Buttom/BtnSet"}) {
-        SCOPED_TRACE(path);
-        ASSERT_TRUE(d.tap(path));
-        d.step(2);
-        ASSERT_EQ(Home(d), home) << "the scene must stay";
-        for (eUIType type : {UI_STORE, UI_SET})
-            EXPECT_FALSE(ui->GetUI(type));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Visible(d, c.button));
+        ASSERT_TRUE(d.tap(c.button));
+        d.run(1.2f);
+        auto* dlg = dynamic_cast<PopDlgBase*>(ui->GetUINode(c.type));
+        ASSERT_NE(dlg, nullptr) << "the button opens nothing";
+        ASSERT_TRUE(d.tapNode(dlg->GetContentRoot()->getChildByPath(c.close)));
+        d.run(1.2f);
+        EXPECT_FALSE(ui->GetUI(c.type)) << "the close button leaves the dialog open";
+        EXPECT_EQ(Home(d), home);
     }
     // The dots of the pressed store buttons stay hidden.
     EXPECT_FALSE(Visible(d, "Buttom/BtnShop/Dot"));
     EXPECT_FALSE(Visible(d, "Buttom/BtnBall/Dot"));
-    // The video button has no video to ask for: nothing is granted.
-    const int gold = DataManager::GetInstance()->GetPropCt(ITEM_GOLD);
-    home->BtnClick(dynamic_cast<pf::Widget*>(home->GetRootNode()->getChildByName("BtnGiftVideo")));
-    home->BtnClick(dynamic_cast<pf::Widget*>(home->GetRootNode()->getChildByName("BtnDayReward")));
-    d.run(3.f);
-    EXPECT_EQ(DataManager::GetInstance()->GetPropCt(ITEM_GOLD), gold);
     ASSERT_TRUE(d.tap("BtnPlay"));
     d.step(2);
-    EXPECT_NE(d.game(), nullptr) << "after the dead buttons play must still work";
-    ui->SetFactory(UI_STORE, nullptr);
-    ui->SetFactory(UI_SET, nullptr);
-    ui->SetFactory(UI_DAILY, nullptr);
+    EXPECT_NE(d.game(), nullptr) << "after every dialog play must still work";
 }
 
 TEST(HomeScene, LevelMapButtonsOpenTheMapInTheirMode) {
@@ -345,7 +341,6 @@ TEST(HomeScene, BackLeavesAnOpenStoreAlone) {
     EXPECT_EQ(d.hostCalls("on_Exit"), 1);
 
     UIManager* ui = UIManager::GetInstance();
-    ui->SetFactory(UI_STORE, [] { return StandInDlg::create(); });
     ASSERT_TRUE(d.tap("Top/BtnGold"));
     d.step(2);
     ASSERT_TRUE(ui->GetUI(UI_STORE));
@@ -353,11 +348,10 @@ TEST(HomeScene, BackLeavesAnOpenStoreAlone) {
     d.run(1.f);
     EXPECT_TRUE(ui->GetUI(UI_STORE)) << "Back must not close the store";
     EXPECT_EQ(d.hostCalls("on_Exit"), 1) << "no exit request while the store is open";
-    ui->SetFactory(UI_STORE, {});
 }
 
 TEST(HomeScene, DialogCodesCloseTheirDialog) {
-    const std::pair<int, eUIType> cases[] = {{76, UI_DAILY}, {77, UI_DAILY}, {79, UI_NOVICE_GIFT}, {94, UI_TURNTABLE}};
+    const std::pair<int, eUIType> cases[] = {{76, UI_DAILY}, {79, UI_NOVICE_GIFT}, {94, UI_TURNTABLE}};
     test::Driver d;
     d.step(2);
     HelloWorld* home = Home(d);
@@ -365,12 +359,10 @@ TEST(HomeScene, DialogCodesCloseTheirDialog) {
     UIManager* ui = UIManager::GetInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        ui->SetFactory(c.second, [] { return StandInDlg::create(); });
         ASSERT_NE(ui->ShowUI(home, c.second, false, [](int) {}), nullptr);
         home->CallBackPopUI(c.first);
         d.run(1.f);
         EXPECT_FALSE(ui->GetUI(c.second));
-        ui->SetFactory(c.second, {});
     }
 }
 
@@ -425,7 +417,9 @@ TEST(HomeScene, NoviceGiftStaysHiddenOnceBought) {
     DataManager* dm = DataManager::GetInstance();
     const int fire = dm->GetPropCt(ITEM_PROP_FIRE_BALL);
     const int gold = dm->GetPropCt(ITEM_GOLD);
-    home->NoviceGiftBought();
+    home->CallBackPopUI(80);  // the gift dialog's buy button
+    ASSERT_TRUE(d.answerPurchase(EVENT_NOVICE_GIFT, true));
+    d.step(2);
     EXPECT_FALSE(Visible(d, "BtnGift"));
     EXPECT_EQ(dm->GetPropCt(ITEM_PROP_FIRE_BALL), fire + 5);
     EXPECT_EQ(dm->GetPropCt(ITEM_GOLD), gold + 400);

@@ -2,6 +2,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +18,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
+#include "ui/PopDlgBase.h"
+#include "ui/UIManager.h"
 
 namespace test {
 
@@ -43,12 +46,18 @@ Driver::Driver(const DriverOptions& o) {
     options.seed = o.seed;
     options.level = o.level;
     options.mode = o.mode;
-    options.host = o.host;
+    // The host option says whether the stand-in has videos, so a recording of this run replays with the same host.
+    options.host = o.host == "sim" && !o.hostVideo ? "novideo" : o.host;
+    options.record = o.record;
     // A fresh stand-in host and no callbacks left from an earlier game in this process.
-    auto channel = std::make_unique<DesktopHostChannel>();
-    channel->setVideoReady(o.hostVideo);
-    channel->setExitHandler([]() {});
-    KeshAdSDK::setChannel(std::move(channel));
+    if (o.channel) {
+        KeshAdSDK::setChannel(o.channel());
+    } else {
+        auto channel = std::make_unique<DesktopHostChannel>();
+        channel->setVideoReady(o.hostVideo);
+        channel->setExitHandler([]() {});
+        KeshAdSDK::setChannel(std::move(channel));
+    }
     EventManager::_obj().Clear();
     app_ = std::make_unique<AppDelegate>();
     std::string error;
@@ -58,6 +67,8 @@ Driver::Driver(const DriverOptions& o) {
 }
 
 Driver::~Driver() {
+    // Shut down while the game is whole: a recording ends with the field as it is.
+    if (app_) app_->shutdown();
     app_.reset();
     pf::EventDispatcher::getInstance().removeAllEventListeners();
     pf::KeyValueStore::getInstance().close();
@@ -111,7 +122,10 @@ void Driver::touchUp(pf::Vec2 world, int id) {
 }
 
 bool Driver::tap(const std::string& path) {
-    pf::Node* n = find(path);
+    return tapNode(find(path));
+}
+
+bool Driver::tapNode(const pf::Node* n) {
     if (!n) return false;
     const pf::Vec2 at = centreOf(n);
     touchDown(at);
@@ -121,12 +135,44 @@ bool Driver::tap(const std::string& path) {
     return true;
 }
 
+PopDlgBase* Driver::dialog(eUIType type) const {
+    return dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(type));
+}
+
+pf::Node* Driver::findIn(eUIType type, const std::string& path) const {
+    PopDlgBase* dlg = dialog(type);
+    pf::Node* root = dlg ? dlg->GetContentRoot() : nullptr;
+    return root ? root->getChildByPath(path) : nullptr;
+}
+
+bool Driver::tapIn(eUIType type, const std::string& path) {
+    return tapNode(findIn(type, path));
+}
+
 void Driver::pressBack() {
     pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK);
 }
 
+void Driver::leaveApp() {
+    app_->enterBackground();
+}
+
+void Driver::returnToApp() {
+    app_->enterForeground();
+}
+
 bool Driver::screenshot(const std::string& pngPath) {
     return app_->renderFrame() && app_->saveScreenshot(pngPath);
+}
+
+bool Driver::render() {
+    return app_->renderFrame();
+}
+
+pf::PixelImage Driver::pixels() {
+    pf::Renderer* renderer = app_->getBackend() ? app_->getBackend()->renderer() : nullptr;
+    if (!renderer || !app_->renderFrame()) return {};
+    return renderer->readPixels();
 }
 
 // --- The field -------------------------------------------------------------
@@ -292,7 +338,12 @@ int Driver::timesPlayed(const std::string& file) const {
 namespace test {
 
 DesktopHostChannel& Driver::host() const {
-    return static_cast<DesktopHostChannel&>(KeshAdSDK::getChannel());
+    auto* standIn = dynamic_cast<DesktopHostChannel*>(&KeshAdSDK::getChannel());
+    if (!standIn) {
+        std::fprintf(stderr, "Driver: the host is not the desktop stand-in; its log and answers are the channel's own\n");
+        std::abort();
+    }
+    return *standIn;
 }
 
 void Driver::setHostVideo(bool ready) {

@@ -2,6 +2,7 @@
 // Boots the real game headless for scenario tests: a temporary save folder,
 // a fixed seed and clock, frames stepped by hand, touches by point or by a
 // widget's child path, and screenshots.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,11 @@
 #include "host/DesktopHostChannel.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
+#include "platform/render/Renderer.h"
+#include "ui/UIType.h"
 
 class GamePlayTest;
+class PopDlgBase;
 namespace pf {
 class Node;
 class PhysicsSprite;
@@ -36,6 +40,10 @@ struct DriverOptions {
     std::string host = "sim";
     /// Whether the stand-in host has a rewarded video ready; off so rounds end as without a host.
     bool hostVideo = false;
+    /// Makes the host channel; empty = a fresh desktop stand-in (the JVM test passes the JNI one).
+    std::function<std::unique_ptr<HostChannel>()> channel;
+    /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
+    std::string record;
 };
 
 /// One ball of the field as the physics sees it.
@@ -87,16 +95,31 @@ public:
     void touchUp(pf::Vec2 world, int id = 0);
     /// Down and up on the centre of the node at path, a frame apart; false if absent.
     bool tap(const std::string& path);
+    /// Down and up on the centre of node, a frame apart; false for null.
+    bool tapNode(const pf::Node* node);
+    /// The open dialog of a kind (registered with the UI manager), or null.
+    PopDlgBase* dialog(eUIType type) const;
+    /// A node by child path inside an open dialog's layout, or null.
+    pf::Node* findIn(eUIType type, const std::string& path) const;
+    /// Taps the node at path inside the open dialog of type; false if either is absent.
+    bool tapIn(eUIType type, const std::string& path);
     void pressBack();
+    /// The player switches to another app (the window loses focus) and comes back.
+    void leaveApp();
+    void returnToApp();
 
     bool screenshot(const std::string& pngPath);
+    /// The frame as drawn now (empty when it cannot be drawn).
+    pf::PixelImage pixels();
+    /// Draws the current frame offscreen, as the window would show it (benchmarks).
+    bool render();
     /// Every call the game made to the (silent) audio engine since start or the last clear.
     const std::vector<pf::AudioCall>& audioLog() const;
     void clearAudioLog();
     /// How many times file was started since the last clear.
     int timesPlayed(const std::string& file) const;
 
-    // --- The stand-in host (a fresh one per driver)
+    // --- The stand-in host (a fresh one per driver; not with DriverOptions::channel)
     DesktopHostChannel& host() const;
     void setHostVideo(bool ready);
     /// Ends the playing video as watched or aborted; false if none plays. The answer comes next frame.

@@ -1,10 +1,13 @@
 // Writes the documentation screenshots of level 1: waiting, aiming, in flight
-// and won (with the win dialog), at a 9:16 and a 9:19.5 window. Run: bf_screens docs/screens
+// and won (with the win dialog), and those of FeelScreens and FlowScreens, at
+// a 9:16 and a 9:19.5 window. Run: bf_screens docs/screens
 #include <cstdio>
 #include <string>
 
 #include "tests/support/Autopilot.h"
 #include "tests/support/Driver.h"
+#include "tests/support/FeelScreens.h"
+#include "tests/support/FlowScreens.h"
 
 namespace {
 
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
         }
         d.run(3.f);  // the win dialog opens and its stars and buttons settle
         ok &= Shoot(d, dir, "won", s[0], s[1]);
+        ok &= test::WriteFeelScreens(dir, s[0], s[1]);
+        ok &= test::WriteFlowScreens(dir, s[0], s[1]);
     }
     return ok ? 0 : 1;
 }

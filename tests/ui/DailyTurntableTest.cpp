@@ -289,8 +289,7 @@ TEST_F(DailyTurntableTest, VideoSpinWaitsForTheCooldownAndTheVideo) {
 // docs/screens) the pictures are kept for the docs.
 TEST_F(DailyTurntableTest, BothDialogsDrawAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         UIManager::GetInstance()->ResetUI();
         driver.reset();
@@ -314,5 +313,51 @@ TEST_F(DailyTurntableTest, BothDialogsDrawAtBothShapes) {
             if (!keep) std::filesystem::remove(path);
             Close(type);
         }
+    }
+}
+
+TEST_F(DailyTurntableTest, EveryCaptionOfTheWheelComesFromTheLanguageTables) {
+    struct Case {
+        const char* lang;
+        const char* spin;
+        const char* title;
+    };
+    const Case cases[] = {{"en", "Spin", "Lucky Wheel"}, {"de", "Drehen", "Glücksrad"}, {"ja", "回す", "ラッキールーレット"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        UIManager::GetInstance()->ResetUI();
+        driver.reset();
+        test::DriverOptions options;
+        options.lang = c.lang;
+        driver = std::make_unique<test::Driver>(options);
+        ASSERT_TRUE(driver->started());
+        auto s = PlainScene::create();
+        scene = s.get();
+        SwitchScene(s);
+        driver->step(1);
+        auto* wheel = Show<TurntableDlg>(UI_TURNTABLE);
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(TextOf(wheel, "BtnFree/Text"), c.spin);
+        EXPECT_EQ(TextOf(wheel, "Logo/Text"), c.title);
+        Close(UI_TURNTABLE);
+    }
+}
+
+TEST_F(DailyTurntableTest, TheWheelHoldsTheEightSegmentsOfTheDesign) {
+    // Kind, count and weight of each segment, in wheel order.
+    const tagTurntableItem want[8] = {
+        {ITEM_PROP_FIRE_BALL, 1, 0.125f},      {ITEM_PROP_SPLIT, 2, 0.125f}, {ITEM_PROP_ADD3, 1, 0.15f},
+        {ITEM_GOLD, 20, 0.125f},               {ITEM_PROP_INFINITE_LIFE, 2, 0.125f},
+        {ITEM_PROP_CONTROL_ADD, 1, 0.15f},     {ITEM_GOLD, 100, 0.1f},       {ITEM_GOLD, 5, 0.1f},
+    };
+    auto* wheel = Show<TurntableDlg>(UI_TURNTABLE);
+    ASSERT_NE(wheel, nullptr);
+    const std::vector<tagTurntableItem>& got = wheel->GetItems();
+    ASSERT_EQ(got.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE("segment " + std::to_string(i));
+        EXPECT_EQ(got[i].type, want[i].type);
+        EXPECT_EQ(got[i].count, want[i].count);
+        EXPECT_FLOAT_EQ(got[i].weight, want[i].weight);
     }
 }

@@ -3,11 +3,14 @@
 // that boots the game on that scene.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/SceneBase.h"
 #include "app/ScreenFit.h"
@@ -25,6 +28,23 @@ class PlainScene : public SceneBase {
 public:
     static std::shared_ptr<PlainScene> create() { return pf::make<PlainScene>(); }
 };
+
+/// Where a test's screenshots go: BF_SCREENS_DIR when set (docs/screens), else a
+/// folder of this process's own, so parallel runs never remove each other's files.
+inline std::filesystem::path ScreensDir() {
+    if (const char* keep = std::getenv("BF_SCREENS_DIR")) return keep;
+    // Removed with everything in it when the test program ends.
+    static const struct OwnDir {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("bf-screens-" + std::to_string(::getpid()));
+        OwnDir() { std::filesystem::create_directories(path); }
+        ~OwnDir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } own;
+    return own.path;
+}
 
 /// The string of the Text at `path`, or a marker naming the missing path.
 inline std::string TextOf(const PopDlgBase* dlg, const std::string& path) {

@@ -17,6 +17,7 @@
 #include "data/DataManager.h"
 #include "host/DesktopHostChannel.h"
 #include "host/EventManager.h"
+#include "host/NativeEntry.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "scenes/HelloWorld.h"
@@ -285,11 +286,13 @@ TEST_F(GiftPurchaseTest, AConfirmedPurchaseCreditsTheBundleOnceAndClosesTheDialo
     EXPECT_TRUE(DataManager::GetInstance()->GetBuyNoviceGift());
     EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_NOVICE_GIFT));
     EXPECT_FALSE(home->GetRootNode()->getChildByName("BtnGift")->isVisible());
-    // A second answer for the same purchase finds nothing waiting.
-    EXPECT_FALSE(driver->answerPurchase(EVENT_NOVICE_GIFT, true));
-    EventManager::_obj().EventCallBack(EVENT_NOVICE_GIFT, true);
+    EXPECT_FALSE(driver->answerPurchase(EVENT_NOVICE_GIFT, true)) << "the stand-in's purchase is over";
+    // Every success the host reports is money paid: a second one is a second bundle.
+    native_entry::BuyCoinSuccessd(EVENT_NOVICE_GIFT);
     driver->run(4.f, kFrame);
-    EXPECT_EQ(Gained(), kBundle);
+    std::vector<int> twice = kBundle;
+    for (int& n : twice) n *= 2;
+    EXPECT_EQ(Gained(), twice);
 }
 
 TEST_F(GiftPurchaseTest, CloseHidesTheOfferWithoutAskingTheHost) {
@@ -306,8 +309,7 @@ TEST_F(GiftPurchaseTest, CloseHidesTheOfferWithoutAskingTheHost) {
 // BF_SCREENS_DIR set (to docs/screens) the pictures are kept for the docs.
 TEST(GiftRateLook, BothDialogsDrawOverHomeAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (eUIType type : {UI_NOVICE_GIFT, UI_RATE}) {
             UIManager::GetInstance()->ResetUI();

@@ -327,7 +327,7 @@ TEST(FreePropOffer, LevelElevenOffersAStartPropForAVideo) {
 // (to docs/screens) the pictures are kept for the docs.
 TEST(OfferDialogsLook, BothDialogsDrawAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (eUIType type : {UI_FREE_PROP, UI_REWARD}) {
             test::DriverOptions options;

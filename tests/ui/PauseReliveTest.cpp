@@ -83,7 +83,8 @@ TEST_F(PauseReliveTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {
     };
     const Case cases[] = {
         {"res/csb/pause.csb", {"bg/Text", "BtnHome", "BtnReplay", "BtnContinue"}},
-        {"res/csb/relive.csb", {"BtnRelive", "BtnRelive/Text", "BtnSkip", "BtnSkip/Text", "Circle"}},
+        {"res/csb/relive.csb",
+         {"bg/Title", "bg/Tip", "BtnRelive", "BtnRelive/Text", "BtnSkip", "BtnSkip/Text", "Circle"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -133,10 +134,13 @@ TEST_F(PauseReliveTest, TextsFollowTheLanguage) {
         const char* title;
         const char* relive;
         const char* skip;
+        const char* reliveTitle;
+        const char* reliveTip;
     };
     const Case cases[] = {
-        {"en", "Paused", "Revive", "Skip"},
-        {"de", "Pause", "Wiederbeleben", "Überspringen"},
+        {"en", "Paused", "Revive", "Skip", "Out of lives!", "Watch a video to play on from here"},
+        {"de", "Pause", "Wiederbeleben", "Überspringen", "Keine Leben mehr!", "Video ansehen und weiterspielen"},
+        {"ja", "ポーズ", "復活", nullptr, "ライフがなくなりました！", "動画を見るとここから続けられます"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -149,7 +153,11 @@ TEST_F(PauseReliveTest, TextsFollowTheLanguage) {
         PopDlgBase* relive = Show(UI_RELIVE);
         ASSERT_NE(relive, nullptr);
         EXPECT_EQ(TextOf(relive, "BtnRelive/Text"), c.relive);
-        EXPECT_EQ(TextOf(relive, "BtnSkip/Text"), c.skip);
+        if (c.skip) {
+            EXPECT_EQ(TextOf(relive, "BtnSkip/Text"), c.skip);
+        }
+        EXPECT_EQ(TextOf(relive, "bg/Title"), c.reliveTitle);
+        EXPECT_EQ(TextOf(relive, "bg/Tip"), c.reliveTip);
     }
 }
 
@@ -456,8 +464,7 @@ TEST_F(PauseReliveGameTest, AWatchedReliveVideoLetsTheLevelGoOnAndAnAbortedOneWa
 // BF_SCREENS_DIR set (to docs/screens) the pictures are kept for the docs.
 TEST(PauseReliveLook, BothDialogsDrawOverTheGameAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (eUIType type : {UI_PAUSE, UI_RELIVE}) {
             test::DriverOptions options;

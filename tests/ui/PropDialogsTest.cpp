@@ -13,6 +13,7 @@
 #include "platform/render/DrawNode.h"
 #include "platform/ui/BitmapText.h"
 #include "tests/support/Driver.h"
+#include "tests/support/LevelFiles.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/BuyPropDlg.h"
 #include "ui/PropDlg.h"
@@ -38,9 +39,11 @@ std::string BitmapOf(const PopDlgBase* dlg, const std::string& path) {
 
 class PropDialogsTest : public testing::Test {
 protected:
-    void Start(int level, std::vector<std::pair<eItemType, int>> stock, int gold) {
+    void Start(int level, std::vector<std::pair<eItemType, int>> stock, int gold,
+               const std::string& levelRoot = std::string()) {
         test::DriverOptions options;
         options.level = level;
+        if (!levelRoot.empty()) options.extraAssetRoots.push_back(levelRoot);
         driver = std::make_unique<test::Driver>(options);
         ASSERT_TRUE(driver->started());
         DataManager& dm = *DataManager::GetInstance();
@@ -60,6 +63,12 @@ protected:
     void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
     BuyPropDlg* Buy() { return dynamic_cast<BuyPropDlg*>(UIManager::GetInstance()->GetUINode(UI_BUY_PROP)); }
     int Stock(eItemType kind) { return DataManager::GetInstance()->GetPropCt(kind); }
+    static pf::DrawNode* Preview(const tagPreviewLayout& area) {
+        pf::DrawNode* preview = nullptr;
+        for (const auto& child : area.pNode->getChildren())
+            if (auto* d = dynamic_cast<pf::DrawNode*>(child.get())) preview = d;
+        return preview;
+    }
 
     std::unique_ptr<test::Driver> driver;
     PropDlg* prop = nullptr;
@@ -75,15 +84,51 @@ TEST_F(PropDialogsTest, OpensFromLevelSixWithThePreview) {
     ASSERT_NE(prop, nullptr);
     const tagPreviewLayout area = prop->GetPreviewLayout();
     ASSERT_EQ(area.pNode, prop->GetContentRoot()->getChildByName("bg"));
-    EXPECT_FLOAT_EQ(area.v2Pos.x, 326.5f);
+    EXPECT_FLOAT_EQ(area.v2Pos.x, area.pNode->getContentSize().width / 2.f) << "centred on the panel";
     EXPECT_FLOAT_EQ(area.szSize.width, 530.f);
-    pf::DrawNode* preview = nullptr;
-    for (const auto& child : area.pNode->getChildren())
-        if (auto* d = dynamic_cast<pf::DrawNode*>(child.get())) preview = d;
-    ASSERT_NE(preview, nullptr) << "the level preview is drawn into bg";
-    EXPECT_FLOAT_EQ(preview->getScale(), 530.f / 720.f);
-    EXPECT_EQ(preview->getPosition(), area.v2Pos);
+    ASSERT_NE(Preview(area), nullptr) << "the level preview is drawn into bg";
+    EXPECT_EQ(Preview(area)->getPosition(), area.v2Pos);
     EXPECT_FALSE(driver->game()->GetData().bLaunched);
+}
+
+TEST_F(PropDialogsTest, PreviewOfAnyLevelFitsItsAreaAndSitsInItsMiddle) {
+    // Tall levels once spilled over the title band, short ones sat high. Besides
+    // shipped levels: a column of bricks taller than the field is wide, and one row.
+    test::LevelFiles fixtures(7);
+    std::vector<std::string> column, row;
+    for (int r = 0; r < 24; ++r) column.push_back(test::Brick(3, r));
+    for (int c = 0; c < 8; ++c) row.push_back(test::Brick(c, 9));
+    fixtures.writeLevel(6, test::LevelJson(8, 24, column));
+    fixtures.writeLevel(7, test::LevelJson(8, 24, row));
+    struct Case {
+        int level;
+        bool fixture;
+    };
+    for (const Case c : {Case{6, true}, Case{7, true}, Case{6, false}, Case{12, false}, Case{48, false},
+                         Case{180, false}, Case{300, false}}) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.fixture ? " (fixture)" : ""));
+        driver.reset();
+        UIManager::GetInstance()->ResetUI();
+        Start(c.level, {}, 0, c.fixture ? fixtures.root() : std::string());
+        ASSERT_NE(prop, nullptr);
+        const tagPreviewLayout area = prop->GetPreviewLayout();
+        pf::DrawNode* preview = Preview(area);
+        ASSERT_NE(preview, nullptr);
+        // Where the bricks land in bg, against the area.
+        const pf::Rect bricks = preview->getDrawnBounds();
+        const pf::Vec2 lo = preview->getParent()->convertToNodeSpace(
+            preview->convertToWorldSpace(pf::Vec2(bricks.getMinX(), bricks.getMinY())));
+        const pf::Vec2 hi = preview->getParent()->convertToNodeSpace(
+            preview->convertToWorldSpace(pf::Vec2(bricks.getMaxX(), bricks.getMaxY())));
+        const float slack = 0.01f;
+        EXPECT_GE(lo.x, area.v2Pos.x - area.szSize.width / 2.f - slack);
+        EXPECT_LE(hi.x, area.v2Pos.x + area.szSize.width / 2.f + slack);
+        EXPECT_GE(lo.y, area.v2Pos.y - area.szSize.height / 2.f - slack);
+        EXPECT_LE(hi.y, area.v2Pos.y + area.szSize.height / 2.f + slack);
+        EXPECT_NEAR((lo.x + hi.x) / 2.f, area.v2Pos.x, 0.5f) << "centred across";
+        EXPECT_NEAR((lo.y + hi.y) / 2.f, area.v2Pos.y, 0.5f) << "centred up and down";
+        EXPECT_LE(preview->getScale(), 530.f / 720.f + 1e-6f) << "never drawn larger than the field shrunk";
+    }
 }
 
 TEST_F(PropDialogsTest, ChoosingTogglesAndStockIsTakenOnlyOnStart) {

@@ -17,6 +17,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
+#include "platform/core/Clock.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/LoseDlg.h"
 #include "ui/PopDlgBase.h"
@@ -28,12 +29,6 @@ namespace {
 using namespace dlgtest;
 
 constexpr int kEntranceFrames = 31;   // 0.484 s: the 0.47 s pop is over
-
-// Stands in for the rate dialog, which is not built yet.
-class StubDlg : public PopDlgBase {
-public:
-    static std::shared_ptr<StubDlg> create() { return pf::make<StubDlg>(); }
-};
 
 }  // namespace
 
@@ -50,7 +45,6 @@ protected:
         driver->clearAudioLog();
     }
     void TearDown() override {
-        UIManager::GetInstance()->SetFactory(UI_RATE, nullptr);
         UIManager::GetInstance()->ResetUI();
         driver.reset();
     }
@@ -229,16 +223,10 @@ TEST_F(RoundDialogsTest, RatePromptFollowsAThreeStarMilestoneUntilThePlayerHasRa
         {15, 3, false, true},  {25, 3, false, true}, {15, 2, false, false},
         {16, 3, false, false}, {5, 3, false, false}, {35, 3, true, false},
     };
-    int stubs = 0;
-    UIManager::GetInstance()->SetFactory(UI_RATE, [&stubs] {
-        ++stubs;
-        return StubDlg::create();
-    });
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", stars " + std::to_string(c.stars));
         if (c.rated) DataManager::GetInstance()->SetRateState();
         WinLevel(c.level, c.stars);
-        stubs = 0;
         auto* dlg = dynamic_cast<WinDlg*>(Show(UI_WIN));
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->WillRate(), c.prompt);
@@ -249,9 +237,29 @@ TEST_F(RoundDialogsTest, RatePromptFollowsAThreeStarMilestoneUntilThePlayerHasRa
         EXPECT_EQ(UIManager::GetInstance()->GetUI(UI_RATE), c.prompt);
         if (c.prompt) {
             EXPECT_EQ(UIManager::GetInstance()->GetUINode(UI_RATE)->getParent(), dlg);
+            Close(UI_RATE);
         }
-        EXPECT_EQ(stubs, c.prompt ? 1 : 0);
-        if (c.prompt) Close(UI_RATE);
+        Close(UI_WIN);
+    }
+}
+
+TEST_F(RoundDialogsTest, FreeSkinOfferFollowsTheRewardRuleInFloatSeconds) {
+    // The last offers sit on a multiple of 128 s. In float seconds 590 s later
+    // reads 640 (past the 600 s intervals), 570 s later reads 512.
+    constexpr double kT0 = 1798761600.0 + 128.0 * 100;  // a multiple of 128 s
+    const std::pair<double, bool> cases[] = {{570, false}, {590, true}};
+    driver->setHostVideo(true);
+    for (const auto& [after, offered] : cases) {
+        SCOPED_TRACE(after);
+        pf::Clock::useVirtual(kT0);
+        DataManager::GetInstance()->MarkRewardOffered(REWARD_SKIN);
+        pf::Clock::useVirtual(kT0 + after);
+        WinLevel(12, 2);
+        auto* dlg = dynamic_cast<WinDlg*>(Show(UI_WIN));
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->WillOfferSkin(), offered);
+        Frames(kEntranceFrames);
+        EXPECT_EQ(UIManager::GetInstance()->GetUI(UI_FREE_PROP), offered) << "the offer opens 0.3 s in";
         Close(UI_WIN);
     }
 }
@@ -287,7 +295,7 @@ TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
     EXPECT_EQ(TextOf(win, "bg/Text"), "Level 12");
     PopDlgBase* lose = Show(UI_LOSE);
     ASSERT_NE(lose, nullptr);
-    EXPECT_EQ(TextOf(lose, "bg/Text"), "Level verloren");
+    EXPECT_EQ(TextOf(lose, "bg/Text"), "Nicht geschafft!");
     EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Überspringen");
 }
 
@@ -295,8 +303,7 @@ TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
 // BF_SCREENS_DIR set (to docs/screens) the pictures are kept for the docs.
 TEST(RoundDialogsLook, BothDialogsDrawOverTheGameAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (eUIType type : {UI_WIN, UI_LOSE}) {
             test::DriverOptions options;

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/HelloWorld.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/HelpDlg.h"
 #include "ui/LanguageDlg.h"
 #include "ui/SetDlg.h"
@@ -353,7 +354,7 @@ TEST_F(SettingsTest, HostButtonsCallTheHostAndChangeNothingInTheGame) {
 // With BF_SCREENS_DIR set (to docs/screens) the pictures are kept for the docs.
 TEST(SettingsLook, TheThreeDialogsDrawAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path();
+    const fs::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         for (auto [type, name] : {std::pair{UI_SET, "settings"}, std::pair{UI_LANGUAGE, "language"},
                                   std::pair{UI_HELP, "help"}}) {

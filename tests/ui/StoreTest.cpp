@@ -186,6 +186,35 @@ TEST_F(StoreTest, PurchaseAnsweredAfterTheStoreClosedIsStillCredited) {
     EXPECT_EQ(Gold(), 500);
 }
 
+TEST_F(StoreTest, GoldCounterKeepsItsSizeAfterTheCoinsLand) {
+    ASSERT_NE(Open(), nullptr);
+    pf::Node* counter = Child("bg/BtnGold");
+    ASSERT_NE(counter, nullptr);
+    const float sx = counter->getScaleX(), sy = counter->getScaleY();
+    auto* text = dynamic_cast<pf::BitmapText*>(Child("bg/BtnGold/Text"));
+    ASSERT_NE(text, nullptr);
+    const int shown = std::atoi(text->getString().c_str());
+    // Two purchases, the second while the first one's coins still bounce the counter.
+    Tap("PageGold/BtnGemFromMoney2/BtnBuy");
+    ASSERT_TRUE(driver->answerPurchase(10, true));
+    driver->run(1.32f, kFrame);
+    Tap("PageGold/BtnGemFromMoney1/BtnBuy");
+    ASSERT_TRUE(driver->answerPurchase(9, true));
+    driver->run(6.f, kFrame);
+    EXPECT_FLOAT_EQ(counter->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(counter->getScaleY(), sy);
+    EXPECT_EQ(text->getString(), std::to_string(shown + 700)) << "the counter counts every coin once";
+
+    // Coins stopped mid-bounce leave the counter at its own size too.
+    Tap("PageGold/BtnGemFromMoney1/BtnBuy");
+    ASSERT_TRUE(driver->answerPurchase(9, true));
+    for (int i = 0; i < 200 && counter->getScaleX() == sx; ++i) Frames(1);
+    ASSERT_NE(counter->getScaleX(), sx) << "the first coin is bouncing the counter";
+    scene->GoldSplashStop();
+    EXPECT_FLOAT_EQ(counter->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(counter->getScaleY(), sy);
+}
+
 TEST_F(StoreTest, FreeGoldVideosStopAtTheDaysAllowance) {
     DataManager* data = DataManager::GetInstance();
     ASSERT_EQ(data->GetStoreVideoLimit(), 5);
@@ -232,6 +261,8 @@ TEST_F(StoreTest, WithoutAVideoThePacksStartAtTheTop) {
         pf::Node* row = Child("PageGold/BtnGemFromMoney" + std::to_string(i + 1));
         EXPECT_FLOAT_EQ(row->getPositionY(), height - 94.f - 158.f * static_cast<float>(i)) << i;
     }
+    // The aim line's row is the next one, not drawn over the last pack.
+    EXPECT_FLOAT_EQ(Child("PageGold/BtnAim")->getPositionY(), height - 94.f - 158.f * 6.f);
 }
 
 TEST_F(StoreTest, SkinsForGold) {
@@ -337,8 +368,7 @@ TEST_F(StoreTest, DraggingTheListBuysNothing) {
 
 TEST(StoreLook, BothPagesAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
         test::DriverOptions options;
         options.height = height;

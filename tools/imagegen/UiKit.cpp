@@ -3,6 +3,7 @@
 #include "tools/imagegen/Decor.h"
 #include "tools/imagegen/Icons.h"
 #include "tools/imagegen/Kit.h"
+#include "tools/imagegen/PanelFrames.h"
 #include "tools/imagegen/Sheet.h"
 
 namespace imagegen {
@@ -10,22 +11,26 @@ namespace {
 
 const std::string kDir = "res/res/UI/";
 
-// A dialog panel: raised navy body, a bright title band, an inset content well.
-void panel(Canvas& cv, float band) {
-    const float w = cv.width(), h = cv.height(), m = 10, rad = 40;
+// A dialog panel: raised navy body, a bright title band (when it has one), an
+// inset content well; the geometry is PanelFrames.h's.
+void panel(Canvas& cv, const PanelFrame& frame) {
+    const float w = cv.width(), h = cv.height(), m = kPanelMargin, rad = 40;
+    const float band = frame.band;
     const Shape body = roundRect(m, m, w - 2 * m, h - 2 * m - 4, rad);
     cv.shadow(body, {0, 6}, 9, withAlpha(kit::ink(), 0.6f));
     cv.fill(grow(body, 0), rgb(104, 128, 214));
-    const Shape face = grow(body, -6);
+    const Shape face = grow(body, -kPanelBorder);
     cv.fill(face, vertical(m, rgb(54, 68, 122), h - m, rgb(40, 50, 94)));
-    // Title band with its own gloss.
-    const Shape head = intersect(face, roundRect(m, m, w - 2 * m, band, 0));
-    cv.fill(head, vertical(m, rgb(96, 150, 255), m + band, rgb(52, 100, 230)));
-    cv.fill(intersect(head, roundRect(m, m, w - 2 * m, band * 0.45f, 0)), withAlpha(kit::white(), 0.18f));
-    cv.fill(intersect(face, roundRect(m, m + band - 3, w - 2 * m, 5, 0)), withAlpha(kit::ink(), 0.45f));
+    if (band > 0) {
+        // Title band with its own gloss.
+        const Shape head = intersect(face, roundRect(m, m, w - 2 * m, band, 0));
+        cv.fill(head, vertical(m, rgb(96, 150, 255), m + band, rgb(52, 100, 230)));
+        cv.fill(intersect(head, roundRect(m, m, w - 2 * m, band * 0.45f, 0)), withAlpha(kit::white(), 0.18f));
+        cv.fill(intersect(face, roundRect(m, m + band - 3, w - 2 * m, 5, 0)), withAlpha(kit::ink(), 0.45f));
+    }
     // The content well.
-    const float wm = 30;
-    const Shape well = roundRect(wm, m + band + 22, w - 2 * wm, h - m - band - 22 - wm - 6, 26);
+    const PanelBox wb = PanelWellBox(frame);
+    const Shape well = roundRect(wb.x, wb.y, wb.w, wb.h, 26);
     cv.fill(well, withAlpha(rgb(22, 28, 56), 0.55f));
     cv.fill(subtract(well, moved(well, {0, 4})), withAlpha(kit::ink(), 0.5f));
     cv.fill(outline(body, 3), withAlpha(kit::ink(), 0.8f));
@@ -74,9 +79,8 @@ void mapDot(Canvas& cv) {
 
 void addUiKit(Pictures& out) {
     const std::string g = "res/res/UI";
-    out.push_back(draw(kDir + "panel_large.png", g, 620, 760, 1, [](Canvas& cv) { panel(cv, 100); }));
-    out.push_back(draw(kDir + "panel_medium.png", g, 620, 520, 1, [](Canvas& cv) { panel(cv, 96); }));
-    out.push_back(draw(kDir + "panel_small.png", g, 560, 380, 1, [](Canvas& cv) { panel(cv, 86); }));
+    for (const PanelFrame& frame : kPanelFrames)
+        out.push_back(draw(frame.file, g, frame.width, frame.height, 1, [&frame](Canvas& cv) { panel(cv, frame); }));
     const std::pair<const char*, Rgba> colours[] = {{"green", kit::green()},
                                                     {"orange", kit::orange()},
                                                     {"blue", kit::blue()},

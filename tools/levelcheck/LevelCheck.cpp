@@ -64,7 +64,10 @@ public:
     void ruleProblem(int k, std::string what) { r_.problems.push_back({-1, k, 0, 0, std::move(what)}); }
 
     void run(const rapidjson::Value& root) {
-        bool sized = readInt(root, "nWidth", r_.width) & readInt(root, "nHeight", r_.height);
+        // Both sides are read, so that a file missing both hears of both.
+        const bool hasWidth = readInt(root, "nWidth", r_.width);
+        const bool hasHeight = readInt(root, "nHeight", r_.height);
+        bool sized = hasWidth && hasHeight;
         readInt(root, "nBallCt", r_.ballCt);
         if (sized && (r_.width < 1 || r_.height < 1)) {
             fileProblem("the grid is " + std::to_string(r_.width) + " x " + std::to_string(r_.height) +

@@ -40,7 +40,7 @@ Track buttonClick() {
     Track t = room(0.3);
     Voice pop;
     pop.wave = Wave::TRIANGLE;
-    pop.env = {0.002, 0.03, 0.0, 0.03};
+    pop.env = {0.002, 0.06, 0.0, 0.05};  // body enough to be heard as often as it is pressed
     pop.glideSemis = -7.0;
     pop.glideSeconds = 0.04;
     pop.gain = 0.6;
@@ -57,7 +57,7 @@ Track collisionTick() {
     Track t = room(0.2);
     Voice tick;
     tick.wave = Wave::SINE;
-    tick.env = {0.001, 0.018, 0.0, 0.025};
+    tick.env = {0.001, 0.035, 0.0, 0.04};  // a knock with some body, still short enough for 20 a second
     tick.fmRatio = 1.5;
     tick.fmIndex = 1.2;
     tick.fmDecay = 0.01;
@@ -67,8 +67,8 @@ Track collisionTick() {
     renderNote(t, tick, 0, hz("G6"), 0.03);
     Voice body;
     body.wave = Wave::TRIANGLE;
-    body.env = {0.001, 0.02, 0.0, 0.02};
-    body.gain = 0.25;
+    body.env = {0.001, 0.04, 0.0, 0.03};
+    body.gain = 0.35;
     renderNote(t, body, 0, hz("G5"), 0.025);
     return t;
 }

@@ -1,6 +1,7 @@
 #include "tools/soundgen/Music.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -154,6 +155,17 @@ Track renderSong(const Song& song) {
         drumBar(song.kick, barFrame, step, kickHit, mix, 0.55);
         drumBar(fill ? song.snareFill : song.snare, barFrame, step, snareHit, mix, 0.22);
         drumBar(song.hat, barFrame, step, hatHit, mix, 0.07);
+    }
+    // A quieter verse and a fuller chorus: the loop swells smoothly over its
+    // length, 7 dB from its softest to its loudest point, and is seamless
+    // since the swell is periodic too.
+    const double swellDb = 7.0;
+    for (size_t i = 0; i < mix.frames(); ++i) {
+        const double phase = double(i) / double(mix.frames());
+        const double db = -swellDb * 0.5 * (1.0 + std::cos(6.283185307179586 * phase));
+        const float g = static_cast<float>(std::pow(10.0, db / 20.0));
+        mix.left()[i] *= g;
+        mix.right()[i] *= g;
     }
     return mix;
 }

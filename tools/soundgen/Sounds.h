@@ -10,7 +10,7 @@ namespace soundgen {
 struct SoundSpec {
     std::string path;    // under the asset root, e.g. "audio/Btn.mp3"
     bool music = false;  // music loops and is stereo; effects are mono one-shots
-    float peak = 0.6f;   // loudest sample after levelling, 0..1
+    double loudness = -16.0;  // LUFS after levelling: loudest 400 ms for effects, integrated for music
     Track (*make)() = nullptr;
 };
 

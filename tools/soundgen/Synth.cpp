@@ -9,17 +9,41 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// Rounds off the jump of a naive pulse edge so high notes do not alias into hiss.
-double polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
+// Partials stop here: below half the sample rate, so none folds back as an
+// alias, and below the encoder's low-pass.
+constexpr double kBandLimitHz = 15000.0;
+
+// A pulse of duty d (no DC) as the sum of its harmonics under the band limit:
+// (4 / kπ) sin(kπd) cos(k(2πφ − πd)). Chebyshev steps give cos(kx) without a cosine per partial.
+double bandLimitedPulse(double phase, double duty, double hz) {
+    const int partials = static_cast<int>(kBandLimitHz / std::max(hz, 1.0));
+    const double x = kTwoPi * phase - kTwoPi * 0.5 * duty;
+    const double c1 = std::cos(x), d1 = std::sin(kTwoPi * 0.5 * duty), dc = std::cos(kTwoPi * 0.5 * duty);
+    double cPrev = 1.0, c = c1, sPrev = 0.0, sk = d1, sum = 0.0;
+    for (int k = 1; k <= partials; ++k) {
+        sum += sk * c / k;
+        const double cNext = 2.0 * c1 * c - cPrev;
+        cPrev = c;
+        c = cNext;
+        const double sNext = 2.0 * dc * sk - sPrev;  // sin((k+1)πd)
+        sPrev = sk;
+        sk = sNext;
     }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
+    return sum * 4.0 / (kTwoPi * 0.5);
+}
+
+// A triangle (−1 at phase 0, +1 at 0.5) from its odd harmonics under the band limit.
+double bandLimitedTriangle(double phase, double hz) {
+    const int partials = static_cast<int>(kBandLimitHz / std::max(hz, 1.0));
+    const double c1 = std::cos(kTwoPi * phase);
+    double cPrev = 1.0, c = c1, sum = 0.0;
+    for (int k = 1; k <= partials; ++k) {
+        if (k % 2 == 1) sum += c / (double(k) * k);
+        const double cNext = 2.0 * c1 * c - cPrev;
+        cPrev = c;
+        c = cNext;
     }
-    return 0.0;
+    return -sum * 8.0 / (kTwoPi * kTwoPi / 4.0);
 }
 
 // Same seed, same noise: drum hits and noise notes are repeatable.
@@ -125,6 +149,41 @@ void Track::echo(long long delayFrames, float feedback, float wet) {
     }
 }
 
+void Track::scale(float gain) {
+    for (float& v : left_) v *= gain;
+    for (float& v : right_) v *= gain;
+}
+
+void Track::limit(float ceiling, bool wrap) {
+    const size_t n = frames();
+    if (n == 0 || ceiling <= 0.f) return;
+    const size_t ahead = kRate / 200;  // 5 ms
+    const double recover = 1.0 - std::exp(-1.0 / (0.06 * kRate));
+    // The gain each frame needs, then the smallest need in the look-ahead window, smoothed on the way up.
+    std::vector<float> need(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float p = std::max(std::fabs(left_[i]), std::fabs(right_[i]));
+        need[i] = p > ceiling ? ceiling / p : 1.f;
+    }
+    double g = 1.0;
+    const size_t laps = wrap ? 2 : 1;  // a loop's start must see the gain its end left
+    for (size_t lap = 0; lap < laps; ++lap) {
+        for (size_t i = 0; i < n; ++i) {
+            float want = 1.f;
+            for (size_t k = 0; k <= ahead; ++k) {
+                const size_t j = i + k;
+                if (j >= n && !wrap) break;
+                want = std::min(want, need[j % n]);
+            }
+            g = want < g ? want : g + (want - g) * recover;
+            if (lap + 1 == laps) {
+                left_[i] = static_cast<float>(left_[i] * g);
+                right_[i] = static_cast<float>(right_[i] * g);
+            }
+        }
+    }
+}
+
 double Envelope::at(double t, double gate) const {
     auto held = [&](double u) {
         if (u < attack) return attack > 0.0 ? u / attack : 1.0;
@@ -154,13 +213,10 @@ void renderNote(Track& track, const Voice& v, long long frame, double hz, double
         double s = 0.0;
         switch (v.wave) {
             case Wave::PULSE:
-                s = phase < v.duty ? 1.0 : -1.0;
-                s += polyBlep(phase, dt);
-                s -= polyBlep(std::fmod(phase + 1.0 - v.duty, 1.0), dt);
-                s -= 2.0 * v.duty - 1.0;  // no DC, or every note thumps
+                s = bandLimitedPulse(phase, v.duty, dt * kRate);
                 break;
             case Wave::TRIANGLE:
-                s = 1.0 - 4.0 * std::fabs(phase - 0.5);
+                s = bandLimitedTriangle(phase, dt * kRate);
                 break;
             case Wave::SINE: {
                 double mod = 0.0;

@@ -27,6 +27,10 @@ public:
     float peak() const;
     /// Scales so the loudest sample is target (0..1).
     void normalize(float target);
+    void scale(float gain);
+    /// Brings every sample under ceiling (0..1) with a gain that falls at once
+    /// and recovers over 60 ms, looking 5 ms ahead so no peak gets through.
+    void limit(float ceiling, bool wrap);
     /// Drops the silent tail after the last audible sample and fades the last
     /// few milliseconds, so a one-shot ends exactly at zero.
     void trimTail(double fadeSeconds);

@@ -241,9 +241,9 @@ bool needsFallback(const FontPair& fonts, const std::string& text) {
     return false;
 }
 
-bool sizeRuns(const FontPair& fonts, const std::string& text, int& width, int& height) {
+bool sizeRuns(const FontPair& fonts, const std::string& text, int wrapPx, int& width, int& height) {
     if (!fonts.own) return false;
-    const Layout layout = layOut(fonts, text, 0);
+    const Layout layout = layOut(fonts, text, wrapPx);
     width = layout.width;
     height = layout.height;
     return true;

@@ -24,9 +24,10 @@ bool nextCodePoint(const std::string& s, size_t& i, uint32_t& cp);
 /// text must be drawn in runs; line breaks and tabs are not glyphs.
 bool needsFallback(const FontPair& fonts, const std::string& text);
 
-/// Width and height in pixels of the unwrapped image of text drawn in runs
-/// (lines split at '\n', '\r' ignored); false when nothing can be measured.
-bool sizeRuns(const FontPair& fonts, const std::string& text, int& width, int& height);
+/// Width and height in pixels of the image of text drawn in runs (lines split at
+/// '\n', '\r' ignored), wrapped at wrapPx when above 0 exactly as renderRuns wraps;
+/// false when nothing can be measured.
+bool sizeRuns(const FontPair& fonts, const std::string& text, int wrapPx, int& width, int& height);
 
 /// White text on transparent pixels, drawn in runs and laid out with layout (the
 /// plain fonts); draw are the fonts whose glyphs are painted (layout itself, or the

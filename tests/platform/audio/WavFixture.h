@@ -25,7 +25,10 @@ inline std::vector<uint8_t> makeWav(double seconds, int rate = 44100, int channe
         out.push_back(uint8_t(v));
         out.push_back(uint8_t(v >> 8));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    // Byte by byte: gcc -O3 takes a four-byte range insert after push_backs for an overflow.
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+    };
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");

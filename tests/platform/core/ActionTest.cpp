@@ -37,6 +37,26 @@ TEST_P(ActionTiming, SequenceEndsAtTheSumOfItsSteps) {
     EXPECT_EQ(frameWhen(done), framesToReach(0.31, fps()));
 }
 
+TEST_P(ActionTiming, AOneSecondActionEndsOnTheFrameOfOneSecond) {
+    // 1/fps does not add up to exactly 1 in floats; the action must still end
+    // on frame fps, neither a frame early nor late.
+    auto node = Box::create();
+    scene_->addChild(node);
+    bool waited = false;
+    node->runAction(MoveTo::create(1.f, Vec2(100.f, 0.f)));
+    node->runAction(Sequence::create({DelayTime::create(1.f), CallFunc::create([&] { waited = true; })}));
+    int moved = -1;
+    for (int f = 1; f <= 3 * fps() && moved < 0; ++f) {
+        director().mainLoop(dt());
+        if (node->getPosition().x == 100.f) moved = f;
+        if (f == fps() - 1) {
+            EXPECT_FALSE(waited) << "the delay ended a frame early";
+        }
+    }
+    EXPECT_EQ(moved, fps()) << "the move ends on the frame of 1 s";
+    EXPECT_TRUE(waited);
+}
+
 TEST_P(ActionTiming, LeftoverTimeFlowsIntoTheNextStepAndNoEndIsSkipped) {
     // Stepping by hand shows the exact time the sequence ended inside its last frame.
     auto node = Box::create();

@@ -61,7 +61,26 @@ TEST_F(FileUtilsTest, SearchPathsAreAppendedAfterTheEmptyOne) {
 
     // The empty search path is tried under every root before "res" is tried at all.
     writeFile(rootB_ / "Hand.png", "root");
+    files().purgeCache();  // a hit is remembered: a file written beside it from outside needs a purge
     EXPECT_EQ(files().getStringFromFile("Hand.png"), "root");
+}
+
+TEST_F(FileUtilsTest, HitsAreRememberedAndMissesAreNot) {
+    files().addSearchPath("res");
+    EXPECT_EQ(files().fullPathForFilename("late.png"), "");
+    writeFile(rootB_ / "res/late.png", "b");
+    EXPECT_EQ(files().getStringFromFile("late.png"), "b") << "a miss must not be remembered";
+    // A file that would now come first is not seen until the search changes...
+    writeFile(rootA_ / "late.png", "a");
+    EXPECT_EQ(files().getStringFromFile("late.png"), "b");
+    files().addSearchPath("img");
+    EXPECT_EQ(files().getStringFromFile("late.png"), "a");
+    // ...and a remembered file that is gone is looked up again.
+    fs::remove(rootA_ / "late.png");
+    EXPECT_EQ(files().getStringFromFile("late.png"), "b");
+    // Writing through FileUtils forgets what it remembered.
+    ASSERT_TRUE(files().writeStringToFile("again", (rootA_ / "late.png").string()));
+    EXPECT_EQ(files().getStringFromFile("late.png"), "again");
 }
 
 TEST_F(FileUtilsTest, AbsoluteNamesAndSearchPathsAreTakenAsTheyAre) {

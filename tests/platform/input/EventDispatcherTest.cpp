@@ -24,6 +24,7 @@ protected:
         director().runWithScene(scene_);
     }
     void TearDown() override {
+        input().setInputFilter(nullptr);
         input().removeAllEventListeners();
         director().reset();
     }
@@ -198,6 +199,45 @@ TEST_F(TouchTest, AMoveMayDispatchAnotherTouchFromItsCallback) {
     EXPECT_EQ(log_, (Log{"front moved 0", "front moved 1", "middle moved 1", "back moved 0"}));
     input().dispatchTouchCancelled(0);
     input().dispatchTouchCancelled(1);
+}
+
+TEST_F(TouchTest, TheInputFilterSeesWhatComesFromOutsideAndMayDropIt) {
+    // A recording sees each event fed in once, in order; a replay drops the window's own.
+    pad("pad", nullptr, true);
+    auto nested = EventListenerKeyboard::create();
+    nested->onKeyReleased = [](KeyCode key, Event*) {
+        if (key == KeyCode::KEY_BACK) EventDispatcher::getInstance().dispatchKeyPressed(KeyCode::KEY_ENTER);
+    };
+    input().addEventListenerWithFixedPriority(nested, 1);
+    std::vector<InputEvent> seen;
+    bool pass = true;
+    input().setInputFilter([&](const InputEvent& e) {
+        seen.push_back(e);
+        return pass;
+    });
+    input().dispatchTouchBegan(0, Vec2(50.f, 50.f));
+    input().dispatchTouchBegan(0, Vec2(40.f, 40.f));  // the lost end's cancel is the dispatcher's own
+    input().dispatchTouchMoved(0, Vec2(45.f, 45.f));
+    input().dispatchKeyReleased(KeyCode::KEY_BACK);  // its listener's key press is not from outside
+    pass = false;
+    input().dispatchTouchEnded(0, Vec2(45.f, 45.f));
+    input().dispatch({InputEvent::Kind::TOUCH_BEGAN, 3, Vec2(50.f, 50.f), KeyCode::KEY_NONE});
+    using K = InputEvent::Kind;
+    std::vector<std::tuple<K, int, float, KeyCode>> got;
+    for (const InputEvent& e : seen) got.emplace_back(e.kind, e.id, e.location.x, e.key);
+    EXPECT_EQ(got, (std::vector<std::tuple<K, int, float, KeyCode>>{
+                       {K::TOUCH_BEGAN, 0, 50.f, KeyCode::KEY_NONE},
+                       {K::TOUCH_BEGAN, 0, 40.f, KeyCode::KEY_NONE},
+                       {K::TOUCH_MOVED, 0, 45.f, KeyCode::KEY_NONE},
+                       {K::KEY_RELEASED, 0, 0.f, KeyCode::KEY_BACK},
+                       {K::TOUCH_ENDED, 0, 45.f, KeyCode::KEY_NONE},
+                       {K::TOUCH_BEGAN, 3, 50.f, KeyCode::KEY_NONE},
+                   }));
+    // The dropped end and the dropped touch never reached the pad.
+    EXPECT_EQ(log_, (Log{"pad began", "pad cancelled", "pad began", "pad moved"}));
+    EXPECT_EQ(input().getActiveTouchCount(), 1u);
+    input().setInputFilter(nullptr);
+    input().dispatchTouchCancelled(0);
 }
 
 TEST_F(TouchTest, TouchReportsItsPath) {

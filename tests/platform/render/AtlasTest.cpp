@@ -46,6 +46,8 @@ TEST_F(AtlasTest, LoadsFramesWithTheSheetBesideTheAtlas) {
     EXPECT_EQ(at(img, 30.f, 100.f), kRed);
     EXPECT_EQ(at(img, 37.f, 107.f), kRed);
     EXPECT_EQ(at(img, 70.f, 100.f), kBlue);
+    renderer_->setRectPaths(false);  // as geometry, as on a GPU
+    frame();
     EXPECT_EQ(renderer_->getLastDrawCalls(), 1) << "frames of one sheet batch together";
 }
 

@@ -219,9 +219,16 @@ TEST_F(FallbackTextTest, ACoveredTextDrawsAsItAlwaysDid) {
         frame();
         const Coverage now = coverageOf(label->getImage());
         const Coverage was = coverageOf(before.get());
-        EXPECT_EQ(now.width, was.width);
         EXPECT_EQ(now.height, was.height);
-        EXPECT_TRUE(now.alpha == was.alpha);
+        if (c.wrap == 0.f) {
+            EXPECT_EQ(now.width, was.width);
+            EXPECT_TRUE(now.alpha == was.alpha);
+        } else {
+            // The same lines of the same glyphs; the image is as wide as its widest
+            // line, where SDL_ttf pads it to the wrap width.
+            EXPECT_LE(now.width, was.width);
+            EXPECT_TRUE(findIn(was, now).has_value());
+        }
     }
 }
 

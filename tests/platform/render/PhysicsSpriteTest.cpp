@@ -5,6 +5,10 @@ extern "C" {
 #include <chipmunk/cpHastySpace.h>
 }
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "platform/render/PhysicsSprite.h"
 
@@ -162,6 +166,35 @@ TEST_F(PhysicsSpriteTest, UnbindingAfterTheBodyIsFreedTouchesNothing) {
     cpSpaceStep(space, 0.1);  // would call into the dead sprite if it were still followed
     cpSpaceRemoveBody(space, second);
     cpBodyFree(second);
+    cpSpaceFree(space);
+}
+
+TEST_F(PhysicsSpriteTest, ThousandsOfSpritesEachFollowTheirOwnBody) {
+    // Bound and unbound in a shuffled order, as balls come and go in a round.
+    cpSpace* space = cpSpaceNew();
+    std::vector<cpBody*> bodies;
+    std::vector<std::shared_ptr<pf::PhysicsSprite>> sprites;
+    for (int i = 0; i < 3000; ++i) {
+        bodies.push_back(cpSpaceAddBody(space, cpBodyNew(1, 1)));
+        cpBodySetVelocity(bodies.back(), cpv(i, -i));
+        sprites.push_back(pf::PhysicsSprite::create());
+        sprites.back()->setBody(bodies.back());
+    }
+    std::mt19937 rng(4);
+    std::vector<size_t> order(bodies.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    for (size_t k = 0; k < order.size() / 2; ++k) sprites[order[k]]->setBody(nullptr);
+    for (size_t k = 0; k < order.size() / 4; ++k) sprites[order[k]]->setBody(bodies[order[k]]);
+    cpSpaceStep(space, 1.0);
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        const bool bound = k < order.size() / 4 || k >= order.size() / 2;
+        ASSERT_EQ(sprites[i]->getBody(), bound ? bodies[i] : nullptr) << i;
+        EXPECT_EQ(sprites[i]->getPositionX(), bound ? static_cast<float>(i) : 0.f) << "sprite " << i;
+    }
+    for (auto& s : sprites) s->setBody(nullptr);
+    for (cpBody* b : bodies) cpSpaceRemoveBody(space, b), cpBodyFree(b);
     cpSpaceFree(space);
 }
 

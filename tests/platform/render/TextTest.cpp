@@ -190,5 +190,75 @@ TEST_F(TextTest, OutlineDrawsAroundTheText) {
     EXPECT_LT(litSpan(outlined, 70.f, 140.f).first, 1e9f) << "the white outline shows";
 }
 
+TEST_F(TextTest, WrappedMeasureIsTheImageAndItsPlace) {
+    struct Case {
+        const char* text;
+        const char* font;
+        float width;  // of the box, design units
+    };
+    const Case cases[] = {
+        {"Play", "", 60.f},                     // fits on one line
+        {"Schwerer Modus", "", 60.f},           // breaks at the space
+        {"Überspringen", "", 40.f},             // no space: between letters
+        {"第12关 开始游戏", kDroid, 50.f},      // mixed fonts
+        {"ステージを選んでください", kDroid, 45.f},  // no spaces at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto label = pf::Label::create(c.text, c.font, 12.f, pf::Size(c.width, 90.f), pf::TextHAlignment::CENTER,
+                                       pf::TextVAlignment::CENTER);
+        scene_->removeAllChildren();
+        scene_->addChild(label);
+        frame();
+        ASSERT_NE(label->getImage(), nullptr);
+        const pf::Size measured = pf::measureText(c.font, 12.f, c.text, c.width);
+        EXPECT_FLOAT_EQ(measured.width, label->getImage()->getPixelsWide() * 0.5f);
+        EXPECT_FLOAT_EQ(measured.height, label->getImage()->getPixelsHigh() * 0.5f);
+        EXPECT_LE(measured.width, c.width);
+        const pf::Rect at = label->getTextRect();
+        EXPECT_FLOAT_EQ(at.size.width, measured.width);
+        EXPECT_FLOAT_EQ(at.getMidX(), c.width * 0.5f) << "centred in the box";
+        EXPECT_FLOAT_EQ(at.getMidY(), 45.f);
+    }
+    EXPECT_GT(pf::measureText("", 12.f, "Schwerer Modus", 60.f).height,
+              1.8f * pf::measureText("", 12.f, "Schwerer Modus").height);
+    EXPECT_EQ(pf::measureText("", 12.f, "Play", 0.f), pf::measureText("", 12.f, "Play")) << "0 does not wrap";
+}
+
+TEST_F(TextTest, OutlineHasTheLinesOfTheFillInAnyBox) {
+    // A text that just fills its box once drew its outline, two units wider, broken
+    // onto a second line above the text.
+    struct Case {
+        const char* text;
+        const char* font;
+        float slack;  // box width beyond the one-line measure; below 0: no box
+    };
+    const Case cases[] = {
+        {"Level verloren", "", -1.f}, {"Level verloren", "", 0.5f}, {"Level verloren", "", -30.f},
+        {"Уровень провален", "", 0.5f}, {"ステージ失敗", kDroid, 0.5f}, {"第12关", kDroid, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " slack " + std::to_string(c.slack));
+        const pf::Size line = pf::measureText(c.font, 16.f, c.text);
+        const float width = c.slack == -1.f ? 0.f : line.width + c.slack;
+        auto label = pf::Label::create(c.text, c.font, 16.f, pf::Size(width, 0.f), pf::TextHAlignment::CENTER,
+                                       pf::TextVAlignment::CENTER);
+        label->enableOutline(Color4B(0, 0, 0, 255), 2.f);
+        scene_->removeAllChildren();
+        scene_->addChild(label);
+        frame();
+        const pf::Texture* fill = label->getImage();
+        const pf::Texture* ring = label->getOutlineImage();
+        ASSERT_NE(fill, nullptr);
+        ASSERT_NE(ring, nullptr);
+        const int pad = 4;  // two units at two pixels per unit
+        EXPECT_EQ(ring->getPixelsWide(), fill->getPixelsWide() + 2 * pad);
+        EXPECT_EQ(ring->getPixelsHigh(), fill->getPixelsHigh() + 2 * pad);
+        if (c.slack >= 0.f) {
+            EXPECT_EQ(fill->getPixelsHigh() * 0.5f, line.height) << "one line";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bftest

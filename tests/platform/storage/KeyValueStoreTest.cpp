@@ -18,6 +18,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/Unprivileged.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -308,6 +309,64 @@ TEST_F(KeyValueStoreTest, UnusableLocationKeepsValuesForTheRun) {
     EXPECT_EQ(s.getIntegerForKey("m_sKeyProp11", 100), 70);
     EXPECT_EQ(readBytes(dir_ / "file"), "x");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the open already said so
+}
+
+// A save the player copied to a read-only place, closed cleanly or left with its
+// log by a killed run: the values are read and kept for the run, the file is
+// not touched, and one line says so.
+TEST_F(KeyValueStoreTest, AReadableFileInAReadOnlyFolderIsReadForTheRun) {
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "left by a killed run" : "closed cleanly");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            pf::KeyValueStore s;
+            if (!s.open(path_)) _exit(1);
+            for (int i = 0; i < 50; ++i) s.setIntegerForKey("HighScore_0_1_" + std::to_string(i), 3);
+            s.setIntegerForKey("m_sKeyProp11", 777);
+            s.setFloatForKey("fRewardAllTmLast", 1.5f);
+            if (!killed) s.close();
+            _exit(0);  // no destructor: a killed run leaves its log behind
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(fs::exists(path_ + "-wal"), killed);
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(dir_)) before[e.path().string()] = readBytes(e.path());
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+        const std::string path = path_;
+        const int result = test::RunUnprivileged([&path]() {
+            testing::internal::CaptureStderr();
+            pf::KeyValueStore s;
+            const bool opened = s.open(path);
+            const std::string said = testing::internal::GetCapturedStderr();
+            int bad = 0;
+            auto expect = [&bad](bool ok, const char* what) {
+                if (!ok) std::fprintf(stderr, "failed: %s\n", what), ++bad;
+            };
+            expect(!opened, "the store says it cannot write");
+            expect(lineCount(said) == 1 && said.find("progress is kept for this run only") != std::string::npos,
+                   "one line says so");
+            expect(s.getIntegerForKey("m_sKeyProp11", 100) == 777, "the saved gold is read");
+            expect(s.getIntegerForKey("HighScore_0_1_49", 0) == 3, "every row is read");
+            expect(s.getFloatForKey("fRewardAllTmLast", 0.f) == 1.5f, "floats too");
+            expect(!s.setIntegerForKey("m_sKeyProp11", 800), "a change cannot reach the file");
+            expect(s.getIntegerForKey("m_sKeyProp11", 0) == 800, "but holds for the run");
+            if (bad) std::fprintf(stderr, "%s", said.c_str());
+            return bad;
+        });
+        fs::permissions(dir_, fs::perms::owner_all);
+        if (result == test::kNoUnprivilegedUser) GTEST_SKIP() << "could not run as an unprivileged user";
+        EXPECT_EQ(result, 0);
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::directory_iterator(dir_)) after[e.path().string()] = readBytes(e.path());
+        EXPECT_TRUE(after == before) << "nothing in the folder changed";
+    }
 }
 
 TEST_F(KeyValueStoreTest, ProcessWideStoreLivesInTheDefaultDirectory) {

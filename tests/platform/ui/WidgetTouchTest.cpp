@@ -216,6 +216,24 @@ INSTANTIATE_TEST_SUITE_P(
                                      p.setClippingEnabled(true);
                                  }}));
 
+TEST_F(UiTest, AWidgetUnderAHiddenParentWithNothingBehindGetsNoPhase) {
+    // Nothing behind may take the touch first, so only the target's own checks keep it out.
+    auto parent = pf::Layout::create();
+    parent->setContentSize(Size(720.f, 1280.f));
+    scene->addChild(parent);
+    auto target = box("target", Vec2(360.f, 640.f), Size(200.f, 200.f));
+    parent->addChild(target);
+    TouchLog log;
+    log.attach(*target);
+    parent->setVisible(false);
+    tap(Vec2(360.f, 640.f));
+    EXPECT_TRUE(log.lines.empty()) << "a widget nobody can see took the touch";
+
+    parent->setVisible(true);
+    tap(Vec2(360.f, 640.f));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"target:began", "target:ended"})) << "shown again, it works";
+}
+
 TEST_F(UiTest, DisabledDuringThePressEndsCancelled) {
     auto w = box("w", Vec2(360.f, 640.f), Size(200.f, 100.f));
     scene->addChild(w);

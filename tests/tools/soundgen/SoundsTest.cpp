@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/audio/SoundProbe.h"
+#include "tools/soundgen/Loudness.h"
 #include "tools/soundgen/Music.h"
 #include "tools/soundgen/Score.h"
 #include "tools/soundgen/Wav.h"
@@ -44,13 +45,15 @@ TEST(Sounds, EffectsAreShortLevelledAndStartAndEndSilent) {
         const double seconds = double(m.size()) / kRate;
         EXPECT_GT(seconds, 0.03) << sound.path;
         EXPECT_LT(seconds, 3.0) << sound.path;
-        EXPECT_NEAR(t.peak(), sound.peak, 1e-5) << sound.path;
+        const Loudness l = measureLoudness(t.left(), t.right(), kRate);
+        EXPECT_NEAR(l.maxMomentary, sound.loudness, 1.0) << sound.path << " (a limited short hit may fall a little under)";
+        EXPECT_LE(t.peak(), 0.71f + 1e-4) << sound.path << " leaves headroom";
         EXPECT_LT(std::fabs(m.front()), 1e-3) << sound.path << " starts with a click";
         EXPECT_EQ(m.back(), 0.f) << sound.path << " ends with a click";
     }
 }
 
-TEST(Sounds, CollisionTickIsTheShortestAndQuietest) {
+TEST(Sounds, CollisionTickIsShortAndAsLoudAsTheRest) {
     const SoundSpec* tick = nullptr;
     for (const SoundSpec& s : allSounds()) {
         if (s.path == "audio/Collision.mp3") tick = &s;
@@ -59,10 +62,39 @@ TEST(Sounds, CollisionTickIsTheShortestAndQuietest) {
     const Track t = renderSound(*tick);
     // It plays at most every 0.05 s during play; a long tail would smear into a buzz.
     EXPECT_LT(double(t.frames()) / kRate, 0.12);
+    // Heard most, so it must not hide under the other effects.
     for (const SoundSpec& s : allSounds()) {
         if (!s.music) {
-            EXPECT_LE(tick->peak, s.peak) << s.path;
+            EXPECT_EQ(tick->loudness, s.loudness) << s.path;
         }
+    }
+}
+
+TEST(Sounds, OscillatorsCarryNothingAboveTheBandLimit) {
+    // A high pulse and triangle: a naive or merely smoothed edge leaves partials
+    // folded back from above half the rate; band-limited ones leave none above 15 kHz.
+    for (Wave wave : {Wave::PULSE, Wave::TRIANGLE}) {
+        Track t(kRate / 2, false);
+        Voice v;
+        v.wave = wave;
+        v.duty = 0.3;
+        v.env = Envelope{0.0, 1.0, 1.0, 0.0};
+        renderNote(t, v, 0, 2637.0, 0.4);  // E7
+        const std::vector<float> m = mono(t);
+        auto power = [&](double hz) {  // Goertzel over 8192 steady samples
+            const double w = 2.0 * 3.141592653589793 * hz / kRate, c = 2.0 * std::cos(w);
+            double s1 = 0.0, s2 = 0.0;
+            for (size_t i = 2000; i < 2000 + 8192; ++i) {
+                const double s0 = m[i] + c * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            return s1 * s1 + s2 * s2 - c * s1 * s2;
+        };
+        const double fundamental = power(2637.0);
+        double above = 0.0;
+        for (double hz = 15500.0; hz < 22000.0; hz += 5.0) above = std::max(above, power(hz));
+        EXPECT_LT(10.0 * std::log10(above / fundamental), -60.0) << (wave == Wave::PULSE ? "pulse" : "triangle");
     }
 }
 

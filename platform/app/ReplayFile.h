@@ -1,0 +1,77 @@
+#pragma once
+// The replay file: how a run started (its options, clock and save) and what
+// came in at each frame (frame length, touches, keys, background), with a
+// digest of the simulation after every frame and its state at the end.
+// Plain text, one entry a line; docs/formats.md describes it.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/input/Events.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace pf {
+
+struct ReplayScript {
+    static constexpr int kVersion = 1;
+
+    /// Something that happened between two frames.
+    struct Event {
+        enum class Kind { INPUT, BACKGROUND, FOREGROUND };
+        int frame = 0;  // happens before this frame (0-based) is stepped
+        Kind kind = Kind::INPUT;
+        InputEvent input;
+    };
+    struct FrameLength {
+        int frame = 0;  // from this frame on, until the next entry
+        float dt = 0.f;
+    };
+    struct Digest {
+        int frame = 0;  // after this frame was stepped
+        uint64_t value = 0;
+    };
+
+    std::vector<std::string> args;        // the run's options, as command-line words
+    double clockStart = 0.0;              // the virtual clock at start, epoch seconds
+    std::vector<std::string> assetRoots;  // where the recording run found its files
+    std::vector<KeyValueStore::Entry> store;
+    std::vector<FrameLength> lengths;
+    std::vector<Event> events;
+    std::vector<Digest> digests;
+    std::vector<std::string> finalState;
+    int frames = -1;  // frames the run stepped; -1 when the file has no end (the run died)
+
+    /// Frames to play: the recorded count, or as far as the entries reach.
+    int framesToPlay() const;
+};
+
+/// Parses a replay; on garbage returns false with a sentence naming the line.
+bool parseReplay(const std::string& text, ReplayScript& out, std::string& error);
+/// Reads and parses the file at path; error names the file.
+bool loadReplay(const std::string& path, ReplayScript& out, std::string& error);
+
+/// Writes a replay as the run goes, so a run that dies still leaves what it did.
+class ReplayWriter {
+public:
+    ReplayWriter() = default;
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    bool open(const std::string& path, std::string& error);
+    bool isOpen() const { return file_ != nullptr; }
+    /// The lines before the first frame.
+    void header(const ReplayScript& start);
+    void frameLength(int frame, float dt);
+    void event(const ReplayScript::Event& event);
+    void digest(int frame, uint64_t value);
+    /// The end state and the frame count; closes the file.
+    void finish(const std::vector<std::string>& finalState, int frames);
+
+private:
+    std::FILE* file_ = nullptr;
+    int unflushed_ = 0;
+};
+
+}  // namespace pf

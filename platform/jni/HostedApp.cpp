@@ -1,0 +1,176 @@
+#include "platform/jni/HostedApp.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/core/Director.h"
+#include "platform/core/MainThread.h"
+#include "platform/input/EventDispatcher.h"
+#include "platform/jni/Jni.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace pf {
+namespace jni {
+namespace {
+
+// MotionEvent's action numbers.
+constexpr jint kTouchDown = 0;
+constexpr jint kTouchUp = 1;
+constexpr jint kTouchMove = 2;
+constexpr jint kTouchCancel = 3;
+
+AppFactory& factory() {
+    static AppFactory f;
+    return f;
+}
+
+std::unique_ptr<Application>& running() {
+    static std::unique_ptr<Application> app;
+    return app;
+}
+
+void stop() {
+    if (!running()) return;
+    running().reset();
+    // The activity may start the game again in this process; it begins clean.
+    EventDispatcher::getInstance().removeAllEventListeners();
+    KeyValueStore::getInstance().close();
+}
+
+// Frames are stepped and drawn on the main thread only: it owns the scene.
+bool onMainThread(const char* what) {
+    if (running() && MainThread::isCurrent()) return true;
+    logFailure(what, std::string(what) + (running() ? " was called off the game's main thread; ignored"
+                                                    : " was called before nativeStart; ignored"));
+    return false;
+}
+
+std::vector<std::string> strings(JNIEnv* env, jobjectArray array) {
+    std::vector<std::string> out;
+    if (!array) return out;
+    const jsize n = env->GetArrayLength(array);
+    for (jsize i = 0; i < n; ++i) {
+        LocalRef item(env, env->GetObjectArrayElement(array, i));
+        if (catchException(env, "reading nativeStart's asset roots")) break;
+        if (item) out.push_back(toUtf8(env, static_cast<jstring>(item.get())));
+    }
+    return out;
+}
+
+jboolean JNICALL nativeStart(JNIEnv* env, jclass, jobjectArray assetRoots, jstring saveDir, jint widthPx,
+                             jint heightPx, jstring language, jboolean hostDebug) {
+    if (running()) {
+        logFailure("nativeStart", "nativeStart while the game runs: the old game stops first");
+        stop();
+    }
+    if (!factory()) return JNI_FALSE;
+    AppOptions options;
+    options.width = widthPx;
+    options.height = heightPx;
+    options.assetRoots = strings(env, assetRoots);
+    options.saveDir = toUtf8(env, saveDir);
+    options.lang = toUtf8(env, language);
+    options.host = hostDebug ? "debug" : "phone";
+    std::unique_ptr<Application> app = factory()();
+    std::string error;
+    running() = std::move(app);
+    if (!running() || !running()->start(options, createHostedBackend(widthPx, heightPx), error)) {
+        logFailure("nativeStart", "the game could not start: " + error);
+        running().reset();
+        return JNI_FALSE;
+    }
+    return JNI_TRUE;
+}
+
+void JNICALL nativeFrame(JNIEnv*, jclass, jfloat seconds) {
+    if (onMainThread("nativeFrame")) running()->stepFrame(seconds);
+}
+
+jboolean JNICALL nativeDraw(JNIEnv* env, jclass, jobject pixels, jint pitch) {
+    if (!onMainThread("nativeDraw")) return JNI_FALSE;
+    Application& app = *running();
+    Renderer* renderer = app.getBackend() ? app.getBackend()->renderer() : nullptr;
+    if (!renderer || !app.renderFrame()) return JNI_FALSE;
+    // The host's buffer must hold the whole frame: never write past its end.
+    void* address = pixels ? env->GetDirectBufferAddress(pixels) : nullptr;
+    const jlong capacity = pixels ? env->GetDirectBufferCapacity(pixels) : -1;
+    const jlong needed = static_cast<jlong>(pitch) * renderer->getHeight();
+    if (!address || pitch < renderer->getWidth() * 4 || capacity < needed) {
+        logFailure("nativeDraw", "nativeDraw wants a direct buffer of " + std::to_string(renderer->getHeight()) +
+                                     " rows of at least " + std::to_string(renderer->getWidth() * 4) + " bytes");
+        return JNI_FALSE;
+    }
+    return renderer->readPixels(address, pitch) ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL nativeTouch(JNIEnv*, jclass, jint action, jint id, jfloat xPx, jfloat yPx) {
+    MainThread::run([action, id, xPx, yPx]() {
+        if (!running()) return;
+        EventDispatcher& input = EventDispatcher::getInstance();
+        const Vec2 world = Director::getInstance().convertToWorld(Vec2(xPx, yPx));
+        switch (action) {
+            case kTouchDown: input.dispatchTouchBegan(id, world); break;
+            case kTouchMove: input.dispatchTouchMoved(id, world); break;
+            case kTouchUp: input.dispatchTouchEnded(id, world); break;
+            case kTouchCancel: input.dispatchTouchCancelled(id); break;
+            default: break;
+        }
+    });
+}
+
+void JNICALL nativeBack(JNIEnv*, jclass) {
+    MainThread::run([]() {
+        if (!running()) return;
+        EventDispatcher::getInstance().dispatchKeyPressed(KeyCode::KEY_BACK);
+        EventDispatcher::getInstance().dispatchKeyReleased(KeyCode::KEY_BACK);
+    });
+}
+
+void JNICALL nativePause(JNIEnv*, jclass) {
+    MainThread::run([]() {
+        if (running()) running()->enterBackground();
+    });
+}
+
+void JNICALL nativeResume(JNIEnv*, jclass) {
+    MainThread::run([]() {
+        if (running()) running()->enterForeground();
+    });
+}
+
+void JNICALL nativeStop(JNIEnv*, jclass) {
+    if (running() && !MainThread::isCurrent()) {
+        logFailure("nativeStop", "nativeStop was called off the game's main thread; ignored");
+        return;
+    }
+    stop();
+}
+
+}  // namespace
+
+bool registerHostedApp(JNIEnv* env, const std::string& javaClass, AppFactory make) {
+    factory() = std::move(make);
+    jclass cls = findClass(env, javaClass);
+    if (!cls) return false;
+    const JNINativeMethod methods[] = {
+        {const_cast<char*>("nativeStart"), const_cast<char*>("([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z"),
+         reinterpret_cast<void*>(&nativeStart)},
+        {const_cast<char*>("nativeFrame"), const_cast<char*>("(F)V"), reinterpret_cast<void*>(&nativeFrame)},
+        {const_cast<char*>("nativeDraw"), const_cast<char*>("(Ljava/nio/ByteBuffer;I)Z"), reinterpret_cast<void*>(&nativeDraw)},
+        {const_cast<char*>("nativeTouch"), const_cast<char*>("(IIFF)V"), reinterpret_cast<void*>(&nativeTouch)},
+        {const_cast<char*>("nativeBack"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeBack)},
+        {const_cast<char*>("nativePause"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativePause)},
+        {const_cast<char*>("nativeResume"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeResume)},
+        {const_cast<char*>("nativeStop"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeStop)},
+    };
+    env->RegisterNatives(cls, methods, static_cast<jint>(sizeof(methods) / sizeof(methods[0])));
+    return !catchException(env, "binding the native methods of " + javaClass);
+}
+
+Application* getHostedApp() { return running().get(); }
+
+}  // namespace jni
+}  // namespace pf

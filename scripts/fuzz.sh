@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz/) and runs
+# each for SECONDS (default 60), one after the other. Each target grows its own
+# corpus in build-fuzz/corpus/NAME from the seeds (the shipped files and
+# fuzz/seeds/); a finding is written to build-fuzz/findings/ and stops the run
+# with exit code 1.
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: level layout tables
+# config atlas particles save host; default all)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(level layout tables config atlas particles save host)
+./scripts/install-deps.sh --fuzz
+jobs=$(nproc 2>/dev/null || echo 2)
+dir=build-fuzz
+# Only what the targets link is built: no tests, benchmarks or tools.
+CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_FUZZ=ON -DBF_WERROR=ON \
+  -DBF_BUILD_TESTS=OFF -DBF_BUILD_BENCH=OFF -DBF_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$dir" -j "$jobs" --target fuzz
+
+# Seeds: the shipped files each target reads, in the shape its input takes.
+seeds="$dir/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{level,layout,tables,config,atlas,particles}
+for n in 1 2 3 5 8 13 21 34 55 89 144 233 300; do
+  [ -f "assets/data/$n.json" ] && cp "assets/data/$n.json" "$seeds/level/"
+done
+cp assets/res/csb/*.csb "$seeds/layout/"
+# A tables input starts with the table (0 texts, 1 font names, 2 font sizes) and the language.
+i=0
+for t in Language FontName FontSize; do
+  { printf "\\x0$i\\x02"; cat "assets/Language/$t.csv"; } >"$seeds/tables/$t"
+  i=$((i + 1))
+done
+cp assets/data/Config.json "$seeds/config/"
+cp assets/img/img.plist "$seeds/atlas/"
+cp assets/plist/*.plist "$seeds/particles/"
+declare -A seed_dir=([save]=fuzz/seeds/save [host]=fuzz/seeds/host)
+declare -A max_len=([level]=16384 [layout]=100000 [tables]=16384 [config]=1024 [atlas]=8192
+                    [particles]=4096 [save]=65536 [host]=1024)
+# Host scripts and configurations are short: long ones from the start, not grown into.
+declare -A extra=([host]=-len_control=0 [config]=-len_control=0)
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+mkdir -p "$dir/findings"
+for t in "${targets[@]}"; do
+  [ -n "${max_len[$t]:-}" ] || { echo "fuzz.sh: no target '$t'"; exit 2; }
+  corpus="$dir/corpus/$t"
+  mkdir -p "$corpus"
+  dict=()
+  [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  echo "== fuzz_$t for ${seconds}s"
+  # stdout (the game's own chatter) is closed; libFuzzer reports on stderr.
+  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=30 -rss_limit_mb=3072 \
+    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" "${dict[@]}" ${extra[$t]:-} \
+    "$corpus" "${seed_dir[$t]:-$seeds/$t}" 2>"$dir/fuzz-$t.log" ||
+    { tail -60 "$dir/fuzz-$t.log"; echo "fuzz.sh: fuzz_$t found a problem (see $dir/findings/)"; exit 1; }
+  grep -E "^stat::number_of_executed_units|^#[0-9]+ *DONE" "$dir/fuzz-$t.log" | tail -2 || true
+  echo "   corpus: $(ls "$corpus" | wc -l) inputs"
+done

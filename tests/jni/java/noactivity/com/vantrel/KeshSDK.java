@@ -1,0 +1,4 @@
+package com.vantrel;
+
+/** A host SDK without GetActivity. */
+public class KeshSDK {}

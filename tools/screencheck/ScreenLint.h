@@ -1,0 +1,37 @@
+#pragma once
+// The layout lint: what the running scene draws right now, checked against the
+// rules every finished screen keeps. Only the top layer counts: the dialog on
+// top (with whatever is drawn over it), or the scene when no dialog is open.
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace screencheck {
+
+/// One rule a screen broke, at one node.
+struct Breach {
+    std::string rule;    ///< one of the rule names below
+    std::string path;    ///< node path from the scene ("[SetDlg]/Set/bg/Text")
+    pf::Rect rect;       ///< where, in world design units
+    std::string detail;  ///< what is wrong, in words
+};
+
+// The rules, by name.
+inline constexpr const char* kSmallText = "small-text";           // glyphs below the readable size
+inline constexpr const char* kTextOverflow = "text-overflow";     // a text needs more than its own box
+inline constexpr const char* kTextSpills = "text-spills";         // across the edge of its parent's box
+inline constexpr const char* kTextOffScreen = "text-off-screen";  // not wholly on the visible screen
+inline constexpr const char* kTextsOverlap = "texts-overlap";     // two texts on top of each other
+inline constexpr const char* kNoPanel = "no-panel";               // a dialog without a panel behind it
+inline constexpr const char* kOutsidePanel = "outside-panel";     // a dialog's node off its panel
+inline constexpr const char* kAcrossRegions = "across-regions";   // neither in the title band nor the well
+inline constexpr const char* kNotFromTable = "not-from-table";    // a text that is no table text nor number
+
+/// Checks the top layer of the running scene as the director would draw it now.
+std::vector<Breach> LintScreen();
+
+/// "rule path [x,y wxh] detail" on one line.
+std::string Describe(const Breach& breach);
+
+}  // namespace screencheck
