@@ -280,7 +280,10 @@ void GamePlayTest::OnContactSeparate_CP(cpArbiter* arb, cpSpace*, cpDataPointer 
     tagItem* paddle = a->nType == ITEM_CONTROL ? a : b->nType == ITEM_CONTROL ? b : nullptr;
     tagItem* ball = paddle == a ? b : a;
     cpBody* ballBody = paddle == a ? bb : ba;
-    if (paddle && IsAnyBall(ball) && cpBodyGetVelocity(ballBody).y >= 0 && paddle->pNode && ball->pNode) {
+    // A lost ball bounces no more; its contacts end when it is taken out of the space, in an order
+    // Chipmunk keeps by memory address, and a bounce there would draw a random number in that order.
+    if (paddle && IsAnyBall(ball) && !ball->bDead && cpBodyGetVelocity(ballBody).y >= 0 && paddle->pNode &&
+        ball->pNode) {
         const float half = 0.5f * paddle->pNode->getContentSize().width;
         const float k = half > 0.f ? (ball->pNode->getPositionX() - paddle->pNode->getPositionX()) / half : 0.f;
         const float u = std::fabs(k);

@@ -26,8 +26,17 @@ Autopilot::Autopilot(Driver& driver, float launchAngle, uint32_t seed)
     : d_(driver), angle_(launchAngle), rng_(seed) {}
 
 void Autopilot::begin() {
-    // From level 6 on the round waits for the prop selection; 71 starts it.
-    if (GamePlayTest* g = d_.game(); g && !g->GetData().pControl) g->CallBackPopUI(71);
+    // From level 6 on the round waits for the prop selection: the player taps Continue, so a
+    // recording of the round holds that tap too.
+    if (!d_.game() || d_.game()->GetData().pControl) return;
+    // The dialog takes taps once it has popped in (0.47 s).
+    d_.step(30);
+    for (int tries = 0; tries < 10; ++tries) {
+        if (!d_.game() || d_.game()->GetData().pControl) return;
+        if (!d_.tap("BtnContinue")) break;
+        d_.step(6);
+    }
+    if (d_.game() && !d_.game()->GetData().pControl) d_.game()->CallBackPopUI(71);
 }
 
 bool Autopilot::play(float maxSeconds, float dt) {
