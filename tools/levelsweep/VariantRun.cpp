@@ -2,6 +2,8 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <cstdio>
+
 #include "game/GamePlayTest.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/Driver.h"
@@ -91,7 +93,9 @@ bool RoundWatch::stalled(const test::Driver& driver, float dt) {
     return true;
 }
 
-RunResult playVariant(const RunSetup& setup) {
+namespace {
+
+RunResult play(const RunSetup& setup) {
     const Variant v = variantOf(setup.variant);
     test::DriverOptions o;
     o.level = setup.level;
@@ -99,6 +103,7 @@ RunResult playVariant(const RunSetup& setup) {
     o.seed = v.seed;
     o.width = setup.width;
     o.height = setup.height;
+    o.record = setup.record;
     if (!setup.assetRoot.empty()) o.extraAssetRoots.push_back(setup.assetRoot);
     test::Driver driver(o);
 
@@ -141,6 +146,15 @@ RunResult playVariant(const RunSetup& setup) {
         }
     }
     if (!setup.screenshot.empty()) driver.screenshot(setup.screenshot);
+    return r;
+}
+
+}  // namespace
+
+RunResult playVariant(const RunSetup& setup) {
+    // The driver ends the recording when it goes; only then may the file go too.
+    const RunResult r = play(setup);
+    if (!setup.record.empty() && r.ending == Ending::Cleared) std::remove(setup.record.c_str());
     return r;
 }
 

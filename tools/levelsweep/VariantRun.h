@@ -56,6 +56,9 @@ struct RunSetup {
     int width = 450;  ///< frame size in pixels
     int height = 800;
     std::string screenshot;  ///< when set, the last frame is written there
+    /// When set, the run is recorded there (brickfield --replay plays it again exactly); the file is
+    /// removed again when the level was cleared.
+    std::string record;
 };
 
 /// What one run gives.

@@ -110,6 +110,10 @@ void finish(Worker& w) {
 
 }  // namespace
 
+std::string runName(const Job& job) {
+    return "level" + std::to_string(job.level) + "-" + job.mode + "-v" + std::to_string(job.variant);
+}
+
 std::string encodeJob(const Job& job) {
     return std::to_string(job.level) + " " + job.mode + " " + std::to_string(job.variant);
 }
@@ -152,10 +156,8 @@ int serveJobs(const RunSetup& base, int inFd, int outFd) {
             setup.level = r.job.level;
             setup.mode = r.job.mode;
             setup.variant = r.job.variant;
-            if (!base.screenshot.empty()) {
-                setup.screenshot = base.screenshot + "/level" + std::to_string(r.job.level) + "-" + r.job.mode +
-                                   "-v" + std::to_string(r.job.variant) + ".png";
-            }
+            if (!base.screenshot.empty()) setup.screenshot = base.screenshot + "/" + runName(r.job) + ".png";
+            if (!base.record.empty()) setup.record = base.record + "/" + runName(r.job) + ".replay";
             r.result = playVariant(setup);
             if (!writeAll(outFd, encodeResult(r) + "\n")) return 1;
         }

@@ -23,6 +23,9 @@ struct JobResult {
     RunResult result;
 };
 
+/// "levelN-MODE-vV": how the screenshot and the recording of a run are named.
+std::string runName(const Job& job);
+
 /// "level mode variant".
 std::string encodeJob(const Job& job);
 bool decodeJob(const std::string& line, Job& job);
@@ -31,7 +34,8 @@ std::string encodeResult(const JobResult& r);
 bool decodeResult(const std::string& line, JobResult& r);
 
 /// The worker's loop: plays each job read from inFd with the settings of base, answers on outFd,
-/// and returns 0 at the end of its input.
+/// and returns 0 at the end of its input. base.screenshot and base.record name folders: each run
+/// gets its own file there.
 int serveJobs(const RunSetup& base, int inFd, int outFd);
 
 /// Starts up to `processes` workers as `exe args… --worker` and hands them the jobs one at a time.

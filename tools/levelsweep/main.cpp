@@ -44,6 +44,8 @@ void printHelp(std::FILE* out) {
                  "  --size WxH     frame size in pixels (default 450x800)\n"
                  "  --table FILE   also write the summary as a Markdown table to FILE\n"
                  "  --shots DIR    write the last frame of every run into DIR (levelN-MODE-vV.png)\n"
+                 "  --replays DIR  keep the recording of every failed run in DIR (levelN-MODE-vV.replay;\n"
+                 "                 default: levelsweep-replays in the temporary folder)\n"
                  "\n"
                  "Variant v launches first at 0.9 + 0.15 * (v mod 5) rad and seeds the game and\n"
                  "the autopilot with 1 + v / 5; every other launch is mirrored.\n"
@@ -53,7 +55,9 @@ void printHelp(std::FILE* out) {
                  "  timeout  not cleared within the time limit\n"
                  "  lost     the autopilot lost every life\n"
                  "  crashed  the process playing it died; no-round: the level did not start\n"
-                 "Each failure comes with the command that plays it again. The levels whose\n"
+                 "Every run is recorded; a failure comes with its recording, which the game\n"
+                 "plays again exactly (brickfield --replay FILE, in a window to watch it), and\n"
+                 "with the sweep command that plays the variant again. The levels whose\n"
                  "median time to clear is above %.0f times that of the ten levels around them are\n"
                  "listed as spikes. The exit code is 1 when any run failed, 2 on a usage error.\n",
                  kDefaultVariants, kMaxProcesses, static_cast<double>(kSpikeFactor));
@@ -71,6 +75,7 @@ struct Options {
     int width = 450, height = 800;
     std::string table;
     std::string shots;
+    std::string replays;
     bool worker = false;
     std::vector<std::string> passOn;  // the options a worker needs
 };
@@ -150,6 +155,8 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--shots") {
             if (!value(o.shots)) return false;
             o.passOn.insert(o.passOn.end(), {a, o.shots});
+        } else if (a == "--replays") {
+            if (!value(o.replays)) return false;
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option " + a);
         } else if (o.dir.empty()) {
@@ -222,6 +229,18 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(o.shots, ec);
     }
+    if (!o.worker) {
+        std::error_code ec;
+        if (o.replays.empty()) o.replays = (fs::temp_directory_path(ec) / "levelsweep-replays").string();
+        fs::create_directories(o.replays, ec);
+        if (!fs::is_directory(o.replays, ec)) {
+            std::fprintf(stderr, "levelsweep: cannot make the folder %s for the recordings\n", o.replays.c_str());
+            return 2;
+        }
+        o.replays = fs::absolute(o.replays, ec).string();
+        o.passOn.insert(o.passOn.end(), {"--replays", o.replays});
+    }
+    base.record = o.replays;
 
     if (o.worker) {
         // Answers go out on a copy of stdout; what the libraries print there is dropped.
@@ -268,8 +287,7 @@ int main(int argc, char** argv) {
                 "%.0f s of game time each at most.\n",
                 levels.size(), o.modes.size(), o.onlyVariant >= 0 ? 1 : o.variants, jobs.size(), processes,
                 processes == 1 ? "" : "es", static_cast<double>(o.time));
-    std::printf("Seeds are fixed per variant, but the physics still orders some work by memory address, so\n"
-                "a run played again may take another course.\n\n");
+    std::printf("Every run is recorded; failed runs keep their recordings in %s.\n\n", o.replays.c_str());
     std::fflush(stdout);
 
     std::vector<JobResult> results;
@@ -291,9 +309,8 @@ int main(int argc, char** argv) {
             setup.level = job.level;
             setup.mode = job.mode;
             setup.variant = job.variant;
-            if (!o.shots.empty())
-                setup.screenshot = o.shots + "/level" + std::to_string(job.level) + "-" + job.mode + "-v" +
-                                   std::to_string(job.variant) + ".png";
+            if (!o.shots.empty()) setup.screenshot = o.shots + "/" + runName(job) + ".png";
+            setup.record = o.replays + "/" + runName(job) + ".replay";
             collect({job, playVariant(setup)});
         }
     } else {
@@ -309,10 +326,12 @@ int main(int argc, char** argv) {
     std::printf("%s\n", levelTable(rows).c_str());
 
     auto repeat = [&](const Job& job) {
-        std::string cmd = shellQuote(argv[0]) + " --levels " + std::to_string(job.level) + " --modes " + job.mode +
-                          " --variant " + std::to_string(job.variant);
+        std::string cmd = shellQuote(BF_BRICKFIELD_EXE) + " --replay " +
+                          shellQuote(o.replays + "/" + runName(job) + ".replay") + "\n    or: " + shellQuote(argv[0]) +
+                          " --levels " + std::to_string(job.level) + " --modes " + job.mode + " --variant " +
+                          std::to_string(job.variant);
         for (size_t i = 0; i < o.passOn.size(); ++i) {
-            if (o.passOn[i] == "--shots") {
+            if (o.passOn[i] == "--shots" || o.passOn[i] == "--replays") {
                 ++i;
                 continue;
             }
