@@ -67,9 +67,10 @@ public:
     Event firstBox(Vec p, Vec v, double tMax, double& t) const {
         Event e = Event::None;
         t = tMax;
+        const double ix = v.x != 0 ? 1 / v.x : 0, iy = v.y != 0 ? 1 / v.y : 0;
         for (const Box& b : boxes_) {
             double ex, xx, ey, xy;
-            if (!slab(p.x, v.x, b.x1, b.x2, ex, xx) || !slab(p.y, v.y, b.y1, b.y2, ey, xy)) continue;
+            if (!slab(p.x, v.x, ix, b.x1, b.x2, ex, xx) || !slab(p.y, v.y, iy, b.y1, b.y2, ey, xy)) continue;
             const double enter = std::max(ex, ey), exit = std::min(xx, xy);
             if (enter <= 1e-9 || enter >= exit || enter >= t) continue;
             t = enter;
@@ -129,15 +130,16 @@ public:
     }
 
 private:
-    // Entry and exit times of a moving coordinate through [lo, hi]; false when it never is inside.
-    static bool slab(double p, double v, double lo, double hi, double& enter, double& exit) {
+    // Entry and exit times of a coordinate moving by v (inverse = 1 / v) through [lo, hi]; false when
+    // it never is inside.
+    static bool slab(double p, double v, double inverse, double lo, double hi, double& enter, double& exit) {
         if (v == 0) {
             if (p <= lo || p >= hi) return false;
             enter = -std::numeric_limits<double>::infinity();
             exit = std::numeric_limits<double>::infinity();
             return true;
         }
-        const double a = (lo - p) / v, b = (hi - p) / v;
+        const double a = (lo - p) * inverse, b = (hi - p) * inverse;
         enter = std::min(a, b);
         exit = std::max(a, b);
         return true;
@@ -264,6 +266,7 @@ TrapReport findTraps(const LevelReport& level) {
     // From every place a ball can reach, balls in eight directions: do they come out, or stay
     // in a small part of the field?
     std::vector<int> confined(isFree.size(), 0), seen(isFree.size(), -1);
+    const double x0 = g.cellX(0), y0 = g.cellY(0), perPitch = 1.0 / g.pitch;
     std::vector<double> seconds(isFree.size(), 0);
     double total = 0;
     int start = 0;
@@ -286,8 +289,9 @@ TrapReport findTraps(const LevelReport& level) {
                     const int flight = out.tries++;
                     int places = 0;
                     const double s = field.fly(from, d, kConfineSeconds, [&](Vec p) {
-                        const int c = std::clamp(static_cast<int>(std::lround((p.x - g.cellX(0)) / g.pitch)), colLo, colHi);
-                        const int rr = std::clamp(static_cast<int>(std::lround((p.y - g.cellY(0)) / g.pitch)), rowLo, rowHi);
+                        // The nearest lattice place (half-way points are as good either way).
+                        const int c = std::clamp(static_cast<int>(std::floor((p.x - x0) * perPitch + 0.5)), colLo, colHi);
+                        const int rr = std::clamp(static_cast<int>(std::floor((p.y - y0) * perPitch + 0.5)), rowLo, rowHi);
                         const size_t j = index(c, rr);
                         if (seen[j] != flight) {
                             seen[j] = flight;
