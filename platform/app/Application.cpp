@@ -253,8 +253,8 @@ bool Application::renderFrame() {
     if (!r) return false;
     Color4B clear{0, 0, 0, 255};
     if (Scene* s = director.getRunningScene()) clear = s->getBackgroundColor();
-    r->renderFrame(director, clear);
-    backend_->present();
+    // A window frame that would look as the shown one is neither drawn nor presented.
+    if (r->renderFrame(director, clear)) backend_->present();
     return true;
 }
 

@@ -108,6 +108,11 @@ public:
                     app.enterBackground();
                     return false;
                 case SDL_WINDOWEVENT:
+                    // What the window showed may be gone: the next frame is drawn even if unchanged.
+                    if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESTORED))
+                        renderer_->invalidate();
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                         app.enterBackground();
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Director.h"
 #include "platform/render/Texture.h"
@@ -53,6 +55,14 @@ bool texturesAcross(const SDL_Vertex* v) {
     return (std::fabs(dx) >= std::fabs(dy)) != (std::fabs(du) >= std::fabs(dv));
 }
 
+// A GPU shows itself as a DRM device (Mesa, AMD, Intel) or an NVIDIA device.
+bool machineHasGpu() {
+    struct stat st {};
+    for (const char* path : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
+        if (::stat(path, &st) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 Color4B PixelImage::at(int x, int y) const {
@@ -75,6 +85,14 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     if (!window) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     r->window_ = window;
+    if (!machineHasGpu()) {
+        // Without a GPU, OpenGL is a software rasterizer that costs tens of
+        // megabytes and a thread per core; SDL's own software renderer draws
+        // straight into the window instead. SDL_RENDER_DRIVER in the
+        // environment still picks another.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_ || !r->initCommon()) return nullptr;
@@ -131,12 +149,51 @@ int Renderer::getLastVertexCount() const {
     return static_cast<int>(vertices_.size());
 }
 
-void Renderer::renderFrame(Director& director, Color4B clear) {
+bool Renderer::renderFrame(Director& director, Color4B clear) {
     list_.clear();
     director.collectDrawList(list_);
     beginFrame(director.getContentScale(), clear);
     drawList(list_);
-    endFrame();
+    drawing_ = false;
+    // A window keeps showing its last frame: nothing changed, nothing to draw or present.
+    if (window_ && shown_ && sameAsShown()) return false;
+    flushBatches();
+    if (window_) keepAsShown();
+    return true;
+}
+
+bool Renderer::sameAsShown() const {
+    if (clear_ != shownClear_ || getWidth() != shownW_ || getHeight() != shownH_) return false;
+    if (batches_.size() != shownBatches_.size() || vertices_.size() != shownVertices_.size() ||
+        indices_ != shownIndices_)
+        return false;
+    if (!vertices_.empty() &&
+        std::memcmp(vertices_.data(), shownVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) != 0)
+        return false;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch &a = batches_[i], &b = shownBatches_[i];
+        // Textures never change their pixels, and the shown frame holds its own alive.
+        if (a.kind != b.kind || a.texture != b.texture || a.gpu != b.gpu || a.blend != b.blend ||
+            a.clipped != b.clipped || a.clipX != b.clipX || a.clipY != b.clipY || a.clipW != b.clipW ||
+            a.clipH != b.clipH || a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
+            a.firstIndex != b.firstIndex || a.indexCount != b.indexCount || a.dstX != b.dstX ||
+            a.dstY != b.dstY || a.dstW != b.dstW || a.dstH != b.dstH || a.srcX != b.srcX || a.srcY != b.srcY ||
+            a.srcW != b.srcW || a.srcH != b.srcH || a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a ||
+            a.flip != b.flip || a.angle != b.angle)
+            return false;
+    }
+    return true;
+}
+
+void Renderer::keepAsShown() {
+    shown_ = true;
+    shownClear_ = clear_;
+    shownW_ = getWidth();
+    shownH_ = getHeight();
+    // Copies into kept buffers: a steady frame allocates nothing.
+    shownBatches_.assign(batches_.begin(), batches_.end());
+    shownVertices_.assign(vertices_.begin(), vertices_.end());
+    shownIndices_.assign(indices_.begin(), indices_.end());
 }
 
 void Renderer::renderTree(Node& root, float pixelsPerUnit, Color4B clear) {

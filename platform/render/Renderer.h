@@ -77,8 +77,12 @@ public:
     void setFixedFrame(int w, int h);
 
     /// Draws the running scene: clears to clear, collects the director's draw list
-    /// (sorted by global z) and draws it at the director's content scale.
-    void renderFrame(Director& director, Color4B clear);
+    /// (sorted by global z) and draws it at the director's content scale. In a
+    /// window, a frame that would look exactly as the one shown is not drawn
+    /// again; false then, and there is nothing new to present.
+    bool renderFrame(Director& director, Color4B clear);
+    /// The window lost what it showed (uncovered, resized): draw the next frame in full.
+    void invalidate() { shown_ = false; }
     /// Draws a tree that is not the running scene (tools, tests): root's world is
     /// the identity, pixelsPerUnit maps design units to pixels.
     void renderTree(Node& root, float pixelsPerUnit, Color4B clear);
@@ -148,6 +152,9 @@ private:
     void drawList(const DrawList& list);
     void endFrame();
     void flushBatches();
+    /// Whether this frame's batches and vertices are the shown frame's, to the bit.
+    bool sameAsShown() const;
+    void keepAsShown();
     Batch* batchFor(Texture* texture, SDL_Texture* gpu, BlendMode blend);
     /// A quad (four pixel-space vertices, corner order) as one rectangle call when
     /// it is one; false when only triangles draw it right.
@@ -179,6 +186,13 @@ private:
     std::vector<int> indices_;
     int lastDrawCalls_ = 0;
     int lastRectCalls_ = 0;
+    // The frame the window shows, to tell whether a new one would look the same.
+    bool shown_ = false;
+    Color4B shownClear_{0, 0, 0, 0};
+    int shownW_ = 0, shownH_ = 0;
+    std::vector<Batch> shownBatches_;
+    std::vector<SDL_Vertex> shownVertices_;
+    std::vector<int> shownIndices_;
 };
 
 }  // namespace pf

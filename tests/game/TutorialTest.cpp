@@ -2,11 +2,13 @@
 // gesture's area at every start of those levels, gone with the first touch.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "i18n/LanguageManager.h"
+#include "platform/render/Label.h"
 #include "platform/render/LayerColor.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
@@ -175,3 +177,90 @@ TEST_F(TutorialTest, ReplayShowsTheGuideAgain) {
     EXPECT_NE(GuideText(), nullptr);
     EXPECT_TRUE(HandShown());
 }
+
+// What the player reads at the start of levels 1 and 2 at each screen shape and
+// in the longest languages: the text at its table's size, centred on the
+// launch point, clear of the prop buttons and their counts, on screen and
+// clear of the sweeping hand, which keeps its points.
+struct GuideLook {
+    int level;
+    int frameW, frameH;
+    const char* lang;
+};
+
+class TutorialLook : public TutorialTest, public testing::WithParamInterface<GuideLook> {
+protected:
+    // node's box in the scene's space, children included (a button's count hangs out of it).
+    pf::Rect BoxInScene(const pf::Node& node) {
+        const pf::Size s = node.getContentSize();
+        pf::Vec2 lo = Game().convertToNodeSpace(node.convertToWorldSpace(pf::Vec2()));
+        pf::Vec2 hi = Game().convertToNodeSpace(node.convertToWorldSpace(pf::Vec2(s.width, s.height)));
+        for (const auto& child : node.getChildren()) {
+            const pf::Rect c = BoxInScene(*child);
+            lo = pf::Vec2(std::min(lo.x, c.getMinX()), std::min(lo.y, c.getMinY()));
+            hi = pf::Vec2(std::max(hi.x, c.getMaxX()), std::max(hi.y, c.getMaxY()));
+        }
+        return pf::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    // Where the text's glyphs are drawn (the label draws in its widget's space), in the scene's space.
+    pf::Rect TextInScene(const pf::Text& text) {
+        const pf::Rect r = text.getLabel()->getTextRect();
+        const pf::Vec2 lo = Game().convertToNodeSpace(text.convertToWorldSpace(r.origin));
+        const pf::Vec2 hi = Game().convertToNodeSpace(
+            text.convertToWorldSpace(r.origin + pf::Vec2(r.size.width, r.size.height)));
+        return pf::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+};
+
+TEST_P(TutorialLook, TextStaysClearOfTheButtonsAndTheHand) {
+    const GuideLook& c = GetParam();
+    for (int n = 1; n <= 5; ++n) files.writeLevel(n, SealedLevel());
+    test::DriverOptions o;
+    o.width = c.frameW;
+    o.height = c.frameH;
+    o.lang = c.lang;
+    Boot(SealedLevel(), c.level, o);
+    const pf::Vec2 l = Data().v2Launch;
+    pf::Text* text = GuideText();
+    ASSERT_NE(text, nullptr);
+    const std::string key = c.level == 1 ? "guide_buttom" : "guide_top";
+    EXPECT_GE(text->getFontSize(), std::stof(LanguageManager::GetFontSizeByKey(key)) - 1.f)
+        << "the table's size, wrapped rather than shrunk";
+
+    const pf::Rect drawn = TextInScene(*text);
+    EXPECT_NEAR(drawn.getMidX(), l.x, 1.f) << "centred on the launch point";
+    EXPECT_GE(drawn.getMinX(), 0.f);
+    EXPECT_LE(drawn.getMaxX(), g_szScreen.width);
+    EXPECT_GE(drawn.getMinY(), 0.f) << "inside the screen";
+    for (const char* name : {"BtnAdd3", "BtnSplit3"}) {
+        const pf::Node* button = Game().getChildByName(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(BoxInScene(*button).intersectsRect(drawn))
+            << name << " or its count lies under the text";
+    }
+
+    pf::Sprite* hand = Game().GetGuideHand();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FLOAT_EQ(hand->getPositionY(), l.y + (c.level == 1 ? -50.f : 110.f)) << "the hand keeps its line";
+    EXPECT_GE(hand->getScale(), 0.5f);
+    // The hand sweeps sideways only: no height of its picture may meet the text.
+    const pf::Rect h = hand->getBoundingBox();
+    EXPECT_TRUE(h.getMinY() >= drawn.getMaxY() || h.getMaxY() <= drawn.getMinY())
+        << "hand " << h.getMinY() << ".." << h.getMaxY() << ", text " << drawn.getMinY() << ".."
+        << drawn.getMaxY();
+}
+
+std::vector<GuideLook> GuideLooks() {
+    std::vector<GuideLook> cases;
+    for (int level : {1, 2})
+        for (auto [w, h] : {std::pair{450, 800}, std::pair{450, 975}, std::pair{600, 800}})
+            for (const char* lang : {"en", "de", "ru", "ja"}) cases.push_back({level, w, h, lang});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TutorialLook, testing::ValuesIn(GuideLooks()),
+                         [](const testing::TestParamInfo<GuideLook>& info) {
+                             const GuideLook& c = info.param;
+                             return "Level" + std::to_string(c.level) + "_" + std::to_string(c.frameW) + "x" +
+                                    std::to_string(c.frameH) + "_" + c.lang;
+                         });

@@ -208,6 +208,35 @@ TEST_F(RendererTest, WindowFrameIsReadBackAfterPresent) {
     SDL_FreeSurface(shot);
 }
 
+TEST_F(RendererTest, AWindowFrameThatWouldLookTheSameIsNotDrawnAgain) {
+    ASSERT_EQ(SDL_VideoInit("dummy"), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, kFrameW, kFrameH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto onWindow = pf::Renderer::createForWindow(window);
+        ASSERT_NE(onWindow, nullptr) << SDL_GetError();
+        auto layer = pf::LayerColor::create(kRed, 50.f, 200.f);
+        scene_->addChild(layer);
+        EXPECT_TRUE(onWindow->renderFrame(director(), kBlue));
+        EXPECT_FALSE(onWindow->renderFrame(director(), kBlue)) << "nothing changed";
+        EXPECT_EQ(onWindow->readPixels().at(10, 200), kRed) << "the kept frame is still there to read";
+        layer->setPositionX(1.f);  // a unit: two pixels
+        EXPECT_TRUE(onWindow->renderFrame(director(), kBlue));
+        EXPECT_FALSE(onWindow->renderFrame(director(), kBlue));
+        layer->setOpacity(200);
+        EXPECT_TRUE(onWindow->renderFrame(director(), kBlue));
+        EXPECT_TRUE(onWindow->renderFrame(director(), kGreen)) << "another background";
+        onWindow->invalidate();  // the window was uncovered: its old picture is gone
+        EXPECT_TRUE(onWindow->renderFrame(director(), kGreen));
+        EXPECT_FALSE(onWindow->renderFrame(director(), kGreen));
+        // Offscreen every frame is drawn: the surface is read, never presented.
+        EXPECT_TRUE(renderer_->renderFrame(director(), kGreen));
+        EXPECT_TRUE(renderer_->renderFrame(director(), kGreen));
+    }
+    SDL_DestroyWindow(window);
+    SDL_VideoQuit();
+}
+
 TEST_F(RendererTest, RenderTreeDrawsANodeThatIsNotTheScene) {
     auto root = pf::Node::create();
     auto layer = pf::LayerColor::create(kGreen, 10.f, 10.f);
