@@ -51,11 +51,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   dict=()
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
-  echo "== fuzz_$t for ${seconds}s"
   # stdout (the game's own chatter) is closed; libFuzzer reports on stderr.
-  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=30 -rss_limit_mb=3072 \
-    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" "${dict[@]}" ${extra[$t]:-} \
-    "$corpus" "${seed_dir[$t]:-$seeds/$t}" 2>"$dir/fuzz-$t.log" ||
+  cmd=("$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=30 -rss_limit_mb=3072
+       -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" "${dict[@]}" ${extra[$t]:-}
+       "$corpus" "${seed_dir[$t]:-$seeds/$t}")
+  echo "== fuzz_$t for ${seconds}s: ${cmd[*]}"
+  "${cmd[@]}" 2>"$dir/fuzz-$t.log" ||
     { tail -60 "$dir/fuzz-$t.log"; echo "fuzz.sh: fuzz_$t found a problem (see $dir/findings/)"; exit 1; }
   grep -E "^stat::number_of_executed_units|^#[0-9]+ *DONE" "$dir/fuzz-$t.log" | tail -2 || true
   echo "   corpus: $(ls "$corpus" | wc -l) inputs"

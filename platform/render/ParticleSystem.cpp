@@ -255,11 +255,14 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         const Vec2 origin = emitterOrigin();
         const Vec2 from = hasLastOrigin_ ? lastOrigin_ : origin;
-        emitCounter_ += getEmissionRate() * dt;
-        const int due = static_cast<int>(emitCounter_);
-        emitCounter_ -= static_cast<float>(due);
+        // No more than the pool can hold is ever due: a file's absurd rate (or a
+        // life near zero) must not overflow the count.
+        const float rate = getEmissionRate();
+        emitCounter_ += rate >= 0.f ? std::min(rate * dt, static_cast<float>(kMaxParticlesLimit)) : 0.f;
+        const float due = std::floor(emitCounter_);
+        emitCounter_ -= due;
         const int room = config_.maxParticles - static_cast<int>(particles_.size());
-        const int n = std::min(due, room);
+        const int n = std::min(static_cast<int>(due), room);
         // Spread this frame's particles along the emitter's path so a fast emitter leaves a line, not clumps.
         for (int k = 0; k < n; ++k) {
             const float t = static_cast<float>(k + 1) / static_cast<float>(n);

@@ -1,5 +1,6 @@
 // The soak run: the autopilot plays every shipped level, normal and hard mode
-// in turn, in one long-lived game, until all are played or the time is up.
+// in turn, in one long-lived game, drawing a frame every second of play,
+// until all are played or the time is up.
 // Built with the sanitizers (scripts/soak.sh) it finds memory errors and
 // undefined behaviour that only long play reaches; a second of play that
 // does not end within a minute is reported as a hang.
@@ -16,6 +17,7 @@
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
+#include "platform/app/Application.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/Driver.h"
 #include "ui/UIManager.h"
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
 
     test::Driver driver;
     if (!driver.started()) return 1;
+    pf::Application& app = *pf::Application::getInstance();
     std::thread watchdog(Watchdog);
     DataManager* dm = DataManager::GetInstance();
     const int last = dm->GetMaxLevel(MODE_NORMAL, 1);
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
             // waits for its prop selection), so the watchdog sees progress.
             while (pilot.seconds() < kGameSecondsPerLevel && !driver.won() && !driver.lost()) {
                 pilot.play(pilot.seconds() + 1.f);
+                app.renderFrame();  // a frame drawn each second, as a screen would show it
                 ++g_frames;
             }
             driver.run(2.f);  // the win or lose dialog comes in

@@ -3,6 +3,7 @@
 // the round starting with the chosen props, and buying a pack with gold.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -256,14 +257,15 @@ TEST_F(PropDialogsTest, Screenshots) {
         ASSERT_TRUE(driver->started());
         Frames(kButtonsFrames);
         const std::string size = "450x" + std::to_string(height);
-        EXPECT_TRUE(driver->screenshot(std::string(BF_SOURCE_DIR) + "/docs/screens/prop-" + size + ".png"));
+        const std::filesystem::path dir = dlgtest::ScreensDir();
+        EXPECT_TRUE(driver->screenshot((dir / ("prop-" + size + ".png")).string()));
         auto* dlg = dynamic_cast<PropDlg*>(UIManager::GetInstance()->GetUINode(UI_PROP));
         ASSERT_NE(dlg, nullptr);
         DataManager& dm = *DataManager::GetInstance();
         dm.UpdatePropCt(ITEM_PROP_FIRE_BALL, -dm.GetPropCt(ITEM_PROP_FIRE_BALL));
         Tap(dlg, "3");
         Frames(kButtonsFrames);
-        EXPECT_TRUE(driver->screenshot(std::string(BF_SOURCE_DIR) + "/docs/screens/buy_prop-" + size + ".png"));
+        EXPECT_TRUE(driver->screenshot((dir / ("buy_prop-" + size + ".png")).string()));
         UIManager::GetInstance()->ResetUI();
         driver.reset();
     }

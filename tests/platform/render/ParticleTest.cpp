@@ -134,5 +134,28 @@ TEST_F(ParticleTest, ColourFadesOverLifeAndTheNodeTints) {
     EXPECT_RGB_NEAR(at(frame(), 50.f, 100.f), pf::Color4B(128, 0, 0, 255), 8);
 }
 
+// Rates no emitter can keep (found by fuzz_particles: 2.2e14 a second) fill the
+// pool and go on; the count of particles due never overflows.
+TEST_F(ParticleTest, AbsurdRatesFillThePoolAndNoMore) {
+    for (const char* rate : {"221100000000000", "1e39", "3e38"}) {
+        SCOPED_TRACE(rate);
+        writeText("plist/fast.plist", std::string(R"({"texture": "dot.png", "maxParticles": 39, "life": 0.3,
+                  "duration": -1, "emissionRate": )") + rate + "}");
+        auto ps = pf::ParticleSystem::create("plist/fast.plist");
+        ASSERT_NE(ps, nullptr);
+        scene_->addChild(ps);
+        run(10);
+        EXPECT_EQ(ps->getParticleCount(), 39);
+        ps->removeFromParent();
+    }
+    // A life of almost nothing makes the default rate (max / life) absurd as well.
+    writeText("plist/brief.plist", R"({"texture": "dot.png", "maxParticles": 20, "life": 1e-40, "duration": -1})");
+    auto brief = pf::ParticleSystem::create("plist/brief.plist");
+    ASSERT_NE(brief, nullptr);
+    scene_->addChild(brief);
+    run(3);
+    EXPECT_LE(brief->getParticleCount(), 20);
+}
+
 }  // namespace
 }  // namespace bftest
