@@ -376,12 +376,14 @@ const char* trapRules() {
            "beside the walls.\n"
            "Pockets: with every destructible brick gone, balls start from every place a\n"
            "ball can reach (the centres of the cells, continued past the grid up to the\n"
-           "walls and the ceiling) in eight directions, 12 to 76 degrees off the\n"
-           "horizontal, and bounce off the grey bricks, the walls and the ceiling as the\n"
-           "game bounces them, until they drop below the lowest row. Places whose balls\n"
-           "take longer than 25 s on average, or where one is still inside after 120 s,\n"
-           "form a pocket: the way out is too hard to find, and in play such a ball soon\n"
-           "settles into a loop that never finds it.\n";
+           "walls and the ceiling) in eight directions between 4 and 86 degrees off the\n"
+           "horizontal, a little off the place and at angles that share no ratio with\n"
+           "the grid, and bounce off the grey bricks, the walls and the ceiling as the\n"
+           "game bounces them (a mirror on the face met) until they drop below the\n"
+           "lowest row. Places where at least half of the balls neither come down within\n"
+           "60 s nor see half of the field form a pocket: in play, once the bricks\n"
+           "around it are gone, such a ball settles into a path that repeats for ever.\n"
+           "The mean time these balls take to come down is the level's escape time.\n";
 }
 
 }  // namespace levelcheck
