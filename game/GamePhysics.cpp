@@ -35,18 +35,6 @@ void Kill(GamePlayTest::tagItem* i) {
     if (i->pNode) i->pNode->setVisible(false);
 }
 
-cpShape* FirstShape(cpBody* body) {
-    cpShape* first = nullptr;
-    cpBodyEachShape(
-        body,
-        [](cpBody*, cpShape* shape, void* data) {
-            auto** out = static_cast<cpShape**>(data);
-            if (!*out) *out = shape;
-        },
-        &first);
-    return first;
-}
-
 pf::Vec2 ToVec(cpVect v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
 cpVect ToCp(pf::Vec2 v) { return cpv(v.x, v.y); }
 
@@ -138,6 +126,19 @@ pf::Node* GamePlayTest::CreateBrick(const ItemPtr& item) {
     cpSpaceAddShape(pSpace, shape);
     cpSpaceReindexShape(pSpace, shape);
     return sprite.get();
+}
+
+cpShape* GamePlayTest::FirstShape(cpBody* body) {
+    cpShape* first = nullptr;
+    if (!body) return first;
+    cpBodyEachShape(
+        body,
+        [](cpBody*, cpShape* shape, void* data) {
+            auto** out = static_cast<cpShape**>(data);
+            if (!*out) *out = shape;
+        },
+        &first);
+    return first;
 }
 
 pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {

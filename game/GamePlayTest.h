@@ -172,6 +172,8 @@ public:
     int GetLitStars() const;
     /// The colour of palette index (1-based, wrapped into range).
     static pf::Color3B PaletteColor(int index);
+    /// The item's only shape: the first shape of body; null for a null body.
+    static cpShape* FirstShape(cpBody* body);
 
 protected:
     /// The scene base's free-gold offer freezes the round while it is on screen.

@@ -34,19 +34,6 @@ constexpr float kProtectShrink = 5.f;      // seconds to shrink away
 constexpr const char* kProtectKey = "ms";
 constexpr double kPi = 3.14159265358979323846;
 
-cpShape* FirstShape(cpBody* body) {
-    cpShape* first = nullptr;
-    if (!body) return first;
-    cpBodyEachShape(
-        body,
-        [](cpBody*, cpShape* shape, void* data) {
-            auto** out = static_cast<cpShape**>(data);
-            if (!*out) *out = shape;
-        },
-        &first);
-    return first;
-}
-
 // The centred box of w × h as the shape's only outline.
 void SetBoxVerts(cpShape* shape, cpFloat w, cpFloat h) {
     cpVect verts[4] = {cpv(-w / 2, -h / 2), cpv(w / 2, -h / 2), cpv(w / 2, h / 2), cpv(-w / 2, h / 2)};

@@ -32,17 +32,6 @@ std::string ClosedField() {
 }
 constexpr int kFreeRows[] = {1, 2, 4, 6, 8, 9};
 
-cpShape* FirstShape(cpBody* body) {
-    cpShape* first = nullptr;
-    cpBodyEachShape(
-        body,
-        [](cpBody*, cpShape* s, void* out) {
-            if (!*static_cast<cpShape**>(out)) *static_cast<cpShape**>(out) = s;
-        },
-        &first);
-    return first;
-}
-
 }  // namespace
 
 class FieldTest : public GameFixture {
@@ -260,7 +249,7 @@ TEST_F(ContactTest, FireBallPassesThroughAColumnKeepingItsDirection) {
     // Turn the ball into a fire ball, as the fire-ball prop does.
     auto& item = *Data().vBall[0];
     item.nType = ITEM_FIRE_BALL;
-    cpShape* shape = FirstShape(item.pBody);
+    cpShape* shape = GamePlayTest::FirstShape(item.pBody);
     cpShapeSetCollisionType(shape, ITEM_FIRE_BALL);
     cpShapeSetFilter(shape, cpShapeFilterNew(0, 0x40, 0xAE));
     const cpVect v0 = cpv(30., 419.);

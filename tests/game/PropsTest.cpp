@@ -27,15 +27,8 @@ std::string SealedLevel(const std::vector<std::string>& propTimes = {}) {
     return LevelJson(9, 9, items, propTimes);
 }
 
-cpShape* ShapeOf(cpBody* body) {
-    cpShape* first = nullptr;
-    cpBodyEachShape(
-        body, [](cpBody*, cpShape* s, void* out) { *static_cast<cpShape**>(out) = s; }, &first);
-    return first;
-}
-
 float ShapeWidth(cpBody* body) {
-    cpShape* s = body ? ShapeOf(body) : nullptr;
+    cpShape* s = GamePlayTest::FirstShape(body);
     if (!s) return 0.f;
     const cpBB bb = cpShapeGetBB(s);
     return static_cast<float>(bb.r - bb.l);
@@ -138,7 +131,7 @@ TEST_F(PropsTest, BricksDestroyedDuringTheWaitDropNothing) {
     // The falling prop as the physics field sees it.
     const auto& prop = Data().vProp.front();
     ASSERT_NE(prop->pBody, nullptr);
-    cpShape* shape = ShapeOf(prop->pBody);
+    cpShape* shape = GamePlayTest::FirstShape(prop->pBody);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(cpShapeGetFilter(shape).categories, 0x10u);
     EXPECT_EQ(cpShapeGetFilter(shape).mask, 0x0Cu);
@@ -406,7 +399,7 @@ TEST_F(PropsTest, FireBallActsOnceAndTheWidePaddleStays) {
 
     const auto& ball = Data().vBall.front();
     EXPECT_EQ(ball->nType, ITEM_FIRE_BALL);
-    cpShape* shape = ShapeOf(ball->pBody);
+    cpShape* shape = GamePlayTest::FirstShape(ball->pBody);
     EXPECT_EQ(cpShapeGetCollisionType(shape), static_cast<cpCollisionType>(ITEM_FIRE_BALL));
     EXPECT_EQ(cpShapeGetFilter(shape).categories, 0x40u);
     EXPECT_EQ(cpShapeGetFilter(shape).mask, 0xAEu);

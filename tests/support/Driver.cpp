@@ -282,14 +282,8 @@ float Driver::ceiling() const {
     if (!g) return 0.f;
     for (const auto& item : g->GetData().vBody) {
         if (item->nType != ITEM_WALL_TOP || !item->pBody) continue;
-        float bottom = 0.f;
-        cpBodyEachShape(
-            item->pBody,
-            [](cpBody*, cpShape* shape, void* data) {
-                *static_cast<float*>(data) = static_cast<float>(cpShapeGetBB(shape).b);
-            },
-            &bottom);
-        return bottom;
+        const cpShape* shape = GamePlayTest::FirstShape(item->pBody);
+        return shape ? static_cast<float>(cpShapeGetBB(shape).b) : 0.f;
     }
     return 0.f;
 }
