@@ -141,6 +141,19 @@ cpShape* GamePlayTest::FirstShape(cpBody* body) {
     return first;
 }
 
+pf::PhysicsSprite* GamePlayTest::AddItem(pf::PhysicsSprite* sprite, cpBody* body, pf::Vec2 position, eItemType type,
+                                         std::vector<ItemPtr>& list) {
+    auto item = std::make_shared<tagItem>();
+    cpBodySetUserData(body, item.get());
+    sprite->setBody(body);
+    sprite->setPosition(position);
+    item->nType = type;
+    item->pNode = sprite;
+    item->pBody = body;
+    list.push_back(item);
+    return sprite;
+}
+
 pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {
     const std::string frame = to_stringEx(DataManager::GetInstance()->GetBallDefualtUsed()) + ".png";
     auto sprite = pf::PhysicsSprite::createWithSpriteFrameName(frame);
@@ -149,25 +162,16 @@ pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {
     addChild(sprite);
     sprite->setName("Ball");
 
-    auto item = std::make_shared<tagItem>();
     const float d = size.width - m_data.v2Gap.x;
     cpBody* body = cpBodyNew(1, cpMomentForCircle(1, 0, d / 2, cpvzero));
     cpBodySetPosition(body, ToCp(position));
     cpBodySetVelocity(body, cpvzero);
     cpBodySetAngularVelocity(body, 3);
     cpSpaceAddBody(pSpace, body);
-    cpBodySetUserData(body, item.get());
 
     cpShape* shape = cpCircleShapeNew(body, d / 2, cpvzero);
     item_filter::AddShape(pSpace, shape, ITEM_BALL);
-
-    sprite->setBody(body);
-    sprite->setPosition(position);
-    item->nType = ITEM_BALL;
-    item->pNode = sprite.get();
-    item->pBody = body;
-    m_data.vBall.push_back(item);
-    return sprite.get();
+    return AddItem(sprite.get(), body, position, ITEM_BALL, m_data.vBall);
 }
 
 pf::PhysicsSprite* GamePlayTest::CreateFieldBody(const char* frame, const char* name, pf::Size size, eItemType type) {
@@ -177,16 +181,8 @@ pf::PhysicsSprite* GamePlayTest::CreateFieldBody(const char* frame, const char* 
     sprite->setName(name);
     sprite->setContentSize(size);
 
-    auto item = std::make_shared<tagItem>();
     cpBody* body = AddKinematicBox(pSpace, size, m_data.v2Launch, type);
-    cpBodySetUserData(body, item.get());
-    sprite->setBody(body);
-    sprite->setPosition(m_data.v2Launch);
-    item->nType = type;
-    item->pNode = sprite.get();
-    item->pBody = body;
-    m_data.vBody.push_back(item);
-    return sprite.get();
+    return AddItem(sprite.get(), body, m_data.v2Launch, type, m_data.vBody);
 }
 
 void GamePlayTest::CreateControlBody() {

@@ -198,5 +198,9 @@ private:
     void FreePhysics();
     /// A paddle-like body of infinite mass at the launch point, with its sprite.
     pf::PhysicsSprite* CreateFieldBody(const char* frame, const char* name, pf::Size size, eItemType type);
+    /// Puts body and its sprite at position, the sprite following the body, and
+    /// keeps both as a new item of type at the end of list.
+    pf::PhysicsSprite* AddItem(pf::PhysicsSprite* sprite, cpBody* body, pf::Vec2 position, eItemType type,
+                               std::vector<ItemPtr>& list);
     void AttachButton(pf::Widget* button);
 };

@@ -102,21 +102,13 @@ void GamePlayTest::CreateProp(pf::Vec2 position) {
     sprite->setContentSize(pf::Size(kPropPictureSide, kPropPictureSide));
     addChild(sprite, 1);
 
-    auto item = std::make_shared<tagItem>();
     cpBody* body = cpBodyNew(item_filter::kPhysicsInfinity, item_filter::kPhysicsInfinity);
     cpBodySetPosition(body, cpv(position.x, position.y));
     cpBodySetVelocity(body, cpvzero);
     cpSpaceAddBody(pSpace, body);
-    cpBodySetUserData(body, item.get());
     cpShape* shape = cpCircleShapeNew(body, kPropSide * 0.5f + 1.f, cpvzero);
     item_filter::AddShape(pSpace, shape, kind);
-
-    sprite->setBody(body);
-    sprite->setPosition(position);
-    item->nType = kind;
-    item->pNode = sprite.get();
-    item->pBody = body;
-    d.vProp.push_back(item);
+    AddItem(sprite.get(), body, position, kind, d.vProp);
     d.fPropWait = -1.f;
 }
 
