@@ -5,6 +5,7 @@
 
 #include "app/Helpers.h"
 #include "app/ScreenFit.h"
+#include "app/TouchListener.h"
 #include "data/DataManager.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Ease.h"
@@ -74,13 +75,7 @@ bool SceneBase::init() {
     keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) { onKeyReleased(key, e); };
     pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
 
-    auto touch = pf::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(false);
-    touch->onTouchBegan = [this](pf::Touch* t, pf::Event* e) { return onTouchBegan(t, e); };
-    touch->onTouchMoved = [this](pf::Touch* t, pf::Event* e) { onTouchMoved(t, e); };
-    touch->onTouchEnded = [this](pf::Touch* t, pf::Event* e) { onTouchEnded(t, e); };
-    touch->onTouchCancelled = [this](pf::Touch* t, pf::Event* e) { onTouchCancelled(t, e); };
-    pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touch, this);
+    ListenToTouches(this, false);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "ui/PopDlgBase.h"
 
 #include "app/ScreenFit.h"
+#include "app/TouchListener.h"
 #include "audio/AudioManager.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Ease.h"
-#include "platform/input/EventDispatcher.h"
 #include "platform/input/Events.h"
 #include "platform/render/LayerColor.h"
 #include "platform/ui/LayoutLoader.h"
@@ -30,14 +30,7 @@ bool PopDlgBase::init() {
     addChild(dim);
     m_pDim = dim.get();
 
-    // The listener dies with this node, so the handlers may hold it raw.
-    auto touch = pf::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](pf::Touch* t, pf::Event* e) { return onTouchBegan(t, e); };
-    touch->onTouchMoved = [this](pf::Touch* t, pf::Event* e) { onTouchMoved(t, e); };
-    touch->onTouchEnded = [this](pf::Touch* t, pf::Event* e) { onTouchEnded(t, e); };
-    touch->onTouchCancelled = [this](pf::Touch* t, pf::Event* e) { onTouchCancelled(t, e); };
-    pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touch, this);
+    ListenToTouches(this, true);
     return true;
 }
 
