@@ -16,4 +16,21 @@ std::string LevelPassToken(int level) {
     return kTokens[level - 1];
 }
 
+const char* PropPurchaseToken(eItemType prop) {
+    switch (prop) {
+        case ITEM_PROP_SPLIT:
+            return "bp0spl";
+        case ITEM_PROP_ADD3:
+            return "bp0ad3";
+        case ITEM_PROP_INFINITE_LIFE:
+            return "bp0inf";
+        case ITEM_PROP_CONTROL_ADD:
+            return "bp0ctl";
+        case ITEM_PROP_FIRE_BALL:
+            return "bp0fir";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace host_config

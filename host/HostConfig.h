@@ -3,6 +3,8 @@
 // values the analytics services know the events by; they are not secrets.
 #include <string>
 
+#include "data/ItemType.h"
+
 namespace host_config {
 
 /// Six-character analytics token of the start of level 1 to 10; empty for other levels.
@@ -70,5 +72,15 @@ inline const char* DailyOpenToken() { return "dy0opn"; }
 inline const char* DailyDoubleOfferToken() { return "dy2off"; }
 inline const char* DailyDoubleRequestToken() { return "dy2req"; }
 inline const char* TurntableFreeSpinToken() { return "tt0fre"; }
+/// Tokens of the reward dialog: the double claim offered, and the claim doubled.
+inline const char* RewardDoubleOfferToken() { return "rw2off"; }
+inline const char* RewardDoubleClaimToken() { return "rw2got"; }
+/// Token of the n-th daily claim of the cycle (0 to 6); null beyond it.
+inline const char* DailyClaimToken(int n) {
+    static const char* const kTokens[7] = {"dr1clm", "dr2clm", "dr3clm", "dr4clm", "dr5clm", "dr6clm", "dr7clm"};
+    return n >= 0 && n < 7 ? kTokens[n] : nullptr;
+}
+/// Token of a pack of prop bought in the buy prop dialog; null for the props that send none.
+const char* PropPurchaseToken(eItemType prop);
 
 }  // namespace host_config

@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/SceneBase.h"
 #include "data/DataManager.h"
+#include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
 #include "platform/render/Sprite.h"
@@ -17,24 +18,6 @@ namespace {
 constexpr int kCodeClose = 72;
 constexpr int kCodeBought = 73;
 constexpr char kLayout[] = "res/csb/buy_prop.csb";
-
-// Analytics tokens of a bought pack, by prop; the other props send none.
-const char* PurchaseToken(eItemType prop) {
-    switch (prop) {
-        case ITEM_PROP_SPLIT:
-            return "bp0spl";
-        case ITEM_PROP_ADD3:
-            return "bp0ad3";
-        case ITEM_PROP_INFINITE_LIFE:
-            return "bp0inf";
-        case ITEM_PROP_CONTROL_ADD:
-            return "bp0ctl";
-        case ITEM_PROP_FIRE_BALL:
-            return "bp0fir";
-        default:
-            return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -103,7 +86,7 @@ void BuyPropDlg::BtnClick(pf::Widget* button) {
             OpenStore();
             return;
         }
-        if (const char* token = PurchaseToken(m_eProp)) KeshAdSDK::setAdjustEvent(token);
+        if (const char* token = host_config::PropPurchaseToken(m_eProp)) KeshAdSDK::setAdjustEvent(token);
         dm.UpdatePropCt(ITEM_GOLD, -m_nPrice);
         ShowGold();
         dm.UpdatePropCt(m_eProp, m_nCount);

@@ -8,6 +8,7 @@
 #include "app/SceneBase.h"
 #include "data/DataManager.h"
 #include "host/EventManager.h"
+#include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
 #include "platform/core/Actions.h"
@@ -24,18 +25,12 @@ constexpr int kCodeDoubled = 93;
 constexpr float kShineTurn = 3.f;  // seconds per turn
 constexpr char kLayout[] = "res/csb/reward.csb";
 
-// Analytics tokens of the reward dialog (host configuration).
-constexpr char kDoubleOfferToken[] = "rw2off";
-constexpr char kDoubleClaimToken[] = "rw2got";
-constexpr const char* kClaimDayTokens[7] = {"dr1clm", "dr2clm", "dr3clm", "dr4clm",
-                                            "dr5clm", "dr6clm", "dr7clm"};
-
 }  // namespace
 
 RewardDlg::~RewardDlg() = default;
 
 const char* RewardDlg::ClaimDayToken(int n) {
-    return n >= 0 && n < 7 ? kClaimDayTokens[n] : nullptr;
+    return host_config::DailyClaimToken(n);
 }
 
 bool RewardDlg::init() {
@@ -66,7 +61,7 @@ void RewardDlg::SetPropType(std::pair<int, int> prop, int multiplier) {
 }
 
 void RewardDlg::SetShowDouble(bool show) {
-    if (show) KeshAdSDK::setAdjustEvent(kDoubleOfferToken);
+    if (show) KeshAdSDK::setAdjustEvent(host_config::RewardDoubleOfferToken());
     if (pf::Node* button = m_pRoot->getChildByName("BtnClaim2")) button->setVisible(show);
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")),
                                   "claim");
@@ -113,7 +108,7 @@ void RewardDlg::BtnClick(pf::Widget* button) {
         EventManager::_obj().EventTrigger(EVENT_VIDEO, [weak](eEventType, bool ok) {
             auto self = weak.lock();
             if (!self || !ok) return;
-            KeshAdSDK::setAdjustEvent(kDoubleClaimToken);
+            KeshAdSDK::setAdjustEvent(host_config::RewardDoubleClaimToken());
             self->Credit(2 * self->m_nPieces);
             self->BtnClickCB(kCodeDoubled);
             UIManager::GetInstance()->HideUI(UI_REWARD, false);
