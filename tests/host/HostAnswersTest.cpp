@@ -25,7 +25,7 @@ int Gold() {
     return DataManager::GetInstance()->GetPropCt(ITEM_GOLD);
 }
 
-class HostAnswersTest : public testing::Test {
+class HostAnswersTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "bf-answers-XXXXXX").string();
@@ -33,19 +33,16 @@ protected:
         saveDir = pattern;
     }
     void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
+        DialogTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(saveDir, ec);
     }
     /// Starts the game on the home screen with the save folder every start of this test shares.
     void Start() {
-        driver.reset();
         test::DriverOptions options;
         options.saveDir = saveDir;
         options.hostVideo = true;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
+        ASSERT_TRUE(StartGame(options));
     }
     /// The player taps the shop button on the home screen and waits for the store.
     PopDlgBase* OpenStore() {
@@ -60,7 +57,6 @@ protected:
     }
 
     std::string saveDir;
-    std::unique_ptr<test::Driver> driver;
 };
 
 TEST_F(HostAnswersTest, PurchaseAnswerZeroNeverPaysForAnAbortedVideo) {

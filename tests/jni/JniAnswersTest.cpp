@@ -34,15 +34,14 @@ int Gold() {
     return DataManager::GetInstance()->GetPropCt(ITEM_GOLD);
 }
 
-class JniAnswersTest : public testing::Test {
+class JniAnswersTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override {
         ASSERT_NE(jvmtest::Env(), nullptr);
         jvmtest::ClearHost();
         test::DriverOptions options;
         options.channel = []() { return std::make_unique<JniHostChannel>(); };
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
+        ASSERT_TRUE(StartGame(options));
         driver->step(2);
         // The player opens the store from the home screen.
         ASSERT_TRUE(driver->tap("Buttom/BtnShop"));
@@ -52,8 +51,7 @@ protected:
         jvmtest::ClearHost();
     }
     void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
+        DialogTest::TearDown();
         jvmtest::ClearHost();
     }
     void Tap(const std::string& path) { dlgtest::Tap(*driver, store, path, 1.f / 60.f); }
@@ -65,7 +63,6 @@ protected:
                           ownThread ? JNI_TRUE : JNI_FALSE);
     }
 
-    std::unique_ptr<test::Driver> driver;
     PopDlgBase* store = nullptr;
 };
 

@@ -37,24 +37,14 @@ pf::Widget* WidgetOf(const PopDlgBase* dlg, const std::string& path) {
 
 }  // namespace
 
-class DailyTurntableTest : public testing::Test {
+class DailyTurntableTest : public DialogTest {
 protected:
     void SetUp() override { Boot(false); }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
-    }
+    using DialogTest::Boot;
     void Boot(bool video) {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
         test::DriverOptions options;
         options.hostVideo = video;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
+        Boot(options);
     }
     template <class T>
     T* Show(eUIType type) {
@@ -74,10 +64,6 @@ protected:
         auto reward = RewardDlg::create();
         reward->ClaimNotice(0);
     }
-
-    std::unique_ptr<test::Driver> driver;
-    PlainScene* scene = nullptr;
-    std::vector<int> codes;
 };
 
 TEST_F(DailyTurntableTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {
@@ -291,17 +277,10 @@ TEST_F(DailyTurntableTest, BothDialogsDrawAtBothShapes) {
     const char* keep = std::getenv("BF_SCREENS_DIR");
     const std::filesystem::path dir = dlgtest::ScreensDir();
     for (int height : {800, 975}) {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
         test::DriverOptions options;
         options.height = height;
         options.hostVideo = true;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
+        Boot(options);
         for (eUIType type : {UI_DAILY, UI_TURNTABLE}) {
             ASSERT_NE(
                 type == UI_DAILY ? static_cast<PopDlgBase*>(Show<DailyDlg>(type)) : Show<TurntableDlg>(type),
@@ -325,16 +304,9 @@ TEST_F(DailyTurntableTest, EveryCaptionOfTheWheelComesFromTheLanguageTables) {
     const Case cases[] = {{"en", "Spin", "Lucky Wheel"}, {"de", "Drehen", "Glücksrad"}, {"ja", "回す", "ラッキールーレット"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
         test::DriverOptions options;
         options.lang = c.lang;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
+        Boot(options);
         auto* wheel = Show<TurntableDlg>(UI_TURNTABLE);
         ASSERT_NE(wheel, nullptr);
         EXPECT_EQ(TextOf(wheel, "BtnFree/Text"), c.spin);

@@ -76,12 +76,17 @@ protected:
         UIManager::GetInstance()->ResetUI();
         driver.reset();
     }
-    // Drops any earlier game, so a test may boot again with other options.
-    void Boot(const test::DriverOptions& options) {
+    // A fresh game on its own first scene (home, or options.level), dropping any
+    // earlier one, so a test may start again with other options. False when it did not start.
+    bool StartGame(const test::DriverOptions& options) {
         UIManager::GetInstance()->ResetUI();
         driver.reset();
         driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
+        return driver->started();
+    }
+    // StartGame, then the plain scene in place of the first one.
+    void Boot(const test::DriverOptions& options) {
+        ASSERT_TRUE(StartGame(options));
         auto s = PlainScene::create();
         scene = s.get();
         SwitchScene(s);

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.f / 64.f;  // exact in binary, so frame sums are exact
+using dlgtest::kFrame;
 
 // A panel in the middle with two buttons; the pause layout the manager hands over.
 const char* const kDialogLayout = R"({

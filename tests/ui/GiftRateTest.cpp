@@ -44,9 +44,6 @@ std::string Lit(const PopDlgBase* dlg) {
 class GiftRateTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override { Boot({}); }
-    void Boot(const test::DriverOptions& options) {
-        DialogTest::Boot(options);
-    }
     PopDlgBase* Show(eUIType type, pf::Node* parent = nullptr) {
         PopDlgBase* dlg = UIManager::GetInstance()->ShowUI(parent ? parent : scene, type, true,
                                                            [this](int code) { codes.push_back(code); });
@@ -208,10 +205,7 @@ TEST_F(GiftRateTest, RateStateOutlivesARestartButClosingLeavesItUnset) {
     ASSERT_TRUE(dm->GetRateState());
 
     // A fresh start in the same save dir still knows.
-    UIManager::GetInstance()->ResetUI();
-    driver.reset();
-    driver = std::make_unique<test::Driver>(keep);
-    ASSERT_TRUE(driver->started());
+    ASSERT_TRUE(StartGame(keep));
     EXPECT_TRUE(DataManager::GetInstance()->GetRateState());
     driver.reset();
     std::filesystem::remove_all(dir);
@@ -222,9 +216,7 @@ TEST_F(GiftRateTest, RateStateOutlivesARestartButClosingLeavesItUnset) {
 class GiftPurchaseTest : public GiftRateTest {
 protected:
     void SetUp() override {
-        UIManager::GetInstance()->ResetUI();
-        driver = std::make_unique<test::Driver>();
-        ASSERT_TRUE(driver->started());
+        ASSERT_TRUE(StartGame({}));
         driver->step(2);
         home = dynamic_cast<HelloWorld*>(driver->scene());
         ASSERT_NE(home, nullptr);

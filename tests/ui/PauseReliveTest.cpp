@@ -327,19 +327,14 @@ TEST_F(PauseReliveTest, ReliveWithoutALayoutStillGivesUp) {
 }
 
 // The dialogs in a running level, opened and answered as the player does.
-class PauseReliveGameTest : public testing::Test {
+class PauseReliveGameTest : public dlgtest::DialogTest {
 protected:
     void SetUp() override {
         test::DriverOptions options;
         options.level = 3;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
+        ASSERT_TRUE(StartGame(options));
         driver->run(0.5f);
         ASSERT_NE(driver->game(), nullptr);
-    }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
     }
     PopDlgBase* Dialog(eUIType type) {
         return dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(type));
@@ -350,8 +345,6 @@ protected:
         return Dialog(UI_PAUSE);
     }
     void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path, 1.f / 60.f); }
-
-    std::unique_ptr<test::Driver> driver;
 };
 
 TEST_F(PauseReliveGameTest, PauseHoldsTheLevelUntilContinueAndBackOpensNoSecond) {

@@ -23,13 +23,9 @@
 namespace {
 
 using dlgtest::kFrame;
+using dlgtest::Shown;
 constexpr int kEntranceFrames = 40;  // past the 0.47 s pop
 constexpr int kButtonsFrames = 90;   // every button of a dialog has wobbled in
-
-bool Visible(const PopDlgBase* dlg, const std::string& path) {
-    const pf::Node* node = dlg->GetContentRoot()->getChildByPath(path);
-    return node && node->isVisible();
-}
 
 std::string BitmapOf(const PopDlgBase* dlg, const std::string& path) {
     auto* text = dynamic_cast<pf::BitmapText*>(dlg->GetContentRoot()->getChildByPath(path));
@@ -38,15 +34,14 @@ std::string BitmapOf(const PopDlgBase* dlg, const std::string& path) {
 
 }  // namespace
 
-class PropDialogsTest : public testing::Test {
+class PropDialogsTest : public dlgtest::DialogTest {
 protected:
     void Start(int level, std::vector<std::pair<eItemType, int>> stock, int gold,
                const std::string& levelRoot = std::string()) {
         test::DriverOptions options;
         options.level = level;
         if (!levelRoot.empty()) options.extraAssetRoots.push_back(levelRoot);
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
+        ASSERT_TRUE(StartGame(options));
         DataManager& dm = *DataManager::GetInstance();
         for (eItemType kind : {ITEM_PROP_INFINITE_LIFE, ITEM_PROP_CONTROL_ADD, ITEM_PROP_FIRE_BALL})
             dm.UpdatePropCt(kind, -dm.GetPropCt(kind));
@@ -55,10 +50,6 @@ protected:
         Frames(kEntranceFrames);
         prop = dynamic_cast<PropDlg*>(UIManager::GetInstance()->GetUINode(UI_PROP));
         if (prop) prop->UpdateProp(false);  // the stock was set after the dialog opened
-    }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
     }
     void Frames(int n) { driver->step(n, kFrame); }
     void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
@@ -71,15 +62,12 @@ protected:
         return preview;
     }
 
-    std::unique_ptr<test::Driver> driver;
     PropDlg* prop = nullptr;
 };
 
 TEST_F(PropDialogsTest, OpensFromLevelSixWithThePreview) {
     Start(5, {}, 0);
     EXPECT_EQ(prop, nullptr) << "level 5 starts at once";
-    driver.reset();
-    UIManager::GetInstance()->ResetUI();
 
     Start(6, {}, 0);
     ASSERT_NE(prop, nullptr);
@@ -108,8 +96,6 @@ TEST_F(PropDialogsTest, PreviewOfAnyLevelFitsItsAreaAndSitsInItsMiddle) {
     for (const Case c : {Case{6, true}, Case{7, true}, Case{6, false}, Case{12, false}, Case{48, false},
                          Case{180, false}, Case{300, false}}) {
         SCOPED_TRACE(std::to_string(c.level) + (c.fixture ? " (fixture)" : ""));
-        driver.reset();
-        UIManager::GetInstance()->ResetUI();
         Start(c.level, {}, 0, c.fixture ? fixtures.root() : std::string());
         ASSERT_NE(prop, nullptr);
         const tagPreviewLayout area = prop->GetPreviewLayout();
@@ -136,17 +122,17 @@ TEST_F(PropDialogsTest, ChoosingTogglesAndStockIsTakenOnlyOnStart) {
     Start(6, {{ITEM_PROP_INFINITE_LIFE, 2}, {ITEM_PROP_FIRE_BALL, 1}}, 0);
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(BitmapOf(prop, "1/Dot/Num"), "2");
-    EXPECT_FALSE(Visible(prop, "1/Dot/Add"));
-    EXPECT_TRUE(Visible(prop, "2/Dot/Add")) << "no wide paddles in stock";
-    EXPECT_FALSE(Visible(prop, "2/Dot/Num"));
+    EXPECT_FALSE(Shown(prop, "1/Dot/Add"));
+    EXPECT_TRUE(Shown(prop, "2/Dot/Add")) << "no wide paddles in stock";
+    EXPECT_FALSE(Shown(prop, "2/Dot/Num"));
 
     Tap(prop, "1");
-    EXPECT_TRUE(Visible(prop, "1/Active"));
-    EXPECT_TRUE(Visible(prop, "1/Active2"));
-    EXPECT_FALSE(Visible(prop, "1/Dot"));
+    EXPECT_TRUE(Shown(prop, "1/Active"));
+    EXPECT_TRUE(Shown(prop, "1/Active2"));
+    EXPECT_FALSE(Shown(prop, "1/Dot"));
     Tap(prop, "1");  // un-chosen again
-    EXPECT_FALSE(Visible(prop, "1/Active"));
-    EXPECT_TRUE(Visible(prop, "1/Dot"));
+    EXPECT_FALSE(Shown(prop, "1/Active"));
+    EXPECT_TRUE(Shown(prop, "1/Dot"));
     EXPECT_EQ(Stock(ITEM_PROP_INFINITE_LIFE), 2);
 
     Tap(prop, "1");
@@ -180,7 +166,7 @@ TEST_F(PropDialogsTest, AnEmptySlotIsBoughtWithGoldAndArrivesChosen) {
     Tap(prop, "3");
     BuyPropDlg* buy = Buy();
     ASSERT_NE(buy, nullptr) << "fire ball stock is empty: the buy dialog opens";
-    EXPECT_FALSE(Visible(prop, "3/Active")) << "not chosen before buying";
+    EXPECT_FALSE(Shown(prop, "3/Active")) << "not chosen before buying";
     Frames(kEntranceFrames);
     EXPECT_EQ(BitmapOf(buy, "BtnBuy/Num"), "60");
     EXPECT_EQ(BitmapOf(buy, "Prop/Reward"), "*3");
@@ -190,9 +176,9 @@ TEST_F(PropDialogsTest, AnEmptySlotIsBoughtWithGoldAndArrivesChosen) {
     EXPECT_EQ(Stock(ITEM_GOLD), 0) << "exactly the price leaves nothing";
     EXPECT_EQ(Stock(ITEM_PROP_FIRE_BALL), 3);
     EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_BUY_PROP));
-    EXPECT_TRUE(Visible(prop, "3/Active"));
-    EXPECT_TRUE(Visible(prop, "3/Active2"));
-    EXPECT_FALSE(Visible(prop, "3/Dot"));
+    EXPECT_TRUE(Shown(prop, "3/Active"));
+    EXPECT_TRUE(Shown(prop, "3/Active2"));
+    EXPECT_FALSE(Shown(prop, "3/Dot"));
     EXPECT_TRUE(prop->GetProps()[2].second);
 }
 
@@ -217,8 +203,8 @@ TEST_F(PropDialogsTest, NotEnoughGoldKeepsTheOfferAndClosingLeavesTheSlot) {
     Tap(buy, "BtnClose");
     EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_BUY_PROP));
     EXPECT_FALSE(prop->GetProps()[1].second);
-    EXPECT_FALSE(Visible(prop, "2/Active"));
-    EXPECT_TRUE(Visible(prop, "2/Dot/Add"));
+    EXPECT_FALSE(Shown(prop, "2/Active"));
+    EXPECT_TRUE(Shown(prop, "2/Dot/Add"));
 }
 
 TEST(BuyPropPrices, UnitPricesByProp) {
@@ -253,8 +239,7 @@ TEST_F(PropDialogsTest, Screenshots) {
         test::DriverOptions options;
         options.level = 6;
         options.height = height;
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
+        ASSERT_TRUE(StartGame(options));
         Frames(kButtonsFrames);
         const std::string size = "450x" + std::to_string(height);
         const std::filesystem::path dir = dlgtest::ScreensDir();

@@ -32,21 +32,11 @@ constexpr int kEntranceFrames = 31;   // 0.484 s: the 0.47 s pop is over
 
 }  // namespace
 
-class RoundDialogsTest : public testing::Test {
+class RoundDialogsTest : public DialogTest {
 protected:
     void SetUp() override {
-        driver = std::make_unique<test::Driver>();
-        ASSERT_TRUE(driver->started());
-        auto s = PlainScene::create();
-        scene = s.get();
-        SwitchScene(s);
-        driver->step(1);
-        ASSERT_EQ(driver->scene(), scene);
+        Boot({});
         driver->clearAudioLog();
-    }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
     }
 
     // The game scene stores the win's stars before it opens the dialog.
@@ -66,15 +56,7 @@ protected:
         ASSERT_FALSE(UIManager::GetInstance()->GetUI(type));
     }
     void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
-    bool Lit(const PopDlgBase* dlg, int star) const {
-        const pf::Node* node =
-            dlg->GetContentRoot()->getChildByPath("Star/" + std::to_string(star) + "/Active");
-        return node && node->isVisible();
-    }
-
-    std::unique_ptr<test::Driver> driver;
-    PlainScene* scene = nullptr;
-    std::vector<int> codes;
+    bool Lit(const PopDlgBase* dlg, int star) const { return Shown(dlg, "Star/" + std::to_string(star) + "/Active"); }
 };
 
 TEST_F(RoundDialogsTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {
@@ -282,13 +264,7 @@ TEST_F(RoundDialogsTest, LoseShowsItsTextsPlaysTheLoseSoundAndStaysAfterSkip) {
 TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
     test::DriverOptions options;
     options.lang = "de";
-    driver.reset();
-    driver = std::make_unique<test::Driver>(options);
-    ASSERT_TRUE(driver->started());
-    auto s = PlainScene::create();
-    scene = s.get();
-    SwitchScene(s);
-    driver->step(1);
+    Boot(options);
     WinLevel(12, 2);
     PopDlgBase* win = Show(UI_WIN);
     ASSERT_NE(win, nullptr);

@@ -66,19 +66,13 @@ struct SaveDir {
     fs::path path;
 };
 
-class SettingsTest : public testing::Test {
+class SettingsTest : public dlgtest::DialogTest {
 protected:
+    // On the home screen, where the settings open from.
     void Boot(test::DriverOptions options = {}) {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
-        driver = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(driver->started());
+        ASSERT_TRUE(StartGame(options));
         driver->step(2);
         ASSERT_NE(Home(), nullptr);
-    }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        driver.reset();
     }
     HelloWorld* Home() const { return dynamic_cast<HelloWorld*>(driver->scene()); }
     // Opens the settings with the home screen's button and waits out the entrance.
@@ -91,8 +85,6 @@ protected:
         return dynamic_cast<LanguageDlg*>(UIManager::GetInstance()->GetUINode(UI_LANGUAGE));
     }
     HelpDlg* Help() const { return dynamic_cast<HelpDlg*>(UIManager::GetInstance()->GetUINode(UI_HELP)); }
-
-    std::unique_ptr<test::Driver> driver;
 };
 
 }  // namespace
@@ -204,7 +196,6 @@ TEST_F(SettingsTest, PickingKoreanChangesEveryTextAtOnceAndIsKeptAfterARestart) 
 
 TEST_F(SettingsTest, EveryLanguageButtonSetsItsLanguageAndReportsItsCode) {
     Boot();
-    std::vector<int> codes;
     auto* dlg = dynamic_cast<LanguageDlg*>(UIManager::GetInstance()->ShowUI(
         Home(), UI_LANGUAGE, false, [&](int code) { codes.push_back(code); }));
     ASSERT_NE(dlg, nullptr);
