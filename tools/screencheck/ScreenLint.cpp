@@ -13,6 +13,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/core/Director.h"
 #include "platform/render/DrawNode.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/Label.h"
 #include "platform/render/LayerColor.h"
 #include "platform/ui/BitmapText.h"
@@ -120,6 +121,36 @@ TextView TextOf(const pf::Node* node) {
     if (auto* b = dynamic_cast<const pf::BitmapText*>(node)) return {b->getLabel(), false};
     if (auto* l = dynamic_cast<const pf::Label*>(node)) return {l, l->getDimensions().width > 0.f};
     return {};
+}
+
+// The words of a text that the wrap may not cut: runs between spaces and line
+// breaks, without the scripts that break between any two characters (CJK).
+std::vector<std::string> UnbreakableWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool breakable = false;
+    auto flush = [&] {
+        if (!word.empty() && !breakable) words.push_back(word);
+        word.clear();
+        breakable = false;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (c == ' ' || c == '\n' || c == '\t') {
+            flush();
+            ++i;
+            continue;
+        }
+        // Three- and four-byte sequences from U+2E80 on: CJK and kana.
+        if (len >= 3 && (c > 0xE2 || (c == 0xE2 && i + 1 < text.size() &&
+                                      static_cast<unsigned char>(text[i + 1]) >= 0xBA)))
+            breakable = true;
+        word.append(text, i, len);
+        i += len;
+    }
+    flush();
+    return words;
 }
 
 // What one drawn node puts on screen.
@@ -252,6 +283,16 @@ void Linter::CheckText(const Drawn& d, const TextOrigin& origin) {
             std::snprintf(buf, sizeof buf, "\"%s\" needs %.0fx%.0f in a %.0fx%.0f box", d.string.c_str(),
                           at.size.width, at.size.height, box.size.width, box.size.height);
             Add(kTextOverflow, d.node, d.rect, buf);
+        }
+    }
+    // A wrapped text breaks between words; a word longer than the line is cut
+    // wherever the line ends ("Überspringe" / "n").
+    if (const float width = label.getDimensions().width; width > 0.f) {
+        for (const std::string& word : UnbreakableWords(d.string)) {
+            const float need = pf::measureText(label.getFontFile(), label.getFontSize(), word).width;
+            if (need <= width + kEdgeSlack) continue;
+            std::snprintf(buf, sizeof buf, "\"%s\" needs %.0f of a %.0f wide line", word.c_str(), need, width);
+            Add(kBrokenWord, d.node, d.rect, buf);
         }
     }
     const pf::Director& director = pf::Director::getInstance();

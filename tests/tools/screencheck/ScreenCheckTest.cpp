@@ -117,6 +117,7 @@ TEST_F(LintFixture, EachDefectPutBackIsCaughtAtItsNode) {
     const Case cases[] = {
         {"caption_narrow", screencheck::kTextOverflow, "BtnHard/Text"},
         {"caption_scaled", screencheck::kSmallText, "BtnHelp/Text"},
+        {"broken_word", screencheck::kBrokenWord, "BtnVideoSkip/Text"},
         {"countdown_spill", screencheck::kTextOverflow, "BtnAgain/Text"},
         {"countdown_spill", screencheck::kTextSpills, "BtnAgain/Text"},
         {"rows_overlap", screencheck::kTextsOverlap, "BtnGemFromMoney6/Title"},
