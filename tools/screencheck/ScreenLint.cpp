@@ -220,6 +220,7 @@ private:
     std::vector<Drawn> CollectLayer();
     void CheckText(const Drawn& d, const TextOrigin& origin);
     void CheckOverlaps(const std::vector<const Drawn*>& texts);
+    void CheckButtons(const std::vector<const Drawn*>& texts, const std::vector<Drawn>& layer);
     void CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer);
 
     std::vector<Breach> breaches_;
@@ -327,6 +328,31 @@ void Linter::CheckOverlaps(const std::vector<const Drawn*>& texts) {
         }
 }
 
+// The scene's child or the dialog a node belongs to: a notice drawn over the
+// scene is a layer of its own, not part of the screen under it.
+const pf::Node* LayerRootOf(const pf::Node* node) {
+    if (const PopDlgBase* dlg = DialogOf(const_cast<pf::Node*>(node))) return dlg;
+    const pf::Node* n = node;
+    while (n && n->getParent() && n->getParent()->getParent()) n = n->getParent();
+    return n;
+}
+
+// A text across a button that it is no caption of: a title running under the
+// buttons beside it. A button counts where it is drawn (a scroll list's clip
+// taken off) and only with texts of its own layer.
+void Linter::CheckButtons(const std::vector<const Drawn*>& texts, const std::vector<Drawn>& layer) {
+    for (const Drawn& b : layer) {
+        auto* button = dynamic_cast<const pf::Button*>(b.node);
+        if (!button) continue;
+        for (const Drawn* t : texts) {
+            if (ButtonOf(t->node, nullptr) == button || LayerRootOf(t->node) != LayerRootOf(button)) continue;
+            const pf::Rect both = Intersect(t->rect, b.rect);
+            if (both.size.width <= kEdgeSlack || both.size.height <= kEdgeSlack) continue;
+            Add(kTextOnButton, t->node, both, "\"" + t->string + "\" runs across " + PathOf(button));
+        }
+    }
+}
+
 void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
     const pf::Node* root = dialog.GetContentRoot();
     std::vector<Drawn> own;
@@ -394,6 +420,7 @@ std::vector<Breach> Linter::Run() {
         CheckText(d, origin);
     }
     CheckOverlaps(texts);
+    CheckButtons(texts, layer);
     if (top_) CheckPanels(*top_, layer);
     return std::move(breaches_);
 }

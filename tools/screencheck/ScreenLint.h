@@ -24,6 +24,7 @@ inline constexpr const char* kBrokenWord = "broken-word";         // a word wide
 inline constexpr const char* kTextSpills = "text-spills";         // across the edge of its parent's box
 inline constexpr const char* kTextOffScreen = "text-off-screen";  // not wholly on the visible screen
 inline constexpr const char* kTextsOverlap = "texts-overlap";     // two texts on top of each other
+inline constexpr const char* kTextOnButton = "text-on-button";    // a text drawn across a button not its own
 inline constexpr const char* kNoPanel = "no-panel";               // a dialog without a panel behind it
 inline constexpr const char* kOutsidePanel = "outside-panel";     // a dialog's node off its panel
 inline constexpr const char* kAcrossRegions = "across-regions";   // neither in the title band nor the well
