@@ -280,7 +280,10 @@ void GamePlayTest::OnContactSeparate_CP(cpArbiter* arb, cpSpace*, cpDataPointer 
     tagItem* paddle = a->nType == ITEM_CONTROL ? a : b->nType == ITEM_CONTROL ? b : nullptr;
     tagItem* ball = paddle == a ? b : a;
     cpBody* ballBody = paddle == a ? bb : ba;
-    if (paddle && IsAnyBall(ball) && cpBodyGetVelocity(ballBody).y >= 0 && paddle->pNode && ball->pNode) {
+    // A lost ball bounces no more; its contacts end when it is taken out of the space, in an order
+    // Chipmunk keeps by memory address, and a bounce there would draw a random number in that order.
+    if (paddle && IsAnyBall(ball) && !ball->bDead && cpBodyGetVelocity(ballBody).y >= 0 && paddle->pNode &&
+        ball->pNode) {
         const float half = 0.5f * paddle->pNode->getContentSize().width;
         const float k = half > 0.f ? (ball->pNode->getPositionX() - paddle->pNode->getPositionX()) / half : 0.f;
         const float u = std::fabs(k);
@@ -290,6 +293,9 @@ void GamePlayTest::OnContactSeparate_CP(cpArbiter* arb, cpSpace*, cpDataPointer 
         pf::Vec2 dir = side * u + up * (1.f - u);
         if (k < 0.f) dir.x = -dir.x;
         cpBodySetVelocity(ballBody, ToCp(dir.getNormalized() * d.fBallSpeed));
+        // The paddle sent the ball a new way: a wall it touches at the same time must not
+        // mirror the old direction back, or a ball in the corner ignores the paddle.
+        d.mapBallDir.erase(ball->pNode);
     }
 
     // Direction correction.

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/ScreenFit.h"
+#include "platform/render/PhysicsSprite.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -401,4 +402,35 @@ TEST_F(PaddleBounce, BallMovingDownOffThePaddleGetsOnlyTheGeneralCorrection) {
     ASSERT_GT(b.velocity.x, 0.f) << "the ball never met the paddle's side";
     EXPECT_NEAR(b.velocity.x / kSpeed, -in.x, 1e-3f);
     EXPECT_NEAR(b.velocity.y / kSpeed, in.y, 1e-3f) << "still downwards: no paddle bounce";
+}
+
+// A ball landing in the corner meets the wall and the paddle at once. The paddle still decides
+// where it goes: the wall must not mirror the ball's old direction back over the paddle's.
+TEST_F(PaddleBounce, InTheCornerThePaddleStillDecides) {
+    BootColumn({Brick(0, 8)});
+    LaunchUp();
+    const auto& d = Data();
+    const float r = 0.5f * (d.szBall.width - d.v2Gap.x);
+    const float half = 0.5f * d.szControl.width;
+    const float wallX = g_szScreen.width - g_v2Origin.x;
+    for (float k : {0.2f, 0.5f, 0.7f}) {
+        // The paddle sits so that a ball touching the wall lands at offset k of its half width.
+        d.pControl->setPosition(wallX - r - k * half, driver->launchPoint().y);
+        const pf::Vec2 in = pf::Vec2(0.3f, -1.f).getNormalized();
+        const float t = 0.05f;  // both contacts begin in the same step
+        const pf::Vec2 corner(wallX - r, driver->paddle().y + 0.5f * d.szControl.height + r);
+        driver->placeBall(0, corner - in * (kSpeed * t), in * kSpeed);
+        test::BallView b;
+        for (int f = 0; f < 30; ++f) {
+            driver->step(1);
+            b = driver->balls().front();
+            if (!b.touching && b.velocity.y > 0.f && b.velocity.x < 0.f) break;
+        }
+        ASSERT_GT(b.velocity.y, 0.f) << "k " << k << ": the ball never left the corner";
+        // The paddle's direction for offset k, sent back off the wall.
+        const pf::Vec2 side = pf::Vec2(1.f, 0.17632698f).getNormalized();
+        const pf::Vec2 want = (side * k + pf::Vec2(0.f, 1.f) * (1.f - k)).getNormalized();
+        EXPECT_NEAR(std::fabs(b.velocity.x) / kSpeed, want.x, 0.06f) << "k " << k;
+        EXPECT_NEAR(b.velocity.y / kSpeed, want.y, 0.06f) << "k " << k;
+    }
 }

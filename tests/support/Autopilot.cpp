@@ -25,9 +25,22 @@ const pf::Vec2 kSide = pf::Vec2(1.f, 0.17632698f).getNormalized();
 Autopilot::Autopilot(Driver& driver, float launchAngle, uint32_t seed)
     : d_(driver), angle_(launchAngle), rng_(seed) {}
 
+void Autopilot::begin() {
+    // From level 6 on the round waits for the prop selection: the player taps Continue, so a
+    // recording of the round holds that tap too.
+    if (!d_.game() || d_.game()->GetData().pControl) return;
+    // The dialog takes taps once it has popped in (0.47 s).
+    d_.step(30);
+    for (int tries = 0; tries < 10; ++tries) {
+        if (!d_.game() || d_.game()->GetData().pControl) return;
+        if (!d_.tap("BtnContinue")) break;
+        d_.step(6);
+    }
+    if (d_.game() && !d_.game()->GetData().pControl) d_.game()->CallBackPopUI(71);
+}
+
 bool Autopilot::play(float maxSeconds, float dt) {
-    // From level 6 on the round waits for the prop selection; 71 starts it.
-    if (GamePlayTest* g = d_.game(); g && !g->GetData().pControl) g->CallBackPopUI(71);
+    begin();
     while (seconds_ < maxSeconds && !d_.won() && !d_.lost()) frame(dt);
     return d_.won();
 }
@@ -107,26 +120,39 @@ bool PathReachesBrick(cpSpace* space, pf::Vec2 from, pf::Vec2 dir, float radius,
 float Autopilot::chooseOffset(float fromX) {
     const GamePlayTest::tagData& data = d_.game()->GetData();
     const float r = 0.5f * (data.szBall.width - data.v2Gap.x);
+    const float half = 0.5f * (data.pControl ? data.pControl->getContentSize().width : data.szControl.width);
+    // The paddle stops a third of its width past either wall; offsets beyond that are out of reach.
+    const float paddleLo = g_v2Origin.x + half / 3.f;
+    const float paddleHi = g_szScreen.width - g_v2Origin.x - half / 3.f;
+    const float kLo = std::max(-kMaxOffset, (fromX - paddleHi) / half);
+    const float kHi = std::min(kMaxOffset, (fromX - paddleLo) / half);
     const pf::Vec2 from(fromX, d_.paddle().y + 0.5f * data.szControl.height + r + 0.5f);
     // Try offsets across the paddle; keep those whose path reaches a brick in the fewest bounces.
+    // After shots that broke nothing, any path to a brick will do: a shot that keeps coming back
+    // the same way would repeat for ever.
+    const bool vary = fruitlessReturns_ >= 2;
     std::vector<float> best;
     int fewest = 99;
     constexpr int kTries = 32;
     for (int i = 0; i <= kTries; ++i) {
         const float k = -kMaxOffset + 2.f * kMaxOffset * static_cast<float>(i) / kTries;
-        if (std::fabs(k) < kMinOffset) continue;
+        if (std::fabs(k) < kMinOffset || k < kLo || k > kHi) continue;
         const float u = std::fabs(k);
         pf::Vec2 dir = (kSide * u + pf::Vec2(0.f, 1.f) * (1.f - u)).getNormalized();
         if (k < 0.f) dir.x = -dir.x;
         int bounces = 0;
         if (!PathReachesBrick(d_.game()->GetSpace(), from, dir, r, bounces)) continue;
+        if (vary) bounces = 0;
         if (bounces < fewest) {
             fewest = bounces;
             best.clear();
         }
         if (bounces == fewest) best.push_back(k);
     }
-    if (best.empty()) return std::uniform_real_distribution<float>(-kMaxOffset, kMaxOffset)(rng_);
+    if (best.empty() || fruitlessReturns_ >= 4) {
+        if (kLo > kHi) return 0.f;
+        return std::uniform_real_distribution<float>(kLo, kHi)(rng_);
+    }
     return best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(rng_)];
 }
 
@@ -140,6 +166,11 @@ void Autopilot::steer() {
         return;
     }
     const float x = landingX(*lowest);
+    if (!falling_) {
+        const int left = d_.bricksLeft();
+        fruitlessReturns_ = left == bricksAtLastReturn_ ? fruitlessReturns_ + 1 : 0;
+        bricksAtLastReturn_ = left;
+    }
     // Choose again when the landing point moved: the offset was meant for that point.
     if (!falling_ || std::fabs(x - chosenAt_) > 4.f) {
         offset_ = chooseOffset(x);

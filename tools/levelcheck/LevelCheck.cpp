@@ -1,5 +1,7 @@
 #include "tools/levelcheck/LevelCheck.h"
 
+#include "tools/levelcheck/TrapCheck.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -366,6 +368,11 @@ LevelReport checkLevelText(std::string_view text) {
     }
     r.parsed = true;
     Checker(r).run(doc);
+    if (r.ok()) {
+        TrapReport traps = findTraps(r);
+        r.warnings = std::move(traps.warnings);
+        r.escapeSeconds = traps.meanEscapeSeconds;
+    }
     return r;
 }
 
@@ -380,6 +387,14 @@ LevelReport checkLevelFile(const std::string& path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return checkLevelText(ss.str());
+}
+
+std::string formatWarning(const std::string& file, const Warning& w) {
+    if (w.brick >= 0) {
+        return file + ": warning: brick " + std::to_string(w.brick) + " (" + std::to_string(w.col) + ", " +
+               std::to_string(w.row) + "): " + w.what;
+    }
+    return file + ": warning: " + w.what;
 }
 
 std::string formatProblem(const std::string& file, const Problem& p) {

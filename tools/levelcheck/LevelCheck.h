@@ -48,6 +48,15 @@ struct Problem {
     std::string what;
 };
 
+/// A shape a ball may get caught in; `brick` is the grey brick it belongs to, or -1 for a
+/// place (col, row) of the field, which may lie beside or above the grid.
+struct Warning {
+    int brick = -1;
+    int col = 0;
+    int row = 0;
+    std::string what;
+};
+
 /// A level as read plus everything wrong with it.
 struct LevelReport {
     bool parsed = false;  ///< JSON with an object at its root
@@ -57,6 +66,10 @@ struct LevelReport {
     std::vector<Brick> bricks;
     std::vector<PropRule> rules;
     std::vector<Problem> problems;
+    /// Trap shapes; only looked for in a level without problems.
+    std::vector<Warning> warnings;
+    /// With every destructible brick gone, how long a ball takes on average to come back down (s).
+    double escapeSeconds = 0;
     bool ok() const { return problems.empty(); }
 };
 
@@ -71,6 +84,9 @@ LevelReport checkLevelFile(const std::string& path);
 
 /// "FILE: brick K (x, y): what", "FILE: prop rule K: what" or "FILE: what".
 std::string formatProblem(const std::string& file, const Problem& p);
+
+/// "FILE: warning: brick K (x, y): what" or "FILE: warning: what".
+std::string formatWarning(const std::string& file, const Warning& w);
 
 /// Which cells a ball can reach (index row * width + col, row 0 lowest); see reachabilityRule().
 std::vector<bool> reachableCells(int width, int height, const std::vector<CellKind>& cells);

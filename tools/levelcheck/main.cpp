@@ -6,6 +6,7 @@
 
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/LevelPreview.h"
+#include "tools/levelcheck/TrapCheck.h"
 
 namespace {
 
@@ -30,9 +31,15 @@ void printHelp(std::FILE* out) {
                  "\n"
                  "Reachability:\n%s"
                  "\n"
+                 "A file without problems is also looked at for trap shapes, each printed as\n"
+                 "  FILE: warning: brick K (x, y): what   or   FILE: warning: what\n"
+                 "Warnings leave the exit code alone: a sweep of real rounds (levelsweep)\n"
+                 "decides whether a ball really gets caught.\n"
+                 "%s"
+                 "\n"
                  "--preview OUT.png draws the first FILE as the game lays it out in its\n"
                  "720 x 720 band; bricks with a problem are crossed out.\n",
-                 levelcheck::reachabilityRule());
+                 levelcheck::reachabilityRule(), levelcheck::trapRules());
 }
 
 }  // namespace
@@ -69,6 +76,9 @@ int main(int argc, char** argv) {
         const levelcheck::LevelReport report = levelcheck::checkLevelFile(files[i]);
         for (const levelcheck::Problem& p : report.problems) {
             std::printf("%s\n", levelcheck::formatProblem(files[i], p).c_str());
+        }
+        for (const levelcheck::Warning& w : report.warnings) {
+            std::printf("%s\n", levelcheck::formatWarning(files[i], w).c_str());
         }
         if (report.ok()) std::printf("%s: ok\n", files[i].c_str());
         allOk = allOk && report.ok();

@@ -9,6 +9,10 @@
 namespace levelgen {
 namespace {
 
+// No opening in a grey bar, frame or ring is narrower than two cells (three for a ring's door): a
+// ball that has to find a single cell can spend minutes at it, or settle into a loop that never does.
+constexpr int kMinOpening = 2;
+
 const PatternKind kBackgrounds[] = {PatternKind::Checker,   PatternKind::Islands,  PatternKind::HStripes,
                                     PatternKind::VStripes,  PatternKind::Chevrons, PatternKind::Frames,
                                     PatternKind::BrickWall, PatternKind::Waves,    PatternKind::BlockChecker};
@@ -181,7 +185,7 @@ Grid buildFigure(DesignContext& c, const std::string& name, std::string& detail)
         detail += std::string(" on ") + patternName(kind);
         if (cage) {
             const int doors = DOOR_BOTTOM | (c.rng.chance(0.5) ? DOOR_LEFT | DOOR_RIGHT : DOOR_TOP);
-            greyFrame(g, mx - 1, my - 1, mx + fw, my + fh, doors, c.tier >= 4 ? 1 : 2);
+            greyFrame(g, mx - 1, my - 1, mx + fw, my + fh, doors, kMinOpening);
             detail += " in a cage";
         } else if (c.tier >= 2 && c.rng.chance(0.5)) {
             greyCorners(g, std::max(2, g.width() / 5));
@@ -190,7 +194,7 @@ Grid buildFigure(DesignContext& c, const std::string& name, std::string& detail)
     } else if (ledge) {
         // A grey ledge under the figure with openings the ball has to find.
         static const Gaps kinds[] = {Gaps::Middle, Gaps::Sides, Gaps::Quarters, Gaps::SidesAndMiddle};
-        greyBar(g, g.height() - 1, kinds[c.rng.below(4)], c.tier >= 3 ? 1 : 2);
+        greyBar(g, g.height() - 1, kinds[c.rng.below(4)], kMinOpening);
         detail += " on a grey ledge";
     }
     return g;
@@ -198,19 +202,16 @@ Grid buildFigure(DesignContext& c, const std::string& name, std::string& detail)
 
 namespace {
 
-const std::vector<std::vector<std::string>> kShortWords = {{"GO"}, {"HI"}, {"UP"}, {"OK"}, {"YO"}, {"GG"}};
-const std::vector<std::vector<std::string>> kWords = {{"WIN"}, {"TOP"}, {"FUN"}, {"JOY"}, {"ZAP"}, {"POW"},
-                                                      {"ACE"}, {"WOW"}, {"YES"}, {"SKY"}, {"HOT"}, {"MAX"}};
-const std::vector<std::vector<std::string>> kTwoLines = {{"BIG", "WIN"}, {"YOU", "WIN"}, {"GO", "GO!"},
-                                                         {"TOP", "FUN"}, {"ONE", "UP!"}, {"NO", "WAY"}};
-
 // Milestone levels: the number in bold inside a frame of bricks and a grey ring with doors.
 Grid buildMilestone(DesignContext& c, std::string& detail) {
     const std::string number = std::to_string(c.n);
     const Art art = textArt(number, 1, true, true);
     const int tw = artWidth(art), th = artHeight(art);
     const int m = 3;
-    Grid g(tw + 2 * m, th + 2 * m);
+    // Nearly square, so the block reaches the top of the band and leaves no room above it where a
+    // ball wanders far from every way down.
+    const int my = std::max(m, m + (tw - th) / 2 - 1);
+    Grid g(tw + 2 * m, th + 2 * my);
     const int w = g.width(), h = g.height();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -223,8 +224,17 @@ Grid buildMilestone(DesignContext& c, std::string& detail) {
     std::vector<int> digitColors;
     const Theme& bright = brightTheme(c);
     for (size_t k = 0; k < number.size(); ++k) digitColors.push_back(bright[k % bright.size()]);
-    g.stamp(art, m, m, digitColors, false);
-    detail = "\"" + number + "\" in a frame";
+    g.stamp(art, m, my, digitColors, false);
+    // Inside the frame, confetti round the number with a clear halo, mirrored, each milestone its own.
+    const std::function<bool(int, int)> halo = haloOf(art, m, my);
+    for (int y = 2; y < h - 2; ++y) {
+        for (int x = 2; x <= (w - 1) / 2; ++x) {
+            if (halo(x, y) || halo(w - 1 - x, y) || !c.rng.chance(0.22)) continue;
+            g.brick(x, y, bandColor(c.theme2, y / 3));
+            g.brick(w - 1 - x, y, bandColor(c.theme2, y / 3));
+        }
+    }
+    detail = "\"" + number + "\" with confetti in a frame";
     return g;
 }
 
@@ -232,18 +242,7 @@ Grid buildMilestone(DesignContext& c, std::string& detail) {
 
 Grid buildText(DesignContext& c, std::string& detail) {
     if (c.n % 50 == 0) return buildMilestone(c, detail);
-    std::vector<std::string> lines;
-    // Words come round in turn, so a word repeats only after the whole list.
-    auto turn = [&](const std::vector<std::vector<std::string>>& list) {
-        return list[c.ordinal % list.size()];
-    };
-    if (c.side >= 17 && c.tier >= 3 && c.rng.chance(0.6)) {
-        lines = turn(kTwoLines);
-    } else if (c.side >= 14) {
-        lines = turn(kWords);
-    } else {
-        lines = turn(kShortWords);
-    }
+    const std::vector<std::string>& lines = c.words;
     const Art art = stackText(lines);
     const int tw = artWidth(art), th = artHeight(art);
     const bool background = c.n >= 30 && c.rng.chance(0.5);
@@ -275,7 +274,7 @@ Grid buildText(DesignContext& c, std::string& detail) {
     }
     if (ledge) {
         greyBar(g, ay + th + 1, c.rng.chance(0.5) ? Gaps::Quarters : Gaps::SidesAndMiddle,
-                c.tier >= 4 ? 1 : 2);
+                kMinOpening);
         detail += " over a grey ledge";
     }
     return g;
@@ -331,7 +330,7 @@ Grid buildTiles(DesignContext& c, std::string& detail) {
             g.stamp(a, x0 + k * (cw + 1) + ox, 1 + r * rowH + oy, colors, c.grey, f.greyAsColor);
         }
         if (shelves && r + 1 < down + (c.tier >= 3 ? 1 : 0)) {
-            greyBar(g, (r + 1) * rowH, r % 2 ? Gaps::Middle : Gaps::Quarters, c.tier >= 4 ? 1 : 2);
+            greyBar(g, (r + 1) * rowH, r % 2 ? Gaps::Middle : Gaps::Quarters, kMinOpening);
             ++bars;
         }
     }
@@ -348,7 +347,8 @@ Grid buildTiles(DesignContext& c, std::string& detail) {
 
 Grid buildWalls(DesignContext& c, std::string& detail) {
     const int w = c.side | 1;
-    const int bars = std::min(3, c.tier);
+    // Two walls at most: each band between them is a room the ball must find its way out of.
+    const int bars = std::min(2, c.tier);
     const int band = c.rng.range(2, 3);
     const int h = (bars + 1) * band + bars;
     Grid g(w, h);
@@ -369,7 +369,7 @@ Grid buildWalls(DesignContext& c, std::string& detail) {
     }
     // Openings alternate between the middle and the sides, so the way up zigzags.
     const Gaps sides = c.rng.chance(0.5) ? Gaps::Sides : Gaps::Quarters;
-    const int gapWidth = c.tier >= 4 ? 1 : 2;
+    const int gapWidth = c.tier >= 2 ? kMinOpening + 1 : kMinOpening;
     for (int k = 0; k < bars; ++k) {
         const int y = h - (k + 1) * (band + 1);
         greyBar(g, y, k % 2 ? sides : Gaps::Middle, gapWidth);
@@ -380,7 +380,8 @@ Grid buildWalls(DesignContext& c, std::string& detail) {
 
 Grid buildMaze(DesignContext& c, std::string& detail) {
     // Rooms of cw x cw cells with one-cell walls between; wider corridors on the larger grids.
-    const int cw = c.side >= 14 ? 2 : 1, sp = cw + 1;
+    // Corridors two cells wide: in one a cell wide a ball zigzags along for ever.
+    const int cw = c.side >= 11 ? 2 : 1, sp = cw + 1;
     const int rx = std::max(4, (c.side + 1) / sp), ry = std::max(4, rx - c.rng.range(0, 1));
     const int w = rx * sp - 1, h = ry * sp - 1;
     std::vector<bool> open(static_cast<size_t>(w) * h, false);
@@ -425,7 +426,7 @@ Grid buildMaze(DesignContext& c, std::string& detail) {
         stack.emplace_back(i + di[d], j + dj[d]);
     }
     // Extra openings make loops, so the ball is not stuck in long dead ends.
-    const double braid = c.tier >= 4 ? 0.12 : 0.2;
+    const double braid = 0.3;
     for (int j = 0; j < ry; ++j) {
         for (int i = 0; i < rx; ++i) {
             if (i + 1 < rx && c.rng.chance(braid)) carveWall(i, j, 0);
@@ -483,7 +484,7 @@ Grid buildVault(DesignContext& c, std::string& detail) {
     static const char* shapeNames[] = {"square", "diamond", "round"};
     const RingShape shape = c.n == 150 ? RingShape::Square : shapes[c.rng.below(4)];
     const int thick = c.n == 150 ? 1 : c.rng.range(1, s >= 17 ? 3 : 2);
-    const int doorHalf = c.tier >= 4 ? c.rng.below(2) * (s >= 17) : 1;
+    const int doorHalf = 1;
     const int shift = c.rng.below(4);  // where in the theme the outer ring starts
     // The largest core figure that leaves at least two rings round it.
     std::vector<std::string> cores = kCores;
@@ -510,11 +511,12 @@ Grid buildVault(DesignContext& c, std::string& detail) {
     const int doorSides[4] = {DOOR_BOTTOM, DOOR_LEFT, DOOR_TOP, DOOR_RIGHT};
     const int last = core.empty() ? ringOf(shape, s / 2, s / 2, s) + 1 : coreStart;
     int greyRings = 0;
+    const int turn = c.rng.below(4);  // the side of the first ring's doors
     std::map<int, int> doorOfRing;
     for (int d = 0; d < last; ++d) {
         if (d % (thick + 1) == thick && d + 1 < last) {
-            const int first = doorSides[greyRings % 4];
-            doorOfRing[d] = c.tier >= 4 ? first : first | doorSides[(greyRings + 2) % 4];
+            const int first = doorSides[(greyRings + turn) % 4];
+            doorOfRing[d] = first | doorSides[(greyRings + turn + 2) % 4];
             ++greyRings;
         }
     }
@@ -591,7 +593,7 @@ Grid buildMirror(DesignContext& c, std::string& detail) {
         detail = f.name + " and its reflection";
         if (c.tier >= 2) {
             greyBar(g, fh + 1, c.rng.chance(0.5) ? Gaps::Quarters : Gaps::SidesAndMiddle,
-                    c.tier >= 4 ? 1 : 2);
+                    kMinOpening);
             detail += " across a grey waterline";
         }
         return g;
@@ -678,7 +680,7 @@ Grid buildGeometric(DesignContext& c, PatternKind kind, std::string& detail) {
         detail += ", grey corners";
     } else {
         const int inset = std::max(2, std::min(w, h) / 4);
-        greyFrame(g, inset, inset, w - 1 - inset, h - 1 - inset, DOOR_BOTTOM | DOOR_TOP, c.tier >= 4 ? 1 : 3);
+        greyFrame(g, inset, inset, w - 1 - inset, h - 1 - inset, DOOR_BOTTOM | DOOR_TOP, 3);
         detail += ", grey frame";
     }
     return g;

@@ -2,6 +2,7 @@
 // The designs levels are built from, one builder per family. Each returns the grid
 // and describes what it drew in `detail` for the generator's summary.
 #include <string>
+#include <vector>
 
 #include "tools/levelgen/LevelGrid.h"
 #include "tools/levelgen/Patterns.h"
@@ -18,6 +19,7 @@ struct DesignContext {
     bool grey;    ///< grey bricks allowed
     Theme theme, theme2;  ///< the main colours and a second set for backgrounds
     Rng rng;  ///< this level's own random source
+    std::vector<std::string> words;  ///< the lines of a word level
 };
 
 /// Levels 1 and 2: three rows, then a small heart.
@@ -28,7 +30,7 @@ Grid buildFigure(DesignContext& c, const std::string& name, std::string& detail)
 Grid buildGeometric(DesignContext& c, PatternKind kind, std::string& detail);
 /// A figure over its reflection, or a symmetric ink blot.
 Grid buildMirror(DesignContext& c, std::string& detail);
-/// A word, or the level number on milestone levels.
+/// The words of c.words, or the level number on milestone levels.
 Grid buildText(DesignContext& c, std::string& detail);
 /// Rows of small figures.
 Grid buildTiles(DesignContext& c, std::string& detail);

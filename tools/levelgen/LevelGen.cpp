@@ -1,18 +1,26 @@
 #include "tools/levelgen/LevelGen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "tools/levelgen/Designs.h"
 #include "tools/levelgen/Figures.h"
 #include "tools/levelgen/Patterns.h"
+#include "tools/levelgen/TrapRepair.h"
 
 namespace levelgen {
 namespace {
+
+// Designs tried per level before the last one is taken as it is (and fails the checks of writeAll);
+// past the first kSaltsPerDesign, a figure or a pattern stands in for the planned family.
+constexpr int kSaltsPerLevel = 30;
+constexpr int kSaltsPerDesign = 12;
 
 // ---- The difficulty curve ---------------------------------------------------------------
 
@@ -47,7 +55,23 @@ struct Plan {
     int theme = 0;
     int theme2 = 1;
     int ordinal = 0;  // how many earlier levels have the same family
+    std::vector<std::string> words;  // Text levels: the lines to spell
 };
+
+// Words for the word levels, each used once: two letters fit the small grids, three the larger,
+// two lines of three the largest. No word appears in two entries.
+const std::vector<std::vector<std::string>> kShortWords = {{"GO"}, {"HI"}, {"UP"}, {"OK"}, {"YO"},
+                                                           {"GG"}, {"OH"}, {"HA"}, {"WE"}, {"DO"}};
+const std::vector<std::vector<std::string>> kWords = {
+    {"WIN"}, {"TOP"}, {"FUN"}, {"JOY"}, {"ZAP"}, {"POW"}, {"ACE"}, {"WOW"}, {"YES"}, {"SKY"}, {"HOT"},
+    {"MAX"}, {"BIG"}, {"RUN"}, {"HIT"}, {"POP"}, {"BAM"}, {"YAY"}, {"ZIP"}, {"GEM"}, {"ORB"}, {"BOX"}};
+const std::vector<std::vector<std::string>> kTwoLines = {{"YOU", "WON"}, {"NO", "WAY"}, {"GET", "SET"},
+                                                         {"ALL", "OUT"}, {"ZIG", "ZAG"}, {"TIC", "TAC"}};
+
+// The next entry of a list no earlier level spelled; empty when every one was.
+std::vector<std::string> nextWords(const std::vector<std::vector<std::string>>& list, size_t& used) {
+    return used < list.size() ? list[used++] : std::vector<std::string>{};
+}
 
 struct Gate {
     Family family;
@@ -89,6 +113,7 @@ std::vector<Plan> makePlans() {
     Family prev = Family::Tutorial;
     std::map<Family, int> ordinals;
     int lastTheme = -1;
+    size_t usedShort = 0, usedWords = 0, usedTwoLines = 0;
     const int themeCount = static_cast<int>(themes().size());
     for (int n = 1; n <= kLevelCount; ++n) {
         Plan& p = plans[n];
@@ -161,6 +186,18 @@ std::vector<Plan> makePlans() {
                 patterns.insert(patterns.begin(), p.pattern);
             }
         }
+        if (p.family == Family::Text && n % 50 != 0) {
+            // The largest words the grid takes, in turn; a word level that finds every word spelled
+            // already shows a figure instead.
+            if (p.side >= 17 && greyTier(n) >= 3 && rng.chance(0.6)) p.words = nextWords(kTwoLines, usedTwoLines);
+            if (p.words.empty() && p.side >= 14) p.words = nextWords(kWords, usedWords);
+            if (p.words.empty()) p.words = nextWords(kShortWords, usedShort);
+            if (p.words.empty()) p.words = nextWords(kWords, usedWords);
+            if (p.words.empty()) {
+                p.family = Family::Figure;
+                p.figure = "heart";
+            }
+        }
         p.ordinal = ordinals[p.family]++;
         prev = p.family;
     }
@@ -230,20 +267,42 @@ Level buildLevel(int n, int salt) {
         n >= kFirstGreyLevel,
         themes()[p.theme],
         themes()[p.theme2],
-        Rng(0x5EED0000ull + static_cast<uint64_t>(n) * 7919 + static_cast<uint64_t>(salt) * 104729)};
+        Rng(0x5EED0000ull + static_cast<uint64_t>(n) * 7919 + static_cast<uint64_t>(salt) * 104729),
+        p.words};
     Level level;
     level.number = n;
+    level.salt = salt;
     level.family = p.family;
-    switch (p.family) {
+    std::string figureName = p.figure;
+    PatternKind pattern = p.pattern;
+    // A planned design none of whose first salts lets its balls out (or differs from every earlier
+    // level) gives way to a figure or a pattern, which always can.
+    const bool flexible = p.family != Family::Tutorial && p.family != Family::Text && p.family != Family::Finale;
+    if (n > kKeptLevels && flexible && salt >= kSaltsPerDesign) {
+        // Still not the family of a neighbour.
+        const Family before = plans().at(n - 1).family;
+        const Family after = n < kLevelCount ? plans().at(n + 1).family : Family::Finale;
+        const Family choices[] = {Family::Geometric, Family::Figure, Family::Mirror};
+        for (int k = 0; k < 3; ++k) {
+            level.family = choices[(salt + k) % 3];
+            if (level.family != before && level.family != after) break;
+        }
+        std::vector<std::string> names;
+        for (const Figure& f : figures())
+            if (f.name.rfind("small", 0) != 0 && f.name.rfind("tiny", 0) != 0) names.push_back(f.name);
+        figureName = c.rng.pick(names);
+        pattern = PatternKind(c.rng.below(static_cast<int>(PatternKind::Count)));
+    }
+    switch (level.family) {
         case Family::Tutorial:
             level.grid = buildTutorial(n);
             level.detail = n == 1 ? "three rows" : "small heart";
             break;
         case Family::Figure:
-            level.grid = buildFigure(c, p.figure, level.detail);
+            level.grid = buildFigure(c, figureName, level.detail);
             break;
         case Family::Geometric:
-            level.grid = buildGeometric(c, p.pattern, level.detail);
+            level.grid = buildGeometric(c, pattern, level.detail);
             break;
         case Family::Mirror:
             level.grid = buildMirror(c, level.detail);
@@ -282,13 +341,82 @@ std::string layoutKey(const Grid& g) {
     return key;
 }
 
+double maxEscapeSeconds(int n) {
+    return 6.0 + 2.5 * progress(n);
+}
+
+double sharedCells(const Grid& a, const Grid& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 0;
+    int same = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) same += a.at(x, y).kind == b.at(x, y).kind;
+    }
+    return same / double(a.width() * a.height());
+}
+
+namespace {
+
+// Designs a sweep of real rounds (levelsweep) caught a ball in although the trap check passed them:
+// level and salt. The generator builds those levels again with the next salt.
+const std::set<std::pair<int, int>> kRejectedBySweep = {{79, 0}, {271, 1}};
+
+// Grey bricks a level may have opened to let its balls out, before its design is dropped.
+constexpr int kOpeningBudget = 12;
+
+}  // namespace
+
+namespace {
+
+// Level n built with salt and, past the kept levels, with its traps opened; false when traps remain.
+bool buildTrapFree(int n, int salt, Level& level) {
+    level = buildLevel(n, salt);
+    if (n <= kKeptLevels) return true;
+    if (kRejectedBySweep.count({n, salt})) return false;
+    levelcheck::TrapReport traps;
+    const int budget = std::max(kOpeningBudget, level.grid.count(CellKind::Grey) / 4);
+    const int opened = openTraps(level.grid, maxEscapeSeconds(n), budget, traps);
+    if (opened > 0) level.detail += ", " + std::to_string(opened) + " grey opened";
+    return traps.warnings.empty() && traps.meanEscapeSeconds <= maxEscapeSeconds(n);
+}
+
+}  // namespace
+
 std::vector<Level> buildAll() {
+    // The search for a trap-free design of each level is its own; the levels share the machine.
+    struct Found {
+        int salt = 0;
+        Level level;
+    };
+    std::vector<Found> first(kLevelCount + 1);
+    std::atomic<int> next{1};
+    auto search = [&]() {
+        for (int n = next++; n <= kLevelCount; n = next++) {
+            Found& f = first[static_cast<size_t>(n)];
+            for (f.salt = 0; f.salt < kSaltsPerLevel && !buildTrapFree(n, f.salt, f.level); ++f.salt) {
+            }
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(search);
+    search();
+    for (std::thread& t : pool) t.join();
+
+    // Then in order: a level like an earlier one tries the following salts.
     std::vector<Level> levels;
     std::set<std::string> layouts;
     for (int n = 1; n <= kLevelCount; ++n) {
-        for (int salt = 0;; ++salt) {
-            Level level = buildLevel(n, salt);
-            if (layouts.insert(layoutKey(level.grid)).second || salt >= 50) {
+        Found& f = first[static_cast<size_t>(n)];
+        for (int salt = f.salt;; ++salt) {
+            Level level;
+            const bool trapFree = salt == f.salt ? (level = std::move(f.level), true) : buildTrapFree(n, salt, level);
+            const bool last = salt >= kSaltsPerLevel;
+            if (!last && !trapFree) continue;
+            const bool alike = n > kKeptLevels && std::any_of(levels.begin(), levels.end(), [&](const Level& other) {
+                                   return sharedCells(level.grid, other.grid) >= kMaxSharedCells;
+                               });
+            if (!last && alike) continue;
+            if (layouts.insert(layoutKey(level.grid)).second || last) {
                 levels.push_back(std::move(level));
                 break;
             }
@@ -354,13 +482,35 @@ bool writeAll(const std::string& outDir, std::string& error, std::FILE* log) {
         }
         return true;
     };
-    for (const Level& level : buildAll()) {
+    const std::vector<Level> levels = buildAll();
+    for (const Level& level : levels) {
         const int n = level.number;
         const std::string text = levelJson(level);
         const levelcheck::LevelReport report = levelcheck::checkLevelText(text);
         if (!report.ok()) {
             error = levelcheck::formatProblem("level " + std::to_string(n), report.problems.front());
             return false;
+        }
+        if (n > kKeptLevels && !report.warnings.empty()) {
+            error = levelcheck::formatWarning("level " + std::to_string(n), report.warnings.front()) +
+                    " (no design of " + std::to_string(kSaltsPerLevel) + " was free of traps)";
+            return false;
+        }
+        if (n > kKeptLevels && report.escapeSeconds > maxEscapeSeconds(n)) {
+            char what[160];
+            std::snprintf(what, sizeof what, "level %d: balls take %.1f s to come back down, more than %.1f s", n,
+                          report.escapeSeconds, maxEscapeSeconds(n));
+            error = what;
+            return false;
+        }
+        for (const Level& other : levels) {
+            if (other.number >= n) break;
+            if (sharedCells(level.grid, other.grid) >= kMaxSharedCells) {
+                error = "level " + std::to_string(n) + " shares " +
+                        std::to_string(static_cast<int>(100 * sharedCells(level.grid, other.grid))) +
+                        " % of its cells with level " + std::to_string(other.number);
+                return false;
+            }
         }
         if (n < kFirstGreyLevel && level.grid.count(CellKind::Grey) > 0) {
             error = "level " + std::to_string(n) + " has grey bricks before level " +
@@ -369,9 +519,10 @@ bool writeAll(const std::string& outDir, std::string& error, std::FILE* log) {
         }
         if (!write(dir / (std::to_string(n) + ".json"), text)) return false;
         if (log) {
-            std::fprintf(log, "%3d  %2d x %-2d  %-8s %3d bricks %3d grey  %s\n", n, level.grid.width(),
-                         level.grid.height(), familyName(level.family), level.grid.count(CellKind::Brick),
-                         level.grid.count(CellKind::Grey), level.detail.c_str());
+            std::fprintf(log, "%3d  %2d x %-2d  %-8s %3d bricks %3d grey  salt %-2d %4.1f s  %s\n", n,
+                         level.grid.width(), level.grid.height(), familyName(level.family),
+                         level.grid.count(CellKind::Brick), level.grid.count(CellKind::Grey), level.salt,
+                         report.escapeSeconds, level.detail.c_str());
         }
     }
     return write(dir / "Config.json", configJson());

@@ -11,6 +11,7 @@
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelgen/LevelGen.h"
 #include "tools/levelgen/LevelGrid.h"
+#include "tools/levelgen/TrapRepair.h"
 
 namespace {
 
@@ -101,6 +102,45 @@ TEST(LevelGen, NoTwoLevelsShareALayoutAndNeighboursDifferInDesign) {
     }
 }
 
+TEST(LevelGen, NoTwoLevelsOfOneSizeShareNinetyPercentOfTheirCells) {
+    for (size_t a = 0; a < levels().size(); ++a) {
+        for (size_t b = a + 1; b < levels().size(); ++b) {
+            const double shared = levelgen::sharedCells(levels()[a].grid, levels()[b].grid);
+            EXPECT_LT(shared, levelgen::kMaxSharedCells)
+                << "levels " << a + 1 << " and " << b + 1 << " share " << 100 * shared << " % of their cells";
+        }
+    }
+}
+
+TEST(LevelGen, WordLevelsSpellNoWordTwice) {
+    std::set<std::string> words;
+    int wordLevels = 0;
+    for (const Level& level : levels()) {
+        if (level.family != levelgen::Family::Text) continue;
+        // The detail starts with what the level spells in quotes; milestones spell their number.
+        const size_t open = level.detail.find('"'), close = level.detail.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << "level " << level.number << ": " << level.detail;
+        std::istringstream spelled(level.detail.substr(open + 1, close - open - 1));
+        for (std::string word; spelled >> word;) {
+            if (word == std::to_string(level.number)) continue;
+            EXPECT_TRUE(words.insert(word).second) << "level " << level.number << " spells " << word << " again";
+        }
+        ++wordLevels;
+    }
+    EXPECT_GT(wordLevels, 20);
+}
+
+// Past the kept first levels every level lets a ball out of every part of the field, and soon.
+TEST(LevelGen, LaterLevelsHaveNoTrapAndLetTheirBallsOut) {
+    for (const Level& level : levels()) {
+        if (level.number <= levelgen::kKeptLevels) continue;
+        const levelcheck::LevelReport r = levelcheck::checkLevelText(levelgen::levelJson(level));
+        for (const levelcheck::Warning& w : r.warnings)
+            ADD_FAILURE() << levelcheck::formatWarning("level " + std::to_string(level.number), w);
+        EXPECT_LE(r.escapeSeconds, levelgen::maxEscapeSeconds(level.number)) << "level " << level.number;
+    }
+}
+
 // Grids drawn top row first: '.' empty, 'o' brick, '#' grey.
 Grid gridOf(const std::vector<std::string>& art) {
     Grid g(static_cast<int>(art[0].size()), static_cast<int>(art.size()));
@@ -147,5 +187,42 @@ INSTANTIATE_TEST_SUITE_P(
         Door{"ThickWall", {".......", ".#####.", ".#####.", ".##o##.", ".#####.", ".#####.", "......."}, 2},
         Door{"TwoCages", {"..........", ".###..###.", ".#o#..#o#.", ".###..###.", ".........."}, 2}),
     [](const ::testing::TestParamInfo<Door>& info) { return std::string(info.param.name); });
+
+struct Trapped {
+    const char* name;
+    std::vector<std::string> art;
+};
+
+class OpenTraps : public ::testing::TestWithParam<Trapped> {};
+
+TEST_P(OpenTraps, OpensMirroredPairsUntilBallsGetOut) {
+    Grid g = gridOf(GetParam().art);
+    const int greyBefore = g.count(CellKind::Grey);
+    levelcheck::TrapReport traps;
+    const int opened = levelgen::openTraps(g, 6.0, 40, traps);
+    EXPECT_GT(opened, 0);
+    EXPECT_TRUE(traps.warnings.empty()) << traps.warnings.front().what;
+    EXPECT_LE(traps.meanEscapeSeconds, 6.0);
+    EXPECT_EQ(g.count(CellKind::Grey), greyBefore - opened) << "opened grey bricks become bricks";
+    EXPECT_TRUE(allReachable(g));
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            EXPECT_EQ(g.isGrey(x, y), g.isGrey(g.width() - 1 - x, y)) << "still mirror-symmetric at " << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, OpenTraps,
+    ::testing::Values(
+        // Two grey walls from wall to wall with a door in the middle of each.
+        Trapped{"Walls",
+                {"ooooooooooo", "ooooooooooo", "#####.#####", "ooooooooooo", "ooooooooooo", "ooooooooooo",
+                 "#####.#####", "ooooooooooo", "ooooooooooo", "ooooooooooo", "..........."}},
+        // Grey corners in the top row of a grid one wider than tall: the ceiling gap catches balls.
+        Trapped{"CeilingGap",
+                {"###.ooooooooo.###", "#...............#", "o.o.o.o.o.o.o.o.o", ".o.o.o.o.o.o.o.o.",
+                 "o.o.o.o.o.o.o.o.o", ".o.o.o.o.o.o.o.o.", "o.o.o.o.o.o.o.o.o", ".o.o.o.o.o.o.o.o.",
+                 "o.o.o.o.o.o.o.o.o", ".o.o.o.o.o.o.o.o.", "o.o.o.o.o.o.o.o.o", ".o.o.o.o.o.o.o.o.",
+                 "o.o.o.o.o.o.o.o.o", "................", "................", "................"}}),
+    [](const ::testing::TestParamInfo<Trapped>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// What a sweep found: one row per level and mode, the failures with the
+// command that plays each again, the levels far harder than their
+// neighbours, and a summary by bands of levels.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/levelsweep/Workers.h"
+
+namespace levelsweep {
+
+/// The runs of one level in one mode.
+struct LevelRow {
+    int level = 0;
+    std::string mode;
+    int runs = 0;
+    int cleared = 0;
+    float medianSeconds = 0.f;  ///< over the cleared runs
+    float worstSeconds = 0.f;
+    int minStars = 0;  ///< over the cleared runs
+    int maxStars = 0;
+    int threeStars = 0;  ///< cleared runs with three stars
+    int livesLost = 0;  ///< summed over all runs
+    int worstLivesLost = 0;
+    std::vector<JobResult> failures;  ///< by variant
+};
+
+/// Groups results by level, then mode (normal first).
+std::vector<LevelRow> tabulate(std::vector<JobResult> results);
+
+/// A level whose median time to clear is above factor times the median of its neighbours' medians.
+struct Spike {
+    int level = 0;
+    std::string mode;
+    float median = 0.f;
+    float around = 0.f;  ///< median over the neighbours
+};
+
+/// The neighbours are the `around` levels nearest to each level (half below, half above, shifted
+/// inwards at the ends of the range), in the same mode.
+std::vector<Spike> findSpikes(const std::vector<LevelRow>& rows, float factor = 3.f, int around = 10);
+
+/// Median of values (the mean of the middle two for an even count); 0 when empty.
+float median(std::vector<float> values);
+
+/// The per-level table, one line per level and mode.
+std::string levelTable(const std::vector<LevelRow>& rows);
+
+/// One paragraph per failure: what happened, where the ball was, and `repeat(job)`.
+std::string failureList(const std::vector<LevelRow>& rows, const std::function<std::string(const Job&)>& repeat);
+
+/// The spikes, one line each.
+std::string spikeList(const std::vector<Spike>& spikes, float factor);
+
+/// A Markdown table by bands of `band` levels and mode, with a line for all of them.
+std::string summaryMarkdown(const std::vector<LevelRow>& rows, int band = 50);
+
+}  // namespace levelsweep
