@@ -13,6 +13,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/core/Director.h"
 #include "platform/render/DrawNode.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/Label.h"
 #include "platform/render/LayerColor.h"
 #include "platform/ui/BitmapText.h"
@@ -122,6 +123,36 @@ TextView TextOf(const pf::Node* node) {
     return {};
 }
 
+// The words of a text that the wrap may not cut: runs between spaces and line
+// breaks, without the scripts that break between any two characters (CJK).
+std::vector<std::string> UnbreakableWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool breakable = false;
+    auto flush = [&] {
+        if (!word.empty() && !breakable) words.push_back(word);
+        word.clear();
+        breakable = false;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (c == ' ' || c == '\n' || c == '\t') {
+            flush();
+            ++i;
+            continue;
+        }
+        // Three- and four-byte sequences from U+2E80 on: CJK and kana.
+        if (len >= 3 && (c > 0xE2 || (c == 0xE2 && i + 1 < text.size() &&
+                                      static_cast<unsigned char>(text[i + 1]) >= 0xBA)))
+            breakable = true;
+        word.append(text, i, len);
+        i += len;
+    }
+    flush();
+    return words;
+}
+
 // What one drawn node puts on screen.
 struct Drawn {
     pf::Node* node = nullptr;
@@ -189,6 +220,7 @@ private:
     std::vector<Drawn> CollectLayer();
     void CheckText(const Drawn& d, const TextOrigin& origin);
     void CheckOverlaps(const std::vector<const Drawn*>& texts);
+    void CheckButtons(const std::vector<const Drawn*>& texts, const std::vector<Drawn>& layer);
     void CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer);
 
     std::vector<Breach> breaches_;
@@ -254,6 +286,16 @@ void Linter::CheckText(const Drawn& d, const TextOrigin& origin) {
             Add(kTextOverflow, d.node, d.rect, buf);
         }
     }
+    // A wrapped text breaks between words; a word longer than the line is cut
+    // wherever the line ends ("Überspringe" / "n").
+    if (const float width = label.getDimensions().width; width > 0.f) {
+        for (const std::string& word : UnbreakableWords(d.string)) {
+            const float need = pf::measureText(label.getFontFile(), label.getFontSize(), word).width;
+            if (need <= width + kEdgeSlack) continue;
+            std::snprintf(buf, sizeof buf, "\"%s\" needs %.0f of a %.0f wide line", word.c_str(), need, width);
+            Add(kBrokenWord, d.node, d.rect, buf);
+        }
+    }
     const pf::Director& director = pf::Director::getInstance();
     const pf::Rect screen(director.getVisibleOrigin(), director.getVisibleSize());
     // Across its parent's edge: a caption spilling out of its button. A text wholly
@@ -284,6 +326,31 @@ void Linter::CheckOverlaps(const std::vector<const Drawn*>& texts) {
                 "\"" + texts[i]->string + "\" and \"" + texts[j]->string + "\" (" + PathOf(texts[j]->node) +
                     ")");
         }
+}
+
+// The scene's child or the dialog a node belongs to: a notice drawn over the
+// scene is a layer of its own, not part of the screen under it.
+const pf::Node* LayerRootOf(const pf::Node* node) {
+    if (const PopDlgBase* dlg = DialogOf(const_cast<pf::Node*>(node))) return dlg;
+    const pf::Node* n = node;
+    while (n && n->getParent() && n->getParent()->getParent()) n = n->getParent();
+    return n;
+}
+
+// A text across a button that it is no caption of: a title running under the
+// buttons beside it. A button counts where it is drawn (a scroll list's clip
+// taken off) and only with texts of its own layer.
+void Linter::CheckButtons(const std::vector<const Drawn*>& texts, const std::vector<Drawn>& layer) {
+    for (const Drawn& b : layer) {
+        auto* button = dynamic_cast<const pf::Button*>(b.node);
+        if (!button) continue;
+        for (const Drawn* t : texts) {
+            if (ButtonOf(t->node, nullptr) == button || LayerRootOf(t->node) != LayerRootOf(button)) continue;
+            const pf::Rect both = Intersect(t->rect, b.rect);
+            if (both.size.width <= kEdgeSlack || both.size.height <= kEdgeSlack) continue;
+            Add(kTextOnButton, t->node, both, "\"" + t->string + "\" runs across " + PathOf(button));
+        }
+    }
 }
 
 void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
@@ -353,6 +420,7 @@ std::vector<Breach> Linter::Run() {
         CheckText(d, origin);
     }
     CheckOverlaps(texts);
+    CheckButtons(texts, layer);
     if (top_) CheckPanels(*top_, layer);
     return std::move(breaches_);
 }

@@ -20,9 +20,11 @@ struct Breach {
 // The rules, by name.
 inline constexpr const char* kSmallText = "small-text";           // glyphs below the readable size
 inline constexpr const char* kTextOverflow = "text-overflow";     // a text needs more than its own box
+inline constexpr const char* kBrokenWord = "broken-word";         // a word wider than its box, cut in two
 inline constexpr const char* kTextSpills = "text-spills";         // across the edge of its parent's box
 inline constexpr const char* kTextOffScreen = "text-off-screen";  // not wholly on the visible screen
 inline constexpr const char* kTextsOverlap = "texts-overlap";     // two texts on top of each other
+inline constexpr const char* kTextOnButton = "text-on-button";    // a text drawn across a button not its own
 inline constexpr const char* kNoPanel = "no-panel";               // a dialog without a panel behind it
 inline constexpr const char* kOutsidePanel = "outside-panel";     // a dialog's node off its panel
 inline constexpr const char* kAcrossRegions = "across-regions";   // neither in the title band nor the well

@@ -117,9 +117,11 @@ TEST_F(LintFixture, EachDefectPutBackIsCaughtAtItsNode) {
     const Case cases[] = {
         {"caption_narrow", screencheck::kTextOverflow, "BtnHard/Text"},
         {"caption_scaled", screencheck::kSmallText, "BtnHelp/Text"},
+        {"broken_word", screencheck::kBrokenWord, "BtnVideoSkip/Text"},
         {"countdown_spill", screencheck::kTextOverflow, "BtnAgain/Text"},
         {"countdown_spill", screencheck::kTextSpills, "BtnAgain/Text"},
         {"rows_overlap", screencheck::kTextsOverlap, "BtnGemFromMoney6/Title"},
+        {"title_under_button", screencheck::kTextOnButton, "bg/Text"},
         {"list_unclipped", screencheck::kOutsidePanel, "PageBall/4/Ball"},
         {"preview_over_band", screencheck::kAcrossRegions, "bg/Preview"},
         {"no_panel", screencheck::kNoPanel, "NoPanel"},
