@@ -19,10 +19,6 @@ bool LoadEffect(const char* file, pf::ParticleConfig& config) {
     return !text.empty() && config.parse(text) && config.enabled;
 }
 
-pf::Color4F ToColor4F(pf::Color3B c, float alpha) {
-    return pf::Color4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, alpha};
-}
-
 }  // namespace
 
 GameEffects::GameEffects(pf::Node& scene, int z) {
@@ -56,8 +52,8 @@ void GameEffects::BrickBreak(pf::Vec2 position, pf::Size size, pf::Color3B color
     }
     // Chips in the brick's colour, flying out from its area.
     pf::ParticleConfig chips = m_breakCfg;
-    chips.startColor = ToColor4F(color, chips.startColor.a);
-    chips.endColor = ToColor4F(color, chips.endColor.a);
+    chips.startColor = pf::Color4F(color, chips.startColor.a);
+    chips.endColor = pf::Color4F(color, chips.endColor.a);
     chips.posVar = pf::Vec2(size.width * 0.35f, size.height * 0.35f);
     if (auto burst = pf::ParticleSystem::createWithConfig(chips, "plist/")) {
         burst->setAutoRemoveOnFinish(true);
