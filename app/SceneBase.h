@@ -57,14 +57,13 @@ public:
     static std::vector<int> SplitGoldCoins(int amount);
 
 protected:
-    pf::Node* m_pRoot = nullptr;              // the scene's layout, owned by the child tree
-    pf::BitmapText* m_pGoldText = nullptr;    // home scene only
-    pf::Sprite* m_pHand = nullptr;            // tutorial hand, made on first use
-
-protected:
     /// A dialog the scene base opens by itself (the free-gold offer) covers the
     /// scene (true) or has gone (false); the game scene freezes its round under it.
     virtual void OnOwnDialog(bool /*covering*/) {}
+
+    pf::Node* m_pRoot = nullptr;              // the scene's layout, owned by the child tree
+    pf::BitmapText* m_pGoldText = nullptr;    // home scene only
+    pf::Sprite* m_pHand = nullptr;            // tutorial hand, made on first use
 
 private:
     /// After the store closed: 20 gold for a video from level 11 on, when the

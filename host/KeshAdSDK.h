@@ -42,9 +42,9 @@ public:
     /// The host handles leaving the app.
     static void on_Exit();
 
-    /// The channel calls go to; a desktop stand-in until another is set.
     /// Whether a screen of the host covers the game now (never with isDebug).
     static bool hostCoversGame();
+    /// The channel calls go to; a desktop stand-in until another is set.
     static HostChannel& getChannel();
     static void setChannel(std::unique_ptr<HostChannel> channel);
 };
