@@ -3,31 +3,25 @@
 #include <chipmunk/chipmunk.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "game/GamePlayTest.h"
+#include "platform/core/Digest.h"
 #include "platform/render/PhysicsSprite.h"
 #include "platform/ui/LoadingBar.h"
 
 namespace field_state {
 namespace {
 
-// FNV-1a over the state's numbers.
+// The state's numbers into a digest.
 class HashSink {
 public:
-    void line(const char*) { mix(uint8_t{0xA5}); }
-    void num(double v) { mix(v); }
-    void num(int64_t v) { mix(v); }
-    uint64_t value() const { return h_; }
+    void line(const char*) { d_.mix(uint8_t{0xA5}); }
+    void num(double v) { d_.mix(v); }
+    void num(int64_t v) { d_.mix(v); }
+    uint64_t value() const { return d_.value(); }
 
 private:
-    template <typename T>
-    void mix(const T& v) {
-        unsigned char b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));
-        for (unsigned char c : b) h_ = (h_ ^ c) * 1099511628211ull;
-    }
-    uint64_t h_ = 14695981039346656037ull;
+    pf::Digest d_;
 };
 
 // The same numbers as text, doubles with all their digits.

@@ -15,6 +15,7 @@
 #include "platform/app/ReplayRecorder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Digest.h"
 #include "platform/core/Director.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Random.h"
@@ -30,14 +31,6 @@ Application* g_app = nullptr;
 ContextAttrs g_attrs;
 constexpr float kMaxFrameSeconds = 0.25f;  // a stall must not become one giant physics step
 constexpr uint32_t kDefaultSeed = 5489u;    // what the random engine starts from when no seed is given
-
-// FNV-1a over the bytes of a value.
-template <typename T>
-void Mix(uint64_t& h, const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
-}
 
 bool AllExist(const std::vector<std::string>& dirs) {
     std::error_code ec;
@@ -200,13 +193,13 @@ bool Application::beginRecording(const AppOptions& options, std::string& error) 
 }
 
 uint64_t Application::frameDigest() const {
-    uint64_t h = 14695981039346656037ull;
-    Mix(h, frame_);
-    Mix(h, Clock::now());
+    Digest d;
+    d.mix(frame_);
+    d.mix(Clock::now());
     std::mt19937 next = Random::engine();  // a copy: the game's sequence must not move
-    Mix(h, next());
-    Mix(h, stateDigest());
-    return h;
+    d.mix(next());
+    d.mix(stateDigest());
+    return d.value();
 }
 
 void Application::stepFrame(float dt) {
