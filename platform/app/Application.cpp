@@ -202,19 +202,23 @@ uint64_t Application::frameDigest() const {
     return d.value();
 }
 
+void Application::playRecordedEvents() {
+    injecting_ = true;
+    player_->eventsBefore(frame_, [this](const ReplayScript::Event& e) {
+        if (e.kind == ReplayScript::Event::Kind::INPUT)
+            EventDispatcher::getInstance().dispatch(e.input);
+        else if (e.kind == ReplayScript::Event::Kind::BACKGROUND)
+            enterBackground();
+        else
+            enterForeground();
+    });
+    injecting_ = false;
+}
+
 void Application::stepFrame(float dt) {
     if (player_) {
         dt = player_->frameLength(frame_, dt);
-        injecting_ = true;
-        player_->eventsBefore(frame_, [this](const ReplayScript::Event& e) {
-            if (e.kind == ReplayScript::Event::Kind::INPUT)
-                EventDispatcher::getInstance().dispatch(e.input);
-            else if (e.kind == ReplayScript::Event::Kind::BACKGROUND)
-                enterBackground();
-            else
-                enterForeground();
-        });
-        injecting_ = false;
+        playRecordedEvents();
     }
     if (recorder_) recorder_->frameLength(frame_, dt);
     advance(dt);
@@ -277,16 +281,8 @@ void Application::enterForeground() {
 
 void Application::endReplayAndRecording() {
     if (!recorder_ && !player_) return;
-    if (player_) {
-        // What the recording did after its last frame (closing the window goes to the background).
-        injecting_ = true;
-        player_->eventsBefore(frame_, [this](const ReplayScript::Event& e) {
-            if (e.kind == ReplayScript::Event::Kind::BACKGROUND) enterBackground();
-            else if (e.kind == ReplayScript::Event::Kind::FOREGROUND) enterForeground();
-            else EventDispatcher::getInstance().dispatch(e.input);
-        });
-        injecting_ = false;
-    }
+    // What the recording did after its last frame (closing the window goes to the background).
+    if (player_) playRecordedEvents();
     const std::vector<std::string> state = describeState();
     if (recorder_) recorder_->finish(state, frame_);
     if (player_) replayDiverged_ = !player_->finish(frame_, state, stdout);

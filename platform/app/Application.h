@@ -88,11 +88,11 @@ private:
     /// Reads the recording and puts its options in place of the command line's.
     bool beginReplay(AppOptions& options, std::string& error);
     bool beginRecording(const AppOptions& options, std::string& error);
-    /// Replay events and frame lengths before a frame, record them, step it, digest it.
+    /// Delivers the recording's events that come before the current frame.
+    void playRecordedEvents();
+    /// One frame of dt seconds, bounded: queued work, clock, audio, the director's loop.
     void advance(float dt);
     uint64_t frameDigest() const;
-    void goBackground();
-    void goForeground();
     void endReplayAndRecording();
 
     AppOptions options_;
