@@ -107,12 +107,14 @@ long long FileUtils::getFileSize(const std::string& name) const {
 bool FileUtils::readWhole(const std::string& name, std::string& out) const {
     out.clear();
     std::string path = fullPathForFilename(name);
-    if (!isRegularFile(path) && !isAbsolutePath(name)) {
+    bool found = isRegularFile(path);
+    if (!found && !isAbsolutePath(name)) {
         // The remembered file is gone: look again.
         resolved_.erase(name);
         path = fullPathForFilename(name);
+        found = isRegularFile(path);
     }
-    if (!isRegularFile(path)) return false;
+    if (!found) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
