@@ -37,6 +37,13 @@ bool isPlainQuad(const int* indices, int vertexCount, int indexCount) {
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// A quad's four corners share one colour, as a rectangle copy or fill takes it.
+bool oneColor(const SDL_Vertex* q) {
+    for (int i = 1; i < 4; ++i)
+        if (!sameColor(q[i].color, q[0].color)) return false;
+    return true;
+}
+
 // A texel coordinate that lies on a whole texel, as a rectangle copy needs it.
 bool wholeTexel(float t, int& out) {
     const float r = std::floor(t + 0.5f);
@@ -310,10 +317,29 @@ void Renderer::clipOf(bool& clipped, int& cx, int& cy, int& cw, int& ch) const {
     ch = static_cast<int>(std::floor(yBottom + 0.5f)) - cy;
 }
 
+void Renderer::Batch::setTint(const SDL_Color& c) {
+    r = c.r;
+    g = c.g;
+    b = c.b;
+    a = c.a;
+}
+
+bool Renderer::Batch::setTexels(const Texture& texture, float uLeft, float uRight, float vTop, float vBottom) {
+    const float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
+    int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (!wholeTexel(uLeft * tw, u0) || !wholeTexel(uRight * tw, u1) || !wholeTexel(vTop * th, v0) ||
+        !wholeTexel(vBottom * th, v1) || u0 == u1 || v0 == v1)
+        return false;
+    srcX = std::min(u0, u1);
+    srcY = std::min(v0, v1);
+    srcW = std::abs(u1 - u0);
+    srcH = std::abs(v1 - v0);
+    flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    return true;
+}
+
 bool Renderer::addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* q, BlendMode blend) {
-    if (!software_ || !rectPaths_) return false;
-    for (int i = 1; i < 4; ++i)
-        if (!sameColor(q[i].color, q[0].color)) return false;
+    if (!software_ || !rectPaths_ || !oneColor(q)) return false;
     float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
     for (int i = 1; i < 4; ++i) {
         x0 = std::min(x0, q[i].position.x);
@@ -339,11 +365,7 @@ bool Renderer::addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* q, 
     b.dstY = std::floor(y0 + 0.5f);
     b.dstW = std::floor(x1 + 0.5f) - b.dstX;
     b.dstH = std::floor(y1 + 0.5f) - b.dstY;
-    const SDL_Color& c = q[0].color;
-    b.r = c.r;
-    b.g = c.g;
-    b.b = c.b;
-    b.a = c.a;
+    b.setTint(q[0].color);
     if (texture == white_.get()) {
         b.kind = Batch::Kind::FILL;
     } else {
@@ -351,19 +373,10 @@ bool Renderer::addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* q, 
         const SDL_FPoint &lt = at[0][0]->tex_coord, &rt = at[1][0]->tex_coord, &lb = at[0][1]->tex_coord,
                          &rb = at[1][1]->tex_coord;
         if (lt.x != lb.x || rt.x != rb.x || lt.y != rt.y || lb.y != rb.y) return false;
-        const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
-        int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-        if (!wholeTexel(lt.x * tw, u0) || !wholeTexel(rt.x * tw, u1) || !wholeTexel(lt.y * th, v0) ||
-            !wholeTexel(lb.y * th, v1) || u0 == u1 || v0 == v1)
-            return false;
+        if (!b.setTexels(*texture, lt.x, rt.x, lt.y, lb.y)) return false;
         b.kind = Batch::Kind::COPY;
         b.texture = texture->shared_from_this();
         b.gpu = gpu;
-        b.srcX = std::min(u0, u1);
-        b.srcY = std::min(v0, v1);
-        b.srcW = std::abs(u1 - u0);
-        b.srcH = std::abs(v1 - v0);
-        b.flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
         // Drawn at its own size (a text, an unscaled image): texel for pixel, never
         // stretched by the pixel its rounded edges gained or lost.
         if (std::fabs((x1 - x0) - static_cast<float>(b.srcW)) < 0.5f) b.dstW = static_cast<float>(b.srcW);
@@ -374,9 +387,7 @@ bool Renderer::addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* q, 
 }
 
 bool Renderer::addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* q, BlendMode blend) {
-    if (!software_ || !rectPaths_ || texture == white_.get()) return false;
-    for (int i = 1; i < 4; ++i)
-        if (!sameColor(q[i].color, q[0].color)) return false;
+    if (!software_ || !rectPaths_ || texture == white_.get() || !oneColor(q)) return false;
     // Corners in the order bottom-left, bottom-right, top-right, top-left: a
     // rectangle when its sides meet square and the fourth corner closes it.
     const float ax = q[1].position.x - q[0].position.x, ay = q[1].position.y - q[0].position.y;  // along
@@ -393,12 +404,8 @@ bool Renderer::addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Verte
     if (ax * uy - ay * ux >= 0.f) return false;
     const SDL_FPoint &bl = q[0].tex_coord, &br = q[1].tex_coord, &tr = q[2].tex_coord, &tl = q[3].tex_coord;
     if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;
-    const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
-    int uL = 0, uR = 0, vT = 0, vB = 0;
-    if (!wholeTexel(bl.x * tw, uL) || !wholeTexel(br.x * tw, uR) || !wholeTexel(tl.y * th, vT) ||
-        !wholeTexel(bl.y * th, vB) || uL == uR || vT == vB)
-        return false;
     Batch b;
+    if (!b.setTexels(*texture, bl.x, br.x, tl.y, bl.y)) return false;
     b.kind = Batch::Kind::COPY;
     b.blend = blend;
     clipOf(b.clipped, b.clipX, b.clipY, b.clipW, b.clipH);
@@ -409,17 +416,8 @@ bool Renderer::addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Verte
     b.dstY = cy - 0.5f * h;
     b.dstW = w;
     b.dstH = h;
-    b.srcX = std::min(uL, uR);
-    b.srcY = std::min(vT, vB);
-    b.srcW = std::abs(uR - uL);
-    b.srcH = std::abs(vB - vT);
-    b.flip = (uL > uR ? SDL_FLIP_HORIZONTAL : 0) | (vT > vB ? SDL_FLIP_VERTICAL : 0);
     b.angle = std::atan2(ay, ax) * 57.29577951308232;
-    const SDL_Color& c = q[0].color;
-    b.r = c.r;
-    b.g = c.g;
-    b.b = c.b;
-    b.a = c.a;
+    b.setTint(q[0].color);
     batches_.push_back(std::move(b));
     return true;
 }

@@ -15,6 +15,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Node.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -144,6 +145,13 @@ private:
         int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
         int firstVertex = 0, vertexCount = 0;
         int firstIndex = 0, indexCount = 0;
+
+        /// A copy's or fill's colour: the one colour of its corners.
+        void setTint(const SDL_Color& c);
+        /// A copy's texel rectangle and flips, from the texture coordinates (0 to 1) at
+        /// its left and right edges and its top and bottom; false unless each lies on a
+        /// whole texel of texture and the rectangle has an area.
+        bool setTexels(const Texture& texture, float uLeft, float uRight, float vTop, float vBottom);
     };
 
     Renderer();
