@@ -30,19 +30,6 @@ void SetStock(eItemType item, int n) {
     dm->UpdatePropCt(item, n - dm->GetPropCt(item));
 }
 
-// Opens main levels 1 to u, as wins would have.
-void Unlock(int u) {
-    DataManager* dm = DataManager::GetInstance();
-    dm->SetGameMode(MODE_NORMAL);
-    dm->SetCurLevel(1);
-    dm->UpdateUnlockLevel(u - 1);
-}
-
-void RebuildHome(test::Driver& d) {
-    SwitchScene(HelloWorld::create());
-    d.step(2);
-}
-
 void Launch(test::Driver& d) {
     d.touchDown(d.launchPoint());
     d.touchUp(d.launchPoint());
@@ -95,8 +82,7 @@ std::vector<Root> Roots() {
     home.options = video;
     home.setup = [](test::Driver& d) {
         DataManager::GetInstance()->UpdateStartCt();
-        Unlock(16);
-        RebuildHome(d);
+        d.unlockAndEnterHome(16);
     };
     home.depth = 3;
     roots.push_back(home);
@@ -106,8 +92,7 @@ std::vector<Root> Roots() {
     map.title = "The level map of the main levels, reached by the home scene's level button with levels 1 to 12 open.";
     map.options = video;
     map.setup = [](test::Driver& d) {
-        Unlock(12);
-        RebuildHome(d);
+        d.unlockAndEnterHome(12);
         d.tap("BtnLevel");
         d.step(2);
     };

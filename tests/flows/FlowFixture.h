@@ -37,14 +37,7 @@ protected:
         d->step(2);
     }
     /// Opens main levels 1 to u (as earlier wins would have) and builds the home scene anew.
-    void Unlock(int u) {
-        DataManager* dm = DataManager::GetInstance();
-        dm->SetGameMode(MODE_NORMAL);
-        dm->SetCurLevel(1);
-        dm->UpdateUnlockLevel(u - 1);
-        SwitchScene(HelloWorld::create());
-        d->step(2);
-    }
+    void Unlock(int u) { d->unlockAndEnterHome(u); }
     void Settle() { d->run(kSettle); }
     /// Taps a node of the running scene, then lets what it opened settle.
     void TapAndSettle(const std::string& path) {

@@ -29,16 +29,6 @@ namespace {
 
 HelloWorld* Home(const test::Driver& d) { return dynamic_cast<HelloWorld*>(d.scene()); }
 
-// Opens the highest playable main level at u, then builds the home scene anew.
-void SetUnlockAndReenter(test::Driver& d, int u) {
-    DataManager* dm = DataManager::GetInstance();
-    dm->SetGameMode(MODE_NORMAL);
-    dm->SetCurLevel(1);
-    dm->UpdateUnlockLevel(u - 1);
-    SwitchScene(HelloWorld::create());
-    d.step(2);
-}
-
 bool Visible(const test::Driver& d, const char* path) {
     pf::Node* n = Home(d)->GetRootNode()->getChildByPath(path);
     return n && n->isVisible();
@@ -75,7 +65,7 @@ TEST(HomeScene, LevelOptionStillGoesStraightToTheGame) {
 
 TEST(HomeScene, PlayStartsTheHighestPlayableMainLevel) {
     test::Driver d;
-    SetUnlockAndReenter(d, 4);
+    d.unlockAndEnterHome(4);
     ASSERT_NE(Home(d), nullptr);
     // Hard mode chosen on the way must not leak into the main levels.
     DataManager::GetInstance()->SetGameMode(MODE_HARD);
@@ -112,7 +102,7 @@ TEST(HomeScene, SideOffersFollowTheUnlockedLevelAndTheGift) {
     test::Driver d;
     for (const Case& c : cases) {
         DataManager::GetInstance()->SetBuyNoviceGift(c.giftBought);
-        SetUnlockAndReenter(d, c.unlock);
+        d.unlockAndEnterHome(c.unlock);
         ASSERT_NE(Home(d), nullptr);
         SCOPED_TRACE("unlock " + std::to_string(c.unlock) + (c.giftBought ? ", gift bought" : ""));
         EXPECT_EQ(Visible(d, "BtnGift"), c.gift);
@@ -187,7 +177,7 @@ TEST(HomeScene, EachDialogButtonOpensItsDialogAndItsCloseButtonLeadsBack) {
     };
     test::Driver d;
     DataManager::GetInstance()->UpdateStartCt();  // a second start shows the daily button
-    SetUnlockAndReenter(d, 11);                   // the gift and the turntable show
+    d.unlockAndEnterHome(11);                   // the gift and the turntable show
     HelloWorld* home = Home(d);
     ASSERT_NE(home, nullptr);
     UIManager* ui = UIManager::GetInstance();
@@ -233,7 +223,7 @@ TEST(HomeScene, VideoGoldShowsOnlyMoreThanHalfAnHourAfterTheLastOne) {
         test::Driver d(o);
         d.step(2);
         DataManager::GetInstance()->SetLastHomeVideoTime(static_cast<int>(DataManager::GetTimestamps()) - c.first);
-        SetUnlockAndReenter(d, 16);
+        d.unlockAndEnterHome(16);
         EXPECT_EQ(Visible(d, "BtnGiftVideo"), c.second);
         EXPECT_TRUE(Visible(d, "BtnTurntable"));
     }
@@ -245,7 +235,7 @@ TEST(HomeScene, WatchedHomeVideoPaysGoldAndAnAbortedOneNothing) {
         test::DriverOptions o;
         o.hostVideo = true;
         test::Driver d(o);
-        SetUnlockAndReenter(d, 16);
+        d.unlockAndEnterHome(16);
         ASSERT_TRUE(Visible(d, "BtnGiftVideo"));
         DataManager* dm = DataManager::GetInstance();
         const int gold = dm->GetPropCt(ITEM_GOLD);
@@ -268,7 +258,7 @@ TEST(HomeScene, LateHostAnswersAfterLeavingStillCreditThePlayer) {
     test::DriverOptions o;
     o.hostVideo = true;
     test::Driver d(o);
-    SetUnlockAndReenter(d, 16);
+    d.unlockAndEnterHome(16);
     HelloWorld* home = Home(d);
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(d.tap("BtnGiftVideo"));
@@ -294,7 +284,7 @@ TEST(HomeScene, NoviceGiftPurchaseGrantsOnlyWhenConfirmed) {
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "confirmed" : "cancelled");
         test::Driver d;
-        SetUnlockAndReenter(d, 11);
+        d.unlockAndEnterHome(11);
         HelloWorld* home = Home(d);
         ASSERT_NE(home, nullptr);
         DataManager* dm = DataManager::GetInstance();
@@ -410,7 +400,7 @@ TEST(HomeScene, HomeVideoRewardCreditsAndHidesTheOffer) {
 
 TEST(HomeScene, NoviceGiftStaysHiddenOnceBought) {
     test::Driver d;
-    SetUnlockAndReenter(d, 11);
+    d.unlockAndEnterHome(11);
     HelloWorld* home = Home(d);
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(Visible(d, "BtnGift"));
@@ -435,7 +425,7 @@ TEST(HomeScene, Screens) {
         test::DriverOptions o;
         o.height = h;
         test::Driver d(o);
-        SetUnlockAndReenter(d, 11);
+        d.unlockAndEnterHome(11);
         d.run(0.5f);
         EXPECT_TRUE(d.screenshot(dir + "/home-450x" + std::to_string(h) + ".png"));
     }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ScreenFit.h"
+#include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "host/EventManager.h"
 #include "host/KeshAdSDK.h"
@@ -18,6 +20,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
+#include "scenes/HelloWorld.h"
 #include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
 
@@ -161,8 +164,25 @@ void Driver::returnToApp() {
     app_->enterForeground();
 }
 
+void Driver::unlockAndEnterHome(int u) {
+    DataManager* dm = DataManager::GetInstance();
+    dm->SetGameMode(MODE_NORMAL);
+    dm->SetCurLevel(1);
+    dm->UpdateUnlockLevel(u - 1);
+    SwitchScene(HelloWorld::create());
+    step(2);
+}
+
 bool Driver::screenshot(const std::string& pngPath) {
     return app_->renderFrame() && app_->saveScreenshot(pngPath);
+}
+
+bool Driver::shoot(const std::string& dir, const std::string& what) {
+    const pf::AppOptions& o = app_->getOptions();
+    const std::string path = dir + "/" + what + "-" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png";
+    const bool ok = screenshot(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    return ok;
 }
 
 bool Driver::render() {

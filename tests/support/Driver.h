@@ -107,8 +107,13 @@ public:
     /// The player switches to another app (the window loses focus) and comes back.
     void leaveApp();
     void returnToApp();
+    /// Opens main levels 1 to u, as earlier wins would have, and builds the home scene anew.
+    void unlockAndEnterHome(int u);
 
     bool screenshot(const std::string& pngPath);
+    /// A documentation screenshot: dir/what-WxH.png at the frame's size, "wrote" or
+    /// "FAILED" and the path on stdout.
+    bool shoot(const std::string& dir, const std::string& what);
     /// The frame as drawn now (empty when it cannot be drawn).
     pf::PixelImage pixels();
     /// Draws the current frame offscreen, as the window would show it (benchmarks).

@@ -13,13 +13,6 @@
 namespace test {
 namespace {
 
-bool Shoot(Driver& d, const std::string& dir, const std::string& what, int w, int h) {
-    const std::string path = dir + "/" + what + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-    const bool ok = d.screenshot(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
 DriverOptions Level(int level, int w, int h, const char* lang = "en") {
     DriverOptions o;
     o.level = level;
@@ -50,7 +43,7 @@ bool BrickBreak(const std::string& dir, int w, int h) {
                 pf::Vec2(0.2f, 1.f).getNormalized() * data.fBallSpeed);
     for (int i = 0; i < 60 && EffectsRunning(d) == 0; ++i) d.step(1);
     d.step(4);
-    return EffectsRunning(d) > 0 && Shoot(d, dir, "brick-break", w, h);
+    return EffectsRunning(d) > 0 && d.shoot(dir, "brick-break");
 }
 
 bool BallLost(const std::string& dir, int w, int h) {
@@ -63,7 +56,7 @@ bool BallLost(const std::string& dir, int w, int h) {
                 pf::Vec2(0.35f, -1.f).getNormalized() * data.fBallSpeed);
     for (int i = 0; i < 60 && EffectsRunning(d) == 0; ++i) d.step(1);
     d.step(8);
-    return EffectsRunning(d) > 0 && Shoot(d, dir, "ball-lost", w, h);
+    return EffectsRunning(d) > 0 && d.shoot(dir, "ball-lost");
 }
 
 bool PropsFalling(const std::string& dir, int w, int h) {
@@ -90,7 +83,7 @@ bool PropsFalling(const std::string& dir, int w, int h) {
     }
     d.step(3);
     if (kinds.size() != 4) std::printf("props: %zu kinds dropped\n", kinds.size());
-    return kinds.size() == 4 && Shoot(d, dir, "props-falling", w, h);
+    return kinds.size() == 4 && d.shoot(dir, "props-falling");
 }
 
 bool PauseAfterFocusLoss(const std::string& dir, int w, int h) {
@@ -103,7 +96,7 @@ bool PauseAfterFocusLoss(const std::string& dir, int w, int h) {
     d.step(10);
     d.returnToApp();
     d.run(1.2f);
-    return UIManager::GetInstance()->GetUI(UI_PAUSE) && Shoot(d, dir, "pause-after-focus-loss", w, h);
+    return UIManager::GetInstance()->GetUI(UI_PAUSE) && d.shoot(dir, "pause-after-focus-loss");
 }
 
 bool Relive(const std::string& dir, int w, int h, const char* lang) {
@@ -112,7 +105,7 @@ bool Relive(const std::string& dir, int w, int h, const char* lang) {
     d.run(0.5f);
     if (!UIManager::GetInstance()->ShowUI(d.scene(), UI_RELIVE, true, [](int) {})) return false;
     d.run(1.f);
-    const bool ok = Shoot(d, dir, std::string("relive-") + lang, w, h);
+    const bool ok = d.shoot(dir, std::string("relive-") + lang);
     UIManager::GetInstance()->ResetUI();
     return ok;
 }
@@ -131,7 +124,7 @@ bool StoreAfterPurchase(const std::string& dir, int w, int h) {
     d.run(1.f);
     if (!d.tap("Store/PageGold/BtnGemFromMoney2/BtnBuy") || !d.answerPurchase(10, true)) return false;
     d.run(5.f);  // every coin has landed on the counter
-    const bool ok = Shoot(d, dir, "store-after-purchase", w, h);
+    const bool ok = d.shoot(dir, "store-after-purchase");
     UIManager::GetInstance()->ResetUI();
     return ok;
 }

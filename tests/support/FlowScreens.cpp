@@ -1,13 +1,11 @@
 #include "tests/support/FlowScreens.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "host/EventManager.h"
-#include "scenes/HelloWorld.h"
 #include "scenes/SelectLevel.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/Driver.h"
@@ -18,13 +16,6 @@ namespace {
 
 constexpr float kSettle = 1.2f;  // entrances and button pop-ins are over
 
-bool Shoot(Driver& d, const std::string& dir, const std::string& what, int w, int h) {
-    const std::string path = dir + "/" + what + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-    const bool ok = d.screenshot(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
 DriverOptions Options(int w, int h, int level = -1, bool video = false) {
     DriverOptions o;
     o.width = w;
@@ -32,15 +23,6 @@ DriverOptions Options(int w, int h, int level = -1, bool video = false) {
     o.level = level;
     o.hostVideo = video;
     return o;
-}
-
-void Unlock(Driver& d, int u) {
-    DataManager* dm = DataManager::GetInstance();
-    dm->SetGameMode(MODE_NORMAL);
-    dm->SetCurLevel(1);
-    dm->UpdateUnlockLevel(u - 1);
-    SwitchScene(HelloWorld::create());
-    d.step(2);
 }
 
 void SetStock(eItemType item, int n) {
@@ -69,9 +51,9 @@ bool TapInAndSettle(Driver& d, eUIType type, const std::string& path) {
 bool HomeStores(const std::string& dir, int w, int h) {
     Driver d(Options(w, h));
     d.step(2);
-    bool ok = TapAndSettle(d, "Top/BtnGold") && Shoot(d, dir, "store-home", w, h);
-    ok &= TapInAndSettle(d, UI_STORE, "BtnClose") && Shoot(d, dir, "store-home-closed", w, h);
-    ok &= TapAndSettle(d, "Buttom/BtnBall") && Shoot(d, dir, "store-home-ball", w, h);
+    bool ok = TapAndSettle(d, "Top/BtnGold") && d.shoot(dir, "store-home");
+    ok &= TapInAndSettle(d, UI_STORE, "BtnClose") && d.shoot(dir, "store-home-closed");
+    ok &= TapAndSettle(d, "Buttom/BtnBall") && d.shoot(dir, "store-home-ball");
     return ok;
 }
 
@@ -83,7 +65,7 @@ bool RoundStores(const std::string& dir, int w, int h) {
         Launch(d);
         d.run(0.8f);
         const std::string what = std::string("store-round") + (std::string(button) == "Top/BtnBall" ? "-ball" : "");
-        ok &= TapAndSettle(d, button) && Shoot(d, dir, what, w, h);
+        ok &= TapAndSettle(d, button) && d.shoot(dir, what);
     }
     return ok;
 }
@@ -99,11 +81,11 @@ bool BuyPropStore(const std::string& dir, int w, int h) {
     Launch(d);
     d.run(0.5f);
     bool ok = TapAndSettle(d, "BtnAdd3") && TapInAndSettle(d, UI_BUY_PROP, "BtnBuy");
-    ok &= Shoot(d, dir, "store-buy-prop", w, h);
+    ok &= d.shoot(dir, "store-buy-prop");
     ok &= TapInAndSettle(d, UI_STORE, "PageGold/BtnGemFromMoney1/BtnBuy");
     ok &= d.answerPurchase(EVENT_GOLD_1, true);
     d.run(3.f);
-    ok &= TapInAndSettle(d, UI_STORE, "BtnClose") && Shoot(d, dir, "store-buy-prop-closed", w, h);
+    ok &= TapInAndSettle(d, UI_STORE, "BtnClose") && d.shoot(dir, "store-buy-prop-closed");
     return ok;
 }
 
@@ -111,7 +93,7 @@ bool BuyPropStore(const std::string& dir, int w, int h) {
 bool MapStore(const std::string& dir, int w, int h) {
     Driver d(Options(w, h));
     d.step(2);
-    Unlock(d, 6);
+    d.unlockAndEnterHome(6);
     SetStock(ITEM_PROP_FIRE_BALL, 0);
     bool ok = TapAndSettle(d, "BtnLevel");
     auto* map = dynamic_cast<SelectLevel*>(d.scene());
@@ -119,17 +101,17 @@ bool MapStore(const std::string& dir, int w, int h) {
     d.step(2);
     d.run(kSettle);
     ok &= TapInAndSettle(d, UI_PROP, "3") && TapInAndSettle(d, UI_BUY_PROP, "BtnGold");
-    ok &= Shoot(d, dir, "store-map-prop", w, h);
+    ok &= d.shoot(dir, "store-map-prop");
     return ok;
 }
 
 bool FreeGold(const std::string& dir, int w, int h) {
     Driver d(Options(w, h, -1, true));
     d.step(2);
-    Unlock(d, 11);
+    d.unlockAndEnterHome(11);
     bool ok = TapAndSettle(d, "Top/BtnGold") && TapInAndSettle(d, UI_STORE, "BtnClose");
     d.run(2.f);  // its close button shows after two seconds
-    ok &= UIManager::GetInstance()->GetUI(UI_FREE_PROP) && Shoot(d, dir, "free-gold-after-store", w, h);
+    ok &= UIManager::GetInstance()->GetUI(UI_FREE_PROP) && d.shoot(dir, "free-gold-after-store");
     return ok;
 }
 
@@ -146,8 +128,8 @@ bool Daily(const std::string& dir, int w, int h) {
     {
         Driver d(o);
         d.step(2);
-        ok &= TapAndSettle(d, "BtnDayReward") && Shoot(d, dir, "daily-open", w, h);
-        ok &= TapInAndSettle(d, UI_DAILY, "BtnClaim") && Shoot(d, dir, "daily-claim", w, h);
+        ok &= TapAndSettle(d, "BtnDayReward") && d.shoot(dir, "daily-open");
+        ok &= TapInAndSettle(d, UI_DAILY, "BtnClaim") && d.shoot(dir, "daily-claim");
     }
     std::filesystem::remove_all(save);
     {
@@ -160,7 +142,7 @@ bool Daily(const std::string& dir, int w, int h) {
         ok &= TapAndSettle(d, "BtnDayReward") && TapInAndSettle(d, UI_DAILY, "BtnClaim2");
         ok &= d.answerVideo(true);
         d.run(kSettle);
-        ok &= Shoot(d, dir, "daily-double", w, h);
+        ok &= d.shoot(dir, "daily-double");
     }
     std::filesystem::remove_all(save);
     return ok;
@@ -178,7 +160,7 @@ bool SkipButton(const std::string& dir, int w, int h) {
     Autopilot pilot(d);
     while (!game->GetData().pBtnVideoSkip->isVisible() && pilot.seconds() < 600.f && !d.won() && !d.lost())
         pilot.frame();
-    return game->GetData().pBtnVideoSkip->isVisible() && Shoot(d, dir, "skip-button", w, h);
+    return game->GetData().pBtnVideoSkip->isVisible() && d.shoot(dir, "skip-button");
 }
 
 }  // namespace

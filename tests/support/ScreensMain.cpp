@@ -9,17 +9,6 @@
 #include "tests/support/FeelScreens.h"
 #include "tests/support/FlowScreens.h"
 
-namespace {
-
-bool Shoot(test::Driver& d, const std::string& dir, const char* what, int w, int h) {
-    const std::string path = dir + "/level1-" + what + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-    const bool ok = d.screenshot(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "docs/screens";
     const int sizes[2][2] = {{450, 800}, {450, 975}};
@@ -32,16 +21,16 @@ int main(int argc, char** argv) {
         test::Driver d(o);
         if (!d.started()) return 1;
         d.run(0.5f);
-        ok &= Shoot(d, dir, "waiting", s[0], s[1]);
+        ok &= d.shoot(dir, "level1-waiting");
 
         const pf::Vec2 launch = d.launchPoint();
         const pf::Vec2 aim = launch + pf::Vec2(170.f, 520.f);
         d.touchDown(aim);
         d.step(2);
-        ok &= Shoot(d, dir, "aiming", s[0], s[1]);
+        ok &= d.shoot(dir, "level1-aiming");
         d.touchUp(aim);
         d.run(1.2f);
-        ok &= Shoot(d, dir, "flight", s[0], s[1]);
+        ok &= d.shoot(dir, "level1-flight");
 
         test::Autopilot pilot(d);
         if (!pilot.play(900.f)) {
@@ -49,7 +38,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         d.run(3.f);  // the win dialog opens and its stars and buttons settle
-        ok &= Shoot(d, dir, "won", s[0], s[1]);
+        ok &= d.shoot(dir, "level1-won");
         ok &= test::WriteFeelScreens(dir, s[0], s[1]);
         ok &= test::WriteFlowScreens(dir, s[0], s[1]);
     }
