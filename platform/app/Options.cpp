@@ -33,7 +33,7 @@ const char* optionsUsage() {
     return "usage: brickfield [options]\n"
            "  --headless            run without a window on the virtual clock\n"
            "  --frames N            stop after N frames (1/60 s each when headless)\n"
-           "  --size WxH            window size in pixels (default 450x800)\n"
+           "  --size WxH            window size in pixels (default: the last run's, else 450x800)\n"
            "  --screenshot FILE     write the last frame to FILE (PNG)\n"
            "  --save-dir DIR        where the save file lives (default $XDG_DATA_HOME/brickfield)\n"
            "  --assets DIR          asset folder (default: the one the game was built with)\n"
