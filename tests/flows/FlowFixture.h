@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/HelloWorld.h"
 #include "tests/support/Driver.h"
+#include "tests/ui/DialogFixture.h"
 #include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
 
@@ -23,17 +24,11 @@ namespace flows {
 /// Long enough for any entrance, exit and button pop-in to end.
 constexpr float kSettle = 1.2f;
 
-class FlowTest : public testing::Test {
+class FlowTest : public dlgtest::DialogTest {
 protected:
-    void TearDown() override {
-        UIManager::GetInstance()->ResetUI();
-        d.reset();
-    }
+    /// A fresh game on its first scene (home, or options.level), settled for two frames.
     void Boot(test::DriverOptions options = {}) {
-        UIManager::GetInstance()->ResetUI();
-        d.reset();
-        d = std::make_unique<test::Driver>(options);
-        ASSERT_TRUE(d->started());
+        ASSERT_TRUE(StartGame(options));
         d->step(2);
     }
     /// Opens main levels 1 to u (as earlier wins would have) and builds the home scene anew.
@@ -78,7 +73,8 @@ protected:
         return !before.empty() && !after.empty() && before.front().position != after.front().position;
     }
 
-    std::unique_ptr<test::Driver> d;
+    // The flows' short name for the fixture's driver.
+    std::unique_ptr<test::Driver>& d = driver;
 };
 
 }  // namespace flows
