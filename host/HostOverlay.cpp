@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/core/Director.h"
+#include "platform/input/EventDispatcher.h"
+#include "platform/input/Events.h"
 #include "platform/render/Label.h"
 #include "platform/render/LayerColor.h"
 #include "platform/ui/Button.h"
@@ -67,6 +69,28 @@ std::shared_ptr<pf::Button> AddButton(pf::Widget* cover, const std::string& name
     return button;
 }
 
+// The phone's host screens take the Back key themselves (it closes a video,
+// cancels a purchase); the game under them never sees it.
+void TakeBack(pf::Node* cover, std::function<void()> back) {
+    auto listener = pf::EventListenerKeyboard::create();
+    std::weak_ptr<pf::Node> weak = cover->getSharedPtr();
+    auto taken = [weak](pf::KeyCode key) {
+        auto node = weak.lock();
+        return key == pf::KeyCode::KEY_BACK && node && node->isVisible() ? node : nullptr;
+    };
+    listener->onKeyPressed = [taken](pf::KeyCode key, pf::Event* event) {
+        if (taken(key)) event->stopPropagation();
+    };
+    listener->onKeyReleased = [taken, back](pf::KeyCode key, pf::Event* event) {
+        auto node = taken(key);
+        if (!node) return;
+        event->stopPropagation();
+        Close(node.get());
+        back();
+    };
+    pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, cover);
+}
+
 std::string CountdownText(float left) {
     if (left <= 0.f) return "Reward earned";
     return "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
@@ -83,6 +107,7 @@ std::shared_ptr<pf::Node> ShowVideo(pf::Node* parent, float seconds, std::functi
     auto left = std::make_shared<float>(seconds);
     AddButton(cover.get(), "close", "close", pf::Vec2(size.width / 2, size.height * 0.36f),
               [left, done]() { done(*left <= 0.f); });
+    TakeBack(cover.get(), [left, done]() { done(*left <= 0.f); });
     std::weak_ptr<pf::Label> weakLabel = countdown;
     cover->schedule(
         [left, weakLabel](float dt) {
@@ -105,6 +130,7 @@ std::shared_ptr<pf::Node> ShowPurchase(pf::Node* parent, int number, std::functi
               [done]() { done(true); });
     AddButton(cover.get(), "cancel", "cancel", pf::Vec2(size.width * 0.7f, size.height * 0.36f),
               [done]() { done(false); });
+    TakeBack(cover.get(), [done]() { done(false); });
     SetZ(cover.get());
     return cover;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop stand-in's own screens over the running scene: a rewarded
 // video and a purchase confirmation. Each covers the whole screen above
-// every other node and swallows touches, as the phone's host screens do.
+// every other node and swallows touches and the Back key, as the phone's host
+// screens do: Back closes the video (watched only once it has run out) and
+// cancels the purchase.
 #include <functional>
 #include <memory>
 #include <string>
