@@ -1,5 +1,5 @@
 // The level map scrolled upward at a steady 24 units a frame, with the
-// largest pack the game takes (10,000 levels) against the shipped 300 in the
+// 30,000 levels against the shipped 300 in the
 // same run. The "ratio" counter is the big map's frame time over the small
 // one's: the pool keeps it near 1.
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kSteps = 200;        // frames per sweep
-constexpr int kBigMap = 10000;     // a pack of more levels is refused as a broken configuration
+constexpr int kBigMap = 30000;     // a hundred times the shipped pack
 constexpr float kPerFrame = 24.f;  // design units the list moves each frame
 
 // Seconds per frame of a full sweep over a map of levels (0: the shipped catalogue).
