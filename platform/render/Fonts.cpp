@@ -99,16 +99,37 @@ _TTF_Font* Fonts::getFallback(const std::string& file, int pixelSize, int outlin
     return get(kDefaultFontFile, pixelSize, outlinePx);
 }
 
-Size measureText(const std::string& font, float size, const std::string& text) {
-    if (!(size > 0.f)) return Size();
-    const float scale = Director::getInstance().getContentScale();
-    const int px = Fonts::pixelSizeFor(size, scale);
+namespace {
+
+// A font opened at the pixel size a text of size design units gets on this frame.
+struct MeasureFont {
+    float scale = 1.f;
+    TTF_Font* font = nullptr;
+    TTF_Font* fallback = nullptr;
+    float toDesign = 1.f;  // pixels back to design units at the exact requested size
+};
+
+bool OpenForMeasure(const std::string& file, float size, MeasureFont& out) {
+    if (!(size > 0.f)) return false;
+    out.scale = Director::getInstance().getContentScale();
+    const int px = Fonts::pixelSizeFor(size, out.scale);
     Fonts& fonts = Fonts::getInstance();
-    TTF_Font* f = fonts.get(font, px);
-    if (!f) return Size();
+    out.font = fonts.get(file, px);
+    if (!out.font) return false;
+    out.fallback = fonts.getFallback(file, px);
+    out.toDesign = size / static_cast<float>(px);
+    return true;
+}
+
+}  // namespace
+
+Size measureText(const std::string& font, float size, const std::string& text) {
+    MeasureFont m;
+    if (!OpenForMeasure(font, size, m)) return Size();
+    TTF_Font* f = m.font;
     // Back to design units at the exact requested size, so measures scale smoothly.
-    const float toDesign = size / static_cast<float>(px);
-    const detail::FontPair pair{f, fonts.getFallback(font, px)};
+    const float toDesign = m.toDesign;
+    const detail::FontPair pair{f, m.fallback};
     if (detail::needsFallback(pair, text)) {
         int w = 0, h = 0;
         if (!detail::sizeRuns(pair, text, 0, w, h)) return Size();
@@ -140,18 +161,13 @@ int wrapPixelsFor(float wrapWidth, float size, float pixelsPerUnit) {
 
 Size measureText(const std::string& font, float size, const std::string& text, float wrapWidth) {
     if (!(wrapWidth > 0.f)) return measureText(font, size, text);
-    if (!(size > 0.f)) return Size();
-    const float scale = Director::getInstance().getContentScale();
-    const int px = Fonts::pixelSizeFor(size, scale);
-    Fonts& fonts = Fonts::getInstance();
-    TTF_Font* f = fonts.get(font, px);
-    if (!f) return Size();
-    const float toDesign = size / static_cast<float>(px);
+    MeasureFont m;
+    if (!OpenForMeasure(font, size, m)) return Size();
     // Wrapped lines are laid out by the runs code whichever fonts they use, as Label draws them.
     int w = 0, h = 0;
-    if (!detail::sizeRuns({f, fonts.getFallback(font, px)}, text, wrapPixelsFor(wrapWidth, size, scale), w, h))
+    if (!detail::sizeRuns({m.font, m.fallback}, text, wrapPixelsFor(wrapWidth, size, m.scale), w, h))
         return Size();
-    return Size(static_cast<float>(w) * toDesign, static_cast<float>(h) * toDesign);
+    return Size(static_cast<float>(w) * m.toDesign, static_cast<float>(h) * m.toDesign);
 }
 
 bool fontHasGlyphs(const std::string& font, const std::string& utf8) {
