@@ -23,7 +23,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
                                               "; host calls will use their fallbacks");
     }
     KeshAdSDK::setChannel(std::make_unique<JniHostChannel>());
-    pf::jni::registerHostedApp(env, host_config::GameLibClass(),
-                               []() -> std::unique_ptr<pf::Application> { return std::make_unique<AppDelegate>(); });
+    pf::jni::registerHostedApp(env, host_config::GameLibClass(), []() -> std::unique_ptr<pf::Application> {
+        return std::make_unique<AppDelegate>();
+    });
     return JNI_VERSION_1_6;
 }

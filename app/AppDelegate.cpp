@@ -103,8 +103,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
             return false;
         }
         if (options.level > count) {
-            setLaunchError("--level " + std::to_string(options.level) + " is past the last level; the game has " +
-                           std::to_string(count) + " (1 to " + std::to_string(count) + ").");
+            setLaunchError("--level " + std::to_string(options.level) +
+                           " is past the last level; the game has " + std::to_string(count) + " (1 to " +
+                           std::to_string(count) + ").");
             return false;
         }
     }

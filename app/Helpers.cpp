@@ -18,7 +18,9 @@ void SplitString(const std::string& text, std::vector<std::string>& out, const s
     if (start < text.size()) out.push_back(text.substr(start));
 }
 
-std::string to_stringEx(int value) { return std::to_string(value); }
+std::string to_stringEx(int value) {
+    return std::to_string(value);
+}
 
 int AddClamped(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;

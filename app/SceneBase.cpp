@@ -7,6 +7,9 @@
 #include "app/ScreenFit.h"
 #include "app/TouchListener.h"
 #include "data/DataManager.h"
+#include "host/EventManager.h"
+#include "host/HostConfig.h"
+#include "host/KeshAdSDK.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Ease.h"
 #include "platform/core/Random.h"
@@ -16,21 +19,18 @@
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
-#include "host/EventManager.h"
-#include "host/HostConfig.h"
-#include "host/KeshAdSDK.h"
 #include "ui/FreePropDlg.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-constexpr int kCoinZ = 10;        // coins fly above everything
-constexpr int kContainerZ = 9;    // the gold counter rises just below them
+constexpr int kCoinZ = 10;      // coins fly above everything
+constexpr int kContainerZ = 9;  // the gold counter rises just below them
 constexpr float kHandSpeed = 500.f;
 constexpr int kFreeGoldFromLevel = 11;  // the free-gold offer starts with this playable level
 constexpr int kFreeGold = 20;
-constexpr float kFreeGoldDelay = 0.3f;   // seconds after the store closed
-constexpr int kCodeFreeGoldGranted = 75; // the free prop dialog credited its reward
+constexpr float kFreeGoldDelay = 0.3f;    // seconds after the store closed
+constexpr int kCodeFreeGoldGranted = 75;  // the free prop dialog credited its reward
 
 // The shared state of one GoldSplash call; the last closure to go frees it.
 struct SplashState {
@@ -87,7 +87,9 @@ void SceneBase::onEnter() {
 }
 
 void SceneBase::onKeyReleased(pf::KeyCode, pf::Event*) {}
-bool SceneBase::onTouchBegan(pf::Touch* touch, pf::Event*) { return touch->getId() <= 0; }
+bool SceneBase::onTouchBegan(pf::Touch* touch, pf::Event*) {
+    return touch->getId() <= 0;
+}
 void SceneBase::onTouchMoved(pf::Touch*, pf::Event*) {}
 void SceneBase::onTouchEnded(pf::Touch*, pf::Event*) {}
 void SceneBase::onTouchCancelled(pf::Touch*, pf::Event*) {}
@@ -118,15 +120,16 @@ void SceneBase::TryFreeGoldOffer() {
         auto scene = std::static_pointer_cast<SceneBase>(self.lock());
         if (!scene) return;
         KeshAdSDK::setAdjustEvent(host_config::FreeGoldOfferToken());
-        PopDlgBase* dlg = UIManager::GetInstance()->ShowUI(scene.get(), UI_FREE_PROP, false, [self](int code) {
-            auto s = std::static_pointer_cast<SceneBase>(self.lock());
-            if (code == kCodeFreeGoldGranted) {
-                KeshAdSDK::setAdjustEvent(host_config::FreeGoldGrantedToken());
-                if (s) s->UpdateGold();
-            }
-            UIManager::GetInstance()->HideUI(UI_FREE_PROP, false);
-            if (s) s->OnOwnDialog(false);
-        });
+        PopDlgBase* dlg =
+            UIManager::GetInstance()->ShowUI(scene.get(), UI_FREE_PROP, false, [self](int code) {
+                auto s = std::static_pointer_cast<SceneBase>(self.lock());
+                if (code == kCodeFreeGoldGranted) {
+                    KeshAdSDK::setAdjustEvent(host_config::FreeGoldGrantedToken());
+                    if (s) s->UpdateGold();
+                }
+                UIManager::GetInstance()->HideUI(UI_FREE_PROP, false);
+                if (s) s->OnOwnDialog(false);
+            });
         auto* offer = dynamic_cast<FreePropDlg*>(dlg);
         if (!offer) return;  // another free offer is on screen already
         offer->SetFreeGold(kFreeGold);
@@ -160,8 +163,10 @@ std::vector<int> SceneBase::SplitGoldCoins(int amount) {
     return coins;
 }
 
-void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done, bool credit) {
-    const pf::Vec2 start = MatchFloat(from.x, FLT_MAX) ? pf::Vec2(g_szScreen.width / 2, g_szScreen.height / 2) : from;
+void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done,
+                           bool credit) {
+    const pf::Vec2 start =
+        MatchFloat(from.x, FLT_MAX) ? pf::Vec2(g_szScreen.width / 2, g_szScreen.height / 2) : from;
     pf::Vec2 end(g_szScreen.width, g_szScreen.height);
     if (!target) target = m_pGoldText;
 
@@ -249,7 +254,8 @@ void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::fun
              pf::Spawn::create({pf::FadeIn::create(0.5f), pf::ScaleTo::create(0.5f, 1.f),
                                 pf::Sequence::create({pf::DelayTime::create(0.05f * (i_f + 1.f) + 0.7f),
                                                       pf::CallFunc::create([coinRaw, hoverRef]() {
-                                                          if (auto a = hoverRef.lock()) coinRaw->stopAction(a.get());
+                                                          if (auto a = hoverRef.lock())
+                                                              coinRaw->stopAction(a.get());
                                                       }),
                                                       pf::EaseBackIn::create(pf::MoveTo::create(0.8f, end)),
                                                       pf::CallFunc::create(arrive)})})}));

@@ -44,7 +44,8 @@ public:
     /// gold counter); done runs when the last coin arrives. A from.x of FLT_MAX means
     /// the centre of the screen. With credit false the gold is in the store already
     /// (a purchase the event manager credited) and only flies.
-    void GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done, bool credit = true);
+    void GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::function<void()> done,
+                    bool credit = true);
     /// Removes every flying coin at once; they never arrive.
     void GoldSplashStop();
     /// Moves the tutorial hand along points back and forth forever, or hides it.
@@ -61,9 +62,9 @@ protected:
     /// scene (true) or has gone (false); the game scene freezes its round under it.
     virtual void OnOwnDialog(bool /*covering*/) {}
 
-    pf::Node* m_pRoot = nullptr;              // the scene's layout, owned by the child tree
-    pf::BitmapText* m_pGoldText = nullptr;    // home scene only
-    pf::Sprite* m_pHand = nullptr;            // tutorial hand, made on first use
+    pf::Node* m_pRoot = nullptr;            // the scene's layout, owned by the child tree
+    pf::BitmapText* m_pGoldText = nullptr;  // home scene only
+    pf::Sprite* m_pHand = nullptr;          // tutorial hand, made on first use
 
 private:
     /// After the store closed: 20 gold for a video from level 11 on, when the

@@ -12,7 +12,8 @@ void InitView() {
     const float rw = g_szDesign.width / g_szFrame.width;
     const float rh = g_szDesign.height / g_szFrame.height;
     // Taller and narrower than 9:16 shows the whole width; ties keep the height.
-    const pf::ResolutionPolicy policy = rw > rh ? pf::ResolutionPolicy::FIXED_WIDTH : pf::ResolutionPolicy::FIXED_HEIGHT;
+    const pf::ResolutionPolicy policy =
+        rw > rh ? pf::ResolutionPolicy::FIXED_WIDTH : pf::ResolutionPolicy::FIXED_HEIGHT;
     director.setDesignResolutionSize(g_szDesign.width, g_szDesign.height, policy);
     g_szScreen = director.getVisibleSize();
     g_v2Origin = pf::Vec2(g_szScreen.width * 0.5f - g_szDesign.width * 0.5f,

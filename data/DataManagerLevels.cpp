@@ -46,17 +46,20 @@ std::vector<int> ReadLevelCounts() {
 
     const auto& list = member->value;
     if (list.Size() > static_cast<unsigned>(kMaxPacks)) {
-        std::fprintf(stderr, "%s: \"levels_ct\" lists %u packs, more than the %d a game may have; no level can be played.\n",
-                     kConfigFile, list.Size(), kMaxPacks);
+        std::fprintf(
+            stderr,
+            "%s: \"levels_ct\" lists %u packs, more than the %d a game may have; no level can be played.\n",
+            kConfigFile, list.Size(), kMaxPacks);
         return {};
     }
     std::vector<int> counts;
     for (const auto& v : list.GetArray()) {
         if (!v.IsInt() || v.GetInt() < 0) return {};
         if (v.GetInt() > kMaxLevelsPerPack) {
-            std::fprintf(stderr,
-                         "%s: pack %zu has %d levels, more than the %d a pack may have; no level can be played.\n",
-                         kConfigFile, counts.size() + 1, v.GetInt(), kMaxLevelsPerPack);
+            std::fprintf(
+                stderr,
+                "%s: pack %zu has %d levels, more than the %d a pack may have; no level can be played.\n",
+                kConfigFile, counts.size() + 1, v.GetInt(), kMaxLevelsPerPack);
             return {};
         }
         counts.push_back(v.GetInt());

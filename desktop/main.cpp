@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     const std::string assets = options.assets.empty() ? BF_ASSET_DIR : options.assets;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(assets + "/data/Config.json", ec)) {
-        std::fprintf(stderr, "brickfield: %s holds no game (it has no data/Config.json); %s\n", assets.c_str(),
+        std::fprintf(stderr, "brickfield: %s holds no game (it has no data/Config.json); %s\n",
+                     assets.c_str(),
                      options.assets.empty() ? "was the source tree moved after the build?"
                                             : "--assets wants the game's assets folder.");
         return 2;

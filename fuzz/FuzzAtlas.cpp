@@ -8,8 +8,8 @@
 #include "tests/support/Driver.h"
 
 namespace {
-const char* const kNames[] = {"SQUARE.png", "Control.png", "Gold.png", "FireBall.png", "1.png", "40.png",
-                              "Box.png",    "Life.png",    "img.png",  "Split.png"};
+const char* const kNames[] = {"SQUARE.png", "Control.png", "Gold.png", "FireBall.png", "1.png",
+                              "40.png",     "Box.png",     "Life.png", "img.png",      "Split.png"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -25,10 +25,26 @@ namespace {
 // Every number the game uses, and 0 (the video's) which no purchase may answer.
 const int kNumbers[] = {0, 2, 3, 7, 9, 10, 11, 12, 13, 14};
 const char* const kButtons[] = {
-    "Buttom/BtnShop",  "PageGold/BtnGemFromMoney1/BtnBuy", "PageGold/BtnGemFromMoney6/BtnBuy",
-    "PageGold/BtnGem/BtnBuy", "BtnGift",      "BtnBuy",      "BtnClose",    "BtnGiftVideo",
-    "Top/BtnPause",    "BtnRelive",   "BtnSkip",     "BtnVideoSkip", "BtnClaim",   "BtnClaim2",
-    "Top/BtnShop",     "BtnSplit3",   "BtnAdd3",     "BtnHome",     "BtnReplay",  "BtnContinue",
+    "Buttom/BtnShop",
+    "PageGold/BtnGemFromMoney1/BtnBuy",
+    "PageGold/BtnGemFromMoney6/BtnBuy",
+    "PageGold/BtnGem/BtnBuy",
+    "BtnGift",
+    "BtnBuy",
+    "BtnClose",
+    "BtnGiftVideo",
+    "Top/BtnPause",
+    "BtnRelive",
+    "BtnSkip",
+    "BtnVideoSkip",
+    "BtnClaim",
+    "BtnClaim2",
+    "Top/BtnShop",
+    "BtnSplit3",
+    "BtnAdd3",
+    "BtnHome",
+    "BtnReplay",
+    "BtnContinue",
 };
 
 int Number(fuzz::Bytes& in) {

@@ -33,14 +33,18 @@ struct Header {
     Lists* lists;
 };
 
-Lists* Of(cpSpatialIndex* index) { return reinterpret_cast<Header*>(index)->lists; }
+Lists* Of(cpSpatialIndex* index) {
+    return reinterpret_cast<Header*>(index)->lists;
+}
 
 bool InSwarm(const Lists& fi, const cpShape* shape) {
     const cpShapeFilter& f = shape->filter;
     return (f.categories & ~fi.swarmCategories) == 0 && (f.mask & fi.swarmCategories) == 0;
 }
 
-std::vector<Entry>& ListOf(Lists& fi, bool swarm) { return swarm ? fi.swarm : fi.others; }
+std::vector<Entry>& ListOf(Lists& fi, bool swarm) {
+    return swarm ? fi.swarm : fi.others;
+}
 
 void Append(Lists& fi, const Entry& e, bool swarm) {
     std::vector<Entry>& list = ListOf(fi, swarm);
@@ -153,8 +157,8 @@ void Query(cpSpatialIndex* index, void* obj, cpBB bb, cpSpatialIndexQueryFunc fu
 // Every shape is offered, nearest or not: a swept query (a segment with a
 // radius) may hit a shape whose box the bare segment misses, and the callback
 // tests the shape itself. The callback's answer only shortens the segment.
-void SegmentQuery(cpSpatialIndex* index, void* obj, cpVect, cpVect, cpFloat tExit, cpSpatialIndexSegmentQueryFunc func,
-                  void* data) {
+void SegmentQuery(cpSpatialIndex* index, void* obj, cpVect, cpVect, cpFloat tExit,
+                  cpSpatialIndexSegmentQueryFunc func, void* data) {
     Lists& fi = *Of(index);
     for (const std::vector<Entry>* list : {&fi.swarm, &fi.others})
         for (const Entry& e : *list) tExit = cpfmin(tExit, func(obj, e.shape, data));
@@ -169,7 +173,9 @@ void CopyInto(void* obj, void* data) {
     Insert(static_cast<cpSpatialIndex*>(data), shape, shape->hashid);
 }
 
-cpBB ShapeBB(void* obj) { return static_cast<cpShape*>(obj)->bb; }
+cpBB ShapeBB(void* obj) {
+    return static_cast<cpShape*>(obj)->bb;
+}
 
 const Lists* Installed(const cpSpace* space) {
     if (!space || !space->dynamicShapes || space->dynamicShapes->klass != &g_class) return nullptr;
@@ -194,7 +200,9 @@ void Install(cpSpace* space, cpBitmask swarm) {
     space->dynamicShapes = &header->base;
 }
 
-bool IsInstalled(const cpSpace* space) { return Installed(space) != nullptr; }
+bool IsInstalled(const cpSpace* space) {
+    return Installed(space) != nullptr;
+}
 
 int SwarmCount(const cpSpace* space) {
     const Lists* fi = Installed(space);

@@ -23,8 +23,12 @@ constexpr float kDotSpacing = 20.f;
 constexpr double kAimMin = 0.1;
 constexpr double kAimMax = 3.041592652099677;
 
-cpVect ToCp(pf::Vec2 v) { return cpv(v.x, v.y); }
-pf::Vec2 ToVec(cpVect v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+cpVect ToCp(pf::Vec2 v) {
+    return cpv(v.x, v.y);
+}
+pf::Vec2 ToVec(cpVect v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
 
 }  // namespace
 
@@ -63,7 +67,8 @@ void GamePlayTest::onTouchEnded(pf::Touch* touch, pf::Event*) {
     cpBody* ball = d.vBall.front()->pBody;
     if (d.bAiming) {
         if (!pAimNode || !pAimNode->isVisible()) return;  // an invalid aim keeps the ball waiting
-        const pf::Vec2 from = d.vBall.front()->pNode ? d.vBall.front()->pNode->getPosition() : ToVec(cpBodyGetPosition(ball));
+        const pf::Vec2 from =
+            d.vBall.front()->pNode ? d.vBall.front()->pNode->getPosition() : ToVec(cpBodyGetPosition(ball));
         cpBodySetVelocity(ball, ToCp((p - from).getNormalized() * d.fBallSpeed));
         d.bLaunched = true;
         d.nPropDropTm = d.nLifeDropTm = DataManager::GetInstance()->GetTimestamps();
@@ -100,7 +105,8 @@ void GamePlayTest::UpdateBallAim() {
         const pf::Vec2 start = p1 - dir * 0.01f;
         path[count++] = {start, r};
         cpSegmentQueryInfo hit2{};
-        if (cpSpaceSegmentQueryFirst(pSpace, ToCp(start), ToCp(start + r * kAimReach), radius, wallsOnly, &hit2)) {
+        if (cpSpaceSegmentQueryFirst(pSpace, ToCp(start), ToCp(start + r * kAimReach), radius, wallsOnly,
+                                     &hit2)) {
             path[count++] = {ToVec(hit2.point) - r * 0.01f, Reflect2D(r, ToVec(hit2.normal)).getNormalized()};
         } else {
             path[count++] = {start + r * 100.f, r};

@@ -25,8 +25,8 @@ constexpr size_t kMaxPropRules = 100;
 constexpr long long kMaxFileBytes = 1 << 20;
 
 constexpr pf::Color3B kPalette[17] = {
-    {252, 178, 0}, {81, 229, 12},  {27, 226, 255}, {255, 252, 29}, {255, 56, 56},  {248, 70, 255},
-    {255, 129, 17}, {57, 103, 249}, {90, 181, 110}, {255, 90, 141}, {242, 86, 9},   {66, 46, 176},
+    {252, 178, 0},  {81, 229, 12},  {27, 226, 255}, {255, 252, 29}, {255, 56, 56}, {248, 70, 255},
+    {255, 129, 17}, {57, 103, 249}, {90, 181, 110}, {255, 90, 141}, {242, 86, 9},  {66, 46, 176},
     {144, 85, 222}, {23, 167, 104}, {176, 72, 206}, {147, 192, 26}, {55, 70, 219},
 };
 
@@ -70,7 +70,8 @@ void Refuse(const std::string& path, const std::string& why) {
 bool ParseLevel(const std::string& bytes, rapidjson::Document& doc) {
     if (bytes.empty()) return false;
     // Iterative: a file of deeply nested brackets must not exhaust the stack.
-    doc.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag>(bytes.c_str(), bytes.size());
+    doc.Parse<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag>(bytes.c_str(),
+                                                                                  bytes.size());
     return !doc.HasParseError() && doc.IsObject();
 }
 
@@ -86,7 +87,9 @@ void PlacePaddleAndBall(GamePlayTest::tagData& d, float side) {
 
 // An unreadable level still gets a paddle and a ball of a 10 × 10 grid's size:
 // a ball of size zero has no mass to simulate and stops the physics.
-void PlaceOnEmptyRound(GamePlayTest::tagData& d) { PlacePaddleAndBall(d, 720.f / 12.2f); }
+void PlaceOnEmptyRound(GamePlayTest::tagData& d) {
+    PlacePaddleAndBall(d, 720.f / 12.2f);
+}
 
 }  // namespace
 
@@ -163,7 +166,8 @@ void GamePlayTest::LoadData() {
                 item->c3Color = PaletteColor(item->nColorIdx);
             }
             // A cell outside the grid has no centre to stand on: skip it.
-            if (item->nCol < 0 || item->nRow < 0 || item->nCol >= d.nWidth || item->nRow >= d.nHeight) continue;
+            if (item->nCol < 0 || item->nRow < 0 || item->nCol >= d.nWidth || item->nRow >= d.nHeight)
+                continue;
             d.vBrick.push_back(item);
         }
     }
@@ -190,12 +194,13 @@ void GamePlayTest::LoadData() {
                          (720.f - (gap + (gap + side) * static_cast<float>(d.nWidth))) * 0.5f;
         const float y0 = g_szScreen.height - 205.f - 720.f +
                          (720.f - (gap + (side + gap) * static_cast<float>(d.nHeight))) * 0.5f;
-        d.vCellPos.assign(static_cast<size_t>(d.nHeight), std::vector<pf::Vec2>(static_cast<size_t>(d.nWidth)));
+        d.vCellPos.assign(static_cast<size_t>(d.nHeight),
+                          std::vector<pf::Vec2>(static_cast<size_t>(d.nWidth)));
         for (int i = 1; i <= d.nHeight; ++i) {
             for (int j = 1; j <= d.nWidth; ++j) {
                 const float fi = static_cast<float>(i), fj = static_cast<float>(j);
-                d.vCellPos[i - 1][j - 1] =
-                    pf::Vec2(x0 + fj * side - 0.5f * side + fj * gap, y0 + fi * side - 0.5f * side + fi * gap);
+                d.vCellPos[i - 1][j - 1] = pf::Vec2(x0 + fj * side - 0.5f * side + fj * gap,
+                                                    y0 + fi * side - 0.5f * side + fi * gap);
             }
         }
     }

@@ -26,17 +26,27 @@ GamePlayTest::tagItem* ItemOf(cpBody* body) {
     return body ? static_cast<GamePlayTest::tagItem*>(cpBodyGetUserData(body)) : nullptr;
 }
 
-bool IsBall(const GamePlayTest::tagItem* i) { return i->nType == ITEM_BALL; }
-bool IsFireBall(const GamePlayTest::tagItem* i) { return i->nType == ITEM_FIRE_BALL; }
-bool IsAnyBall(const GamePlayTest::tagItem* i) { return IsBall(i) || IsFireBall(i); }
+bool IsBall(const GamePlayTest::tagItem* i) {
+    return i->nType == ITEM_BALL;
+}
+bool IsFireBall(const GamePlayTest::tagItem* i) {
+    return i->nType == ITEM_FIRE_BALL;
+}
+bool IsAnyBall(const GamePlayTest::tagItem* i) {
+    return IsBall(i) || IsFireBall(i);
+}
 
 void Kill(GamePlayTest::tagItem* i) {
     i->bDead = true;
     if (i->pNode) i->pNode->setVisible(false);
 }
 
-pf::Vec2 ToVec(cpVect v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
-cpVect ToCp(pf::Vec2 v) { return cpv(v.x, v.y); }
+pf::Vec2 ToVec(cpVect v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+cpVect ToCp(pf::Vec2 v) {
+    return cpv(v.x, v.y);
+}
 
 // A box body of infinite mass that moves only when its sprite is placed.
 cpBody* AddKinematicBox(cpSpace* space, pf::Size size, pf::Vec2 at, eItemType type) {
@@ -70,13 +80,17 @@ void GamePlayTest::initPhysics() {
         cpVect v[4];
     };
     const WallDef walls[4] = {
-        {ITEM_WALL_LEFT, {cpv(ox - 100, ly - 150), cpv(ox, ly - 150), cpv(ox, yTop + 100), cpv(ox - 100, yTop + 100)}},
+        {ITEM_WALL_LEFT,
+         {cpv(ox - 100, ly - 150), cpv(ox, ly - 150), cpv(ox, yTop + 100), cpv(ox - 100, yTop + 100)}},
         {ITEM_WALL_RIGHT,
-         {cpv(right + 100, ly - 150), cpv(right, ly - 150), cpv(right, yTop + 100), cpv(right + 100, yTop + 100)}},
+         {cpv(right + 100, ly - 150), cpv(right, ly - 150), cpv(right, yTop + 100),
+          cpv(right + 100, yTop + 100)}},
         {ITEM_WALL_TOP,
-         {cpv(ox - 100, yTop + 100), cpv(right + 100, yTop + 100), cpv(right + 100, yTop), cpv(ox - 100, yTop)}},
+         {cpv(ox - 100, yTop + 100), cpv(right + 100, yTop + 100), cpv(right + 100, yTop),
+          cpv(ox - 100, yTop)}},
         {ITEM_WALL_BOTTOM,
-         {cpv(ox - 100, ly - 150), cpv(right + 100, ly - 150), cpv(right + 100, ly - 50), cpv(ox - 100, ly - 50)}},
+         {cpv(ox - 100, ly - 150), cpv(right + 100, ly - 150), cpv(right + 100, ly - 50),
+          cpv(ox - 100, ly - 50)}},
     };
     for (const WallDef& w : walls) {
         cpBody* body = cpBodyNewStatic();
@@ -122,7 +136,8 @@ pf::Node* GamePlayTest::CreateBrick(const ItemPtr& item) {
     cpShape* shape =
         cpBoxShapeNew(body, m_data.szCell.width + m_data.v2Gap.x, m_data.szCell.height + m_data.v2Gap.y, 0);
     item_filter::SetupShape(shape, item->nType);
-    if (item->nType == ITEM_BRICK || item->nType == ITEM_GRAY_BRICK) cpShapeSetFilter(shape, item_filter::For(item->nType));
+    if (item->nType == ITEM_BRICK || item->nType == ITEM_GRAY_BRICK)
+        cpShapeSetFilter(shape, item_filter::For(item->nType));
     cpSpaceAddShape(pSpace, shape);
     cpSpaceReindexShape(pSpace, shape);
     return sprite.get();
@@ -141,8 +156,8 @@ cpShape* GamePlayTest::FirstShape(cpBody* body) {
     return first;
 }
 
-pf::PhysicsSprite* GamePlayTest::AddItem(pf::PhysicsSprite* sprite, cpBody* body, pf::Vec2 position, eItemType type,
-                                         std::vector<ItemPtr>& list) {
+pf::PhysicsSprite* GamePlayTest::AddItem(pf::PhysicsSprite* sprite, cpBody* body, pf::Vec2 position,
+                                         eItemType type, std::vector<ItemPtr>& list) {
     auto item = std::make_shared<tagItem>();
     cpBodySetUserData(body, item.get());
     sprite->setBody(body);
@@ -174,7 +189,8 @@ pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {
     return AddItem(sprite.get(), body, position, ITEM_BALL, m_data.vBall);
 }
 
-pf::PhysicsSprite* GamePlayTest::CreateFieldBody(const char* frame, const char* name, pf::Size size, eItemType type) {
+pf::PhysicsSprite* GamePlayTest::CreateFieldBody(const char* frame, const char* name, pf::Size size,
+                                                 eItemType type) {
     auto sprite = pf::PhysicsSprite::createWithSpriteFrameName(frame);
     if (!sprite) sprite = pf::PhysicsSprite::create();
     addChild(sprite);
@@ -282,7 +298,8 @@ void GamePlayTest::OnContactSeparate_CP(cpArbiter* arb, cpSpace*, cpDataPointer 
     if (paddle && IsAnyBall(ball) && !ball->bDead && cpBodyGetVelocity(ballBody).y >= 0 && paddle->pNode &&
         ball->pNode) {
         const float half = 0.5f * paddle->pNode->getContentSize().width;
-        const float k = half > 0.f ? (ball->pNode->getPositionX() - paddle->pNode->getPositionX()) / half : 0.f;
+        const float k =
+            half > 0.f ? (ball->pNode->getPositionX() - paddle->pNode->getPositionX()) / half : 0.f;
         const float u = std::fabs(k);
         const float r = pf::Random::rand01();
         const pf::Vec2 up = pf::Vec2(0.1f * r - 0.05f, 1.f).getNormalized();
@@ -303,7 +320,8 @@ void GamePlayTest::OnContactSeparate_CP(cpArbiter* arb, cpSpace*, cpDataPointer 
     } else if (IsFireBall(a) != IsFireBall(b)) {
         tagItem* fb = IsFireBall(a) ? a : b;
         tagItem* other = fb == a ? b : a;
-        if (other->nType != ITEM_BRICK && fb->pNode) scene->CheckBallDir(fb->pNode, other->nType != ITEM_CONTROL);
+        if (other->nType != ITEM_BRICK && fb->pNode)
+            scene->CheckBallDir(fb->pNode, other->nType != ITEM_CONTROL);
     }
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float kPropSide = 30.f;          // the body's side, design units
+constexpr float kPropSide = 30.f;  // the body's side, design units
 // Drawn larger than its body, so each kind reads at a glance on a small phone.
 constexpr float kPropPictureSide = 56.f;
 constexpr int64_t kLifeDropInterval = 30;  // seconds between two life drops

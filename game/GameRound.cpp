@@ -9,16 +9,16 @@
 #include "game/GameDialogs.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
-#include "host/HostConfig.h"
 #include "host/EventManager.h"
+#include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Random.h"
 #include "platform/render/DrawNode.h"
 #include "platform/render/PhysicsSprite.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Widget.h"
-#include "platform/core/Random.h"
 #include "ui/FreePropDlg.h"
 #include "ui/PropDlg.h"
 #include "ui/UIManager.h"
@@ -84,7 +84,6 @@ void GamePlayTest::InitGame() {
     CreateProtectBody();
     OfferFreeProp(this);
 }
-
 
 void GamePlayTest::update(float dt) {
     tagData& d = m_data;
@@ -194,14 +193,15 @@ void GamePlayTest::InitPreviewLayout() {
     }
     if (cells.empty()) return;
     const pf::Size box(right - left, top - bottom);
-    const float scale = std::min({area.szSize.width / kFieldSide, area.szSize.width / box.width,
-                                  area.szSize.height / box.height});
+    const float scale = std::min(
+        {area.szSize.width / kFieldSide, area.szSize.width / box.width, area.szSize.height / box.height});
     auto draw = pf::DrawNode::create(2.f);
     draw->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
     draw->setContentSize(box);
     for (const Cell& cell : cells)
         draw->drawSolidRect(pf::Vec2(cell.c.x - hw - left, cell.c.y - hh - bottom),
-                            pf::Vec2(cell.c.x + hw - left, cell.c.y + hh - bottom), pf::Color4F(cell.color, 1.f));
+                            pf::Vec2(cell.c.x + hw - left, cell.c.y + hh - bottom),
+                            pf::Color4F(cell.color, 1.f));
     draw->setScale(scale);
     draw->setPosition(area.v2Pos);
     area.pNode->addChild(draw);

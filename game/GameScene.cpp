@@ -1,25 +1,29 @@
 // The game scene's construction from its layout, its stage handlers and the
 // hooks that props, controls and the tutorial fill in.
+#include "app/Helpers.h"
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
+#include "game/FieldIndex.h"
 #include "game/GameDialogs.h"
 #include "game/GameEffects.h"
-#include "game/FieldIndex.h"
 #include "game/GamePlayTest.h"
-#include "game/ItemFilters.h"
 #include "game/HastySpace.h"
+#include "game/ItemFilters.h"
 #include "i18n/LanguageManager.h"
-#include "app/Helpers.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 
-std::shared_ptr<GamePlayTest> GamePlayTest::create() { return pf::make<GamePlayTest>(); }
+std::shared_ptr<GamePlayTest> GamePlayTest::create() {
+    return pf::make<GamePlayTest>();
+}
 
 GamePlayTest::GamePlayTest() = default;
 
-GamePlayTest::~GamePlayTest() { FreePhysics(); }
+GamePlayTest::~GamePlayTest() {
+    FreePhysics();
+}
 
 void GamePlayTest::AttachButton(pf::Widget* button) {
     if (!button) return;
@@ -131,8 +135,8 @@ void GamePlayTest::EventCB(int, bool) {}
 void GamePlayTest::UpdateLanguage() {
     if (!m_pRoot) return;
     if (auto* level = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Level")))
-        LanguageManager::SetLocalText(level, "level_n",
-                                      LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
+        LanguageManager::SetLocalText(
+            level, "level_n", LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
     if (auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Top/Text"))) {
         title->setTextColor(pf::Color4B(59, 68, 106, 255));
         LanguageManager::SetLocalText(title, "game_name");

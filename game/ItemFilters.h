@@ -19,17 +19,25 @@ constexpr cpBitmask kPropCat = 0x10, kPropMask = 0x0C;
 
 inline cpShapeFilter For(eItemType type) {
     switch (type) {
-        case ITEM_BALL: return cpShapeFilterNew(0, kBallCat, kBallMask);
-        case ITEM_FIRE_BALL: return cpShapeFilterNew(0, kFireBallCat, kFireBallMask);
-        case ITEM_BRICK: return cpShapeFilterNew(0, kBrickCat, kBrickMask);
-        case ITEM_GRAY_BRICK: return cpShapeFilterNew(0, kGrayBrickCat, kGrayBrickMask);
+        case ITEM_BALL:
+            return cpShapeFilterNew(0, kBallCat, kBallMask);
+        case ITEM_FIRE_BALL:
+            return cpShapeFilterNew(0, kFireBallCat, kFireBallMask);
+        case ITEM_BRICK:
+            return cpShapeFilterNew(0, kBrickCat, kBrickMask);
+        case ITEM_GRAY_BRICK:
+            return cpShapeFilterNew(0, kGrayBrickCat, kGrayBrickMask);
         case ITEM_WALL_LEFT:
         case ITEM_WALL_RIGHT:
         case ITEM_WALL_TOP:
-        case ITEM_WALL_BOTTOM: return cpShapeFilterNew(0, kWallCat, kWallMask);
-        case ITEM_CONTROL: return cpShapeFilterNew(0, kControlCat, kControlMask);
-        case ITEM_PROTECT_BORDER: return cpShapeFilterNew(0, kProtectCat, kProtectMask);
-        default: return cpShapeFilterNew(0, kPropCat, kPropMask);
+        case ITEM_WALL_BOTTOM:
+            return cpShapeFilterNew(0, kWallCat, kWallMask);
+        case ITEM_CONTROL:
+            return cpShapeFilterNew(0, kControlCat, kControlMask);
+        case ITEM_PROTECT_BORDER:
+            return cpShapeFilterNew(0, kProtectCat, kProtectMask);
+        default:
+            return cpShapeFilterNew(0, kPropCat, kPropMask);
     }
 }
 
@@ -53,5 +61,7 @@ inline void AddShape(cpSpace* space, cpShape* shape, eItemType type) {
 }
 
 /// Kinds 4 to 11 count as props in the contact rules.
-inline bool IsProp(eItemType t) { return t >= ITEM_PROP_SPLIT && t <= ITEM_GOLD; }
+inline bool IsProp(eItemType t) {
+    return t >= ITEM_PROP_SPLIT && t <= ITEM_GOLD;
+}
 }  // namespace item_filter

@@ -20,9 +20,13 @@ PairKey KeyOf(const cpArbiter* arb) {
     return a < b ? PairKey{a, b} : PairKey{b, a};
 }
 
-bool Before(const cpArbiter* x, const cpArbiter* y) { return KeyOf(x) < KeyOf(y); }
+bool Before(const cpArbiter* x, const cpArbiter* y) {
+    return KeyOf(x) < KeyOf(y);
+}
 
-bool RestsOrSleeps(cpBody* body) { return cpBodyGetType(body) == CP_BODY_TYPE_STATIC || cpBodyIsSleeping(body); }
+bool RestsOrSleeps(cpBody* body) {
+    return cpBodyGetType(body) == CP_BODY_TYPE_STATIC || cpBodyIsSleeping(body);
+}
 
 struct DueContext {
     cpSpace* space;
@@ -35,7 +39,8 @@ void CollectSeparated(void* elt, void* data) {
     auto* arb = static_cast<cpArbiter*>(elt);
     auto* ctx = static_cast<DueContext*>(data);
     if (RestsOrSleeps(arb->body_a) && RestsOrSleeps(arb->body_b)) return;
-    if (ctx->space->stamp - arb->stamp >= 1 && arb->state != CP_ARBITER_STATE_CACHED) ctx->due->push_back(arb);
+    if (ctx->space->stamp - arb->stamp >= 1 && arb->state != CP_ARBITER_STATE_CACHED)
+        ctx->due->push_back(arb);
 }
 
 cpBool DropStale(void* elt, void* data) {
@@ -58,15 +63,19 @@ void SeparateInOrder(cpSpace* space) {
     cpHashSetFilter(space->cachedArbiters, DropStale, space);
 }
 
-void UpdateBB(void* shape, void*) { cpShapeUpdateFunc(static_cast<cpShape*>(shape), nullptr); }
+void UpdateBB(void* shape, void*) {
+    cpShapeUpdateFunc(static_cast<cpShape*>(shape), nullptr);
+}
 
 cpCollisionID Collide(void* a, void* b, cpCollisionID id, void* space) {
-    return cpSpaceCollideShapes(static_cast<cpShape*>(a), static_cast<cpShape*>(b), id, static_cast<cpSpace*>(space));
+    return cpSpaceCollideShapes(static_cast<cpShape*>(a), static_cast<cpShape*>(b), id,
+                                static_cast<cpSpace*>(space));
 }
 
 void SortContacts(cpArray* arbiters) {
-    std::sort(arbiters->arr, arbiters->arr + arbiters->num,
-              [](void* x, void* y) { return Before(static_cast<cpArbiter*>(x), static_cast<cpArbiter*>(y)); });
+    std::sort(arbiters->arr, arbiters->arr + arbiters->num, [](void* x, void* y) {
+        return Before(static_cast<cpArbiter*>(x), static_cast<cpArbiter*>(y));
+    });
 }
 
 }  // namespace
@@ -122,14 +131,16 @@ void Step(cpSpace* space, cpFloat dt) {
     }
 
     const cpFloat dtCoef = prevDt == 0.0 ? 0.0 : dt / prevDt;
-    for (int i = 0; i < arbiters->num; ++i) cpArbiterApplyCachedImpulse(static_cast<cpArbiter*>(arbiters->arr[i]), dtCoef);
+    for (int i = 0; i < arbiters->num; ++i)
+        cpArbiterApplyCachedImpulse(static_cast<cpArbiter*>(arbiters->arr[i]), dtCoef);
     for (int i = 0; i < constraints->num; ++i) {
         auto* c = static_cast<cpConstraint*>(constraints->arr[i]);
         c->klass->applyCachedImpulse(c, dtCoef);
     }
 
     for (int it = 0; it < space->iterations; ++it) {
-        for (int i = 0; i < arbiters->num; ++i) cpArbiterApplyImpulse(static_cast<cpArbiter*>(arbiters->arr[i]));
+        for (int i = 0; i < arbiters->num; ++i)
+            cpArbiterApplyImpulse(static_cast<cpArbiter*>(arbiters->arr[i]));
         for (int i = 0; i < constraints->num; ++i) {
             auto* c = static_cast<cpConstraint*>(constraints->arr[i]);
             c->klass->applyImpulse(c, dt);

@@ -60,8 +60,7 @@ bool DesktopHostChannel::answerPurchase(int number, bool ok) {
     if (!purchases_.erase(number)) return false;
     closeOverlay();
     if (ok) {
-        NextFrame(
-            [number]() { native_entry::BuyCoinSuccessd(number); });
+        NextFrame([number]() { native_entry::BuyCoinSuccessd(number); });
     }
     return true;
 }

@@ -78,7 +78,8 @@ void EventManager::ShowCredited() {
         scene->UpdateGold();
         scene->UpdatePropCt();
     }
-    if (auto* store = dynamic_cast<StoreDlg*>(UIManager::GetInstance()->GetUINode(UI_STORE))) store->UpdateGold();
+    if (auto* store = dynamic_cast<StoreDlg*>(UIManager::GetInstance()->GetUINode(UI_STORE)))
+        store->UpdateGold();
 }
 
 bool EventManager::IsHostAction(int number) {
@@ -88,7 +89,8 @@ bool EventManager::IsHostAction(int number) {
 void EventManager::PurchaseAnswer(int number) {
     if (!IsHostAction(number)) {
         // 0 would otherwise answer a rewarded video that nobody watched.
-        std::fprintf(stderr, "brickfield: the host reported purchase %d, which the game does not sell; ignored.\n",
+        std::fprintf(stderr,
+                     "brickfield: the host reported purchase %d, which the game does not sell; ignored.\n",
                      number);
         return;
     }

@@ -10,7 +10,8 @@ extern "C" {
 /// com.vantrel.KeshSDK: static native void videoOK() — the rewarded video was watched.
 JNIEXPORT void JNICALL Java_com_vantrel_KeshSDK_videoOK(JNIEnv* env, jclass cls);
 /// com.vantrel.KeshMainActivity: native void BuyCoinSuccessd(int number) — purchase number succeeded.
-JNIEXPORT void JNICALL Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(JNIEnv* env, jobject thiz, jint number);
+JNIEXPORT void JNICALL Java_com_vantrel_KeshMainActivity_BuyCoinSuccessd(JNIEnv* env, jobject thiz,
+                                                                         jint number);
 /// com.vantrel.KeshMainActivity: native void MySignInSuccessd() — signed in to the leaderboard.
 JNIEXPORT void JNICALL Java_com_vantrel_KeshMainActivity_MySignInSuccessd(JNIEnv* env, jobject thiz);
 }

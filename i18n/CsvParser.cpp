@@ -30,7 +30,8 @@ void CsvParser::parse(const char* path) {
     pf::FileUtils& files = pf::FileUtils::getInstance();
     const long long size = files.getFileSize(path);
     if (size > kMaxTableBytes) {
-        std::fprintf(stderr, "table %s: the file holds %lld bytes, more than the %lld a table may hold; not read.\n",
+        std::fprintf(stderr,
+                     "table %s: the file holds %lld bytes, more than the %lld a table may hold; not read.\n",
                      path, size, kMaxTableBytes);
         return;
     }
@@ -58,10 +59,11 @@ void CsvParser::parse(const char* path) {
         std::size_t count = cells.size() < columns_.size() ? cells.size() : columns_.size();
         for (std::size_t j = 0; j < count; ++j) {
             if (cells[j].size() > kMaxCellBytes) {
-                std::fprintf(stderr,
-                             "table %s: line %zu, column %zu holds %zu bytes, more than the %zu a cell may hold; "
-                             "read as empty.\n",
-                             path, i + 1, j + 1, cells[j].size(), kMaxCellBytes);
+                std::fprintf(
+                    stderr,
+                    "table %s: line %zu, column %zu holds %zu bytes, more than the %zu a cell may hold; "
+                    "read as empty.\n",
+                    path, i + 1, j + 1, cells[j].size(), kMaxCellBytes);
                 cells[j].clear();
             }
             columns_[j].entries.emplace_back(cells[0], cells[j]);

@@ -15,8 +15,8 @@ constexpr int kSettleSteps = 4;
 constexpr float kSettleNudge = 0.05f;
 }  // namespace
 
-float LanguageManager::FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
-                                          float maxSize) {
+float LanguageManager::FitWrappedFontSize(const std::string& font, const std::string& text,
+                                          const pf::Size& box, float maxSize) {
     auto fits = [&](float size) {
         const pf::Size need = pf::measureText(font, size, text, box.width);
         return need.width > 0.f && need.width <= box.width - kFitMargin && need.height <= box.height;

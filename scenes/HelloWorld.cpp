@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "host/EventManager.h"
+#include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "host/PackTable.h"
 #include "i18n/LanguageManager.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
-#include "host/HostConfig.h"
 #include "scenes/SelectLevel.h"
 #include "ui/DailyDlg.h"
 #include "ui/RewardDlg.h"
@@ -34,13 +34,15 @@ const char* const kTokenVideoGranted = host_config::HomeVideoGrantedToken();
 const char* const kTokenTurntable = host_config::HomeTurntableToken();
 const char* const kTokenFirstHome = host_config::FirstHomeToken();
 
-constexpr int kHomeVideoGap = 1801;  // seconds: more than half an hour between home videos
-constexpr float kRedDotCheck = 1.f;  // seconds between red-dot checks
+constexpr int kHomeVideoGap = 1801;         // seconds: more than half an hour between home videos
+constexpr float kRedDotCheck = 1.f;         // seconds between red-dot checks
 constexpr float kDoubleRewardDelay = 0.2f;  // seconds after the double claim's video
 
 const char* const kSideButtons[] = {"BtnGift", "BtnDayReward", "BtnTurntable", "BtnGiftVideo"};
 
-bool IsVideoReady() { return EventManager::_obj().IsVideoReady(); }
+bool IsVideoReady() {
+    return EventManager::_obj().IsVideoReady();
+}
 
 // Host answers hold the scene weakly: they may come after it was replaced.
 // What was earned is then still credited by orphaned (a purchase needs none: the
@@ -65,11 +67,15 @@ int GrantHomeVideo() {
     return HelloWorld::DrawHomeVideoGold(gold);
 }
 
-void HomeVideoOrphaned() { DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, GrantHomeVideo()); }
+void HomeVideoOrphaned() {
+    DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, GrantHomeVideo());
+}
 
 }  // namespace
 
-std::shared_ptr<HelloWorld> HelloWorld::create() { return pf::make<HelloWorld>(); }
+std::shared_ptr<HelloWorld> HelloWorld::create() {
+    return pf::make<HelloWorld>();
+}
 
 bool HelloWorld::init() {
     if (!SceneBase::init()) return false;
@@ -84,13 +90,15 @@ bool HelloWorld::init() {
     root->setContentSize(g_szScreen);
     pf::LayoutLoader::relayout(*root, g_szScreen);
 
-    for (const char* name : {"BtnPlay", "BtnLevel", "BtnHard", "BtnGift", "BtnGiftVideo", "BtnDayReward", "BtnTurntable"})
+    for (const char* name :
+         {"BtnPlay", "BtnLevel", "BtnHard", "BtnGift", "BtnGiftVideo", "BtnDayReward", "BtnTurntable"})
         BindButton(root->getChildByName(name));
     BindButton(root->getChildByPath("Top/BtnGold"));
     m_pGoldText = dynamic_cast<pf::BitmapText*>(root->getChildByPath("Top/BtnGold/Text"));
 
     const int unlock = dm->GetUnlockLevel(MODE_NORMAL, -1);
-    if (pf::Node* gift = root->getChildByName("BtnGift")) gift->setVisible(!dm->GetBuyNoviceGift() && unlock > 10);
+    if (pf::Node* gift = root->getChildByName("BtnGift"))
+        gift->setVisible(!dm->GetBuyNoviceGift() && unlock > 10);
     if (pf::Node* wheel = root->getChildByName("BtnTurntable")) wheel->setVisible(unlock > 10);
     if (pf::Node* video = root->getChildByName("BtnGiftVideo")) {
         const bool show = unlock > 15 && IsVideoReady() &&
@@ -147,8 +155,9 @@ void HelloWorld::StartRedDot(pf::Node* button) {
     pf::Node* dot = button->getChildByName("Dot");
     if (!dot) return;
     // The dot is the dot's own child tree, so the raw pointer lives as long as the action.
-    dot->runAction(pf::RepeatForever::create(pf::Sequence::create(
-        {pf::DelayTime::create(kRedDotCheck), pf::CallFunc::create([dot]() { dot->setVisible(IsVideoReady()); })})));
+    dot->runAction(pf::RepeatForever::create(
+        pf::Sequence::create({pf::DelayTime::create(kRedDotCheck),
+                              pf::CallFunc::create([dot]() { dot->setVisible(IsVideoReady()); })})));
 }
 
 void HelloWorld::HideRedDot(pf::Node* button) {
@@ -232,7 +241,8 @@ void HelloWorld::UpdateListBtn() {
     pf::Node* gift = m_vListBtn[0].first;
     pf::Node* daily = m_vListBtn[1].first;
     if (gift->isVisible()) gift->setPosition(m_vListBtn[0].second);
-    if (daily->isVisible()) daily->setPosition(gift->isVisible() ? m_vListBtn[1].second : m_vListBtn[0].second);
+    if (daily->isVisible())
+        daily->setPosition(gift->isVisible() ? m_vListBtn[1].second : m_vListBtn[0].second);
     // Second group: the visible ones fill slots 2 and 3 in order.
     size_t slot = 2;
     for (size_t i = 2; i < 4; ++i) {
@@ -247,7 +257,7 @@ void HelloWorld::onKeyReleased(pf::KeyCode key, pf::Event*) {
     UIManager* ui = UIManager::GetInstance();
     for (eUIType type : {UI_NOVICE_GIFT, UI_DAILY, UI_TURNTABLE, UI_SET, UI_STORE})
         if (ui->GetUI(type)) return;  // Back does not close these
-    KeshAdSDK::on_Exit();  // the host decides about leaving the app
+    KeshAdSDK::on_Exit();             // the host decides about leaving the app
 }
 
 void HelloWorld::CallBackPopUI(int code) {
@@ -273,7 +283,8 @@ void HelloWorld::CallBackPopUI(int code) {
             break;
         case 92:
         case 93:
-            if (pf::Node* daily = m_pRoot ? m_pRoot->getChildByName("BtnDayReward") : nullptr) daily->setVisible(false);
+            if (pf::Node* daily = m_pRoot ? m_pRoot->getChildByName("BtnDayReward") : nullptr)
+                daily->setVisible(false);
             break;
         case 94:
             ui->HideUI(UI_TURNTABLE, true);
@@ -285,8 +296,8 @@ void HelloWorld::CallBackPopUI(int code) {
 }
 
 void HelloWorld::ShowDailyReward(std::pair<int, int> reward, int multiplier) {
-    auto* dlg = dynamic_cast<RewardDlg*>(UIManager::GetInstance()->ShowUI(
-        this, UI_REWARD, false, [self = weak_from_this()](int code) {
+    auto* dlg = dynamic_cast<RewardDlg*>(
+        UIManager::GetInstance()->ShowUI(this, UI_REWARD, false, [self = weak_from_this()](int code) {
             if (auto s = std::static_pointer_cast<HelloWorld>(self.lock())) s->CallBackPopUI(code);
         }));
     if (!dlg) return;
@@ -322,13 +333,16 @@ void HelloWorld::ClaimDailyDouble() {
 void HelloWorld::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnPlay/Text")), "play");
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnLevel/Text")), "select_level");
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnHard/Text")), "hard_level");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnLevel/Text")),
+                                  "select_level");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnHard/Text")),
+                                  "hard_level");
 }
 
 int HelloWorld::DrawHomeVideoGold(int gold) {
     std::vector<int> amounts = {20, 30, 40, 50, 60, 70, 80, 90};
-    const std::vector<int> extra = gold > 299 ? std::vector<int>{20, 30, 40, 50} : std::vector<int>{60, 70, 80, 90};
+    const std::vector<int> extra =
+        gold > 299 ? std::vector<int>{20, 30, 40, 50} : std::vector<int>{60, 70, 80, 90};
     amounts.insert(amounts.end(), extra.begin(), extra.end());
     std::uniform_int_distribution<int> pick(0, static_cast<int>(amounts.size()) - 1);
     return amounts[static_cast<size_t>(pick(pf::Random::engine()))];
@@ -336,7 +350,8 @@ int HelloWorld::DrawHomeVideoGold(int gold) {
 
 void HelloWorld::HomeVideoReward() {
     GoldSplash(GrantHomeVideo(), nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr);
-    if (pf::Node* video = m_pRoot ? m_pRoot->getChildByName("BtnGiftVideo") : nullptr) video->setVisible(false);
+    if (pf::Node* video = m_pRoot ? m_pRoot->getChildByName("BtnGiftVideo") : nullptr)
+        video->setVisible(false);
     UpdateListBtn();
 }
 

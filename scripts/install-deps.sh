@@ -4,7 +4,7 @@
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config git
+  g++ cmake make pkg-config git clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libchipmunk-dev rapidjson-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev

@@ -77,8 +77,8 @@ void FreePropDlg::SetBallSkin() {
     for (int n = 1; n <= dm.GetBallCt(); ++n)
         if (!dm.GetBallBuyState(n)) candidates.push_back(n);
     if (candidates.empty()) candidates.push_back(1);
-    const int n = candidates[static_cast<size_t>(
-        pf::Random::randInt(0, static_cast<int>(candidates.size()) - 1))];
+    const int n =
+        candidates[static_cast<size_t>(pf::Random::randInt(0, static_cast<int>(candidates.size()) - 1))];
 
     if (auto* obj = dynamic_cast<pf::Sprite*>(m_pRoot->getChildByPath("Prop/Obj"))) {
         obj->setTexture("img/Big/Ball/big_ball_" + to_stringEx(n) + ".png");
@@ -101,8 +101,7 @@ void FreePropDlg::SetFreeGold(int gold) {
 void FreePropDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text")), "free");
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnClaim/Text")),
-                                  "claim");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnClaim/Text")), "claim");
 }
 
 void FreePropDlg::CreditReward() {

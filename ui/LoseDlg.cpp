@@ -16,7 +16,9 @@ constexpr int kCodeHome = 97;
 constexpr int kCodeReplay = 98;
 constexpr int kCodeSkip = 99;
 
-bool IsVideoReady() { return EventManager::_obj().IsVideoReady(); }
+bool IsVideoReady() {
+    return EventManager::_obj().IsVideoReady();
+}
 
 }  // namespace
 

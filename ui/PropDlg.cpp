@@ -39,7 +39,8 @@ bool PropDlg::init() {
     }
     BtnAnimation(buttons);
 
-    m_vProps = {{ITEM_PROP_INFINITE_LIFE, false}, {ITEM_PROP_CONTROL_ADD, false}, {ITEM_PROP_FIRE_BALL, false}};
+    m_vProps = {
+        {ITEM_PROP_INFINITE_LIFE, false}, {ITEM_PROP_CONTROL_ADD, false}, {ITEM_PROP_FIRE_BALL, false}};
     for (size_t i = 1; i <= m_vProps.size(); ++i)
         BindButton(m_pRoot->getChildByName<pf::Widget>(to_stringEx(static_cast<int>(i))));
     UpdateProp(true);
@@ -127,13 +128,15 @@ void PropDlg::ClickSlot(int slot) {
         chosen = false;
     } else if (DataManager::GetInstance()->GetPropCt(prop) < 1) {
         std::weak_ptr<pf::Node> self = weak_from_this();
-        PopDlgBase* buy = UIManager::GetInstance()->ShowUI(getParent(), UI_BUY_PROP, true, [self, slot](int code) {
-            if (auto dlg = std::static_pointer_cast<PropDlg>(self.lock()); dlg && code == kCodeBought) {
-                dlg->m_vProps[static_cast<size_t>(slot - 1)].second = true;
-                dlg->UpdateProp(false);
-            }
-            if (code == kCodeBuyClosed || code == kCodeBought) UIManager::GetInstance()->HideUI(UI_BUY_PROP, false);
-        });
+        PopDlgBase* buy =
+            UIManager::GetInstance()->ShowUI(getParent(), UI_BUY_PROP, true, [self, slot](int code) {
+                if (auto dlg = std::static_pointer_cast<PropDlg>(self.lock()); dlg && code == kCodeBought) {
+                    dlg->m_vProps[static_cast<size_t>(slot - 1)].second = true;
+                    dlg->UpdateProp(false);
+                }
+                if (code == kCodeBuyClosed || code == kCodeBought)
+                    UIManager::GetInstance()->HideUI(UI_BUY_PROP, false);
+            });
         if (auto* dlg = dynamic_cast<BuyPropDlg*>(buy)) dlg->SetPropType({prop, kBuyPieces});
     } else {
         chosen = true;

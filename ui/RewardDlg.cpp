@@ -63,8 +63,7 @@ void RewardDlg::SetPropType(std::pair<int, int> prop, int multiplier) {
 void RewardDlg::SetShowDouble(bool show) {
     if (show) KeshAdSDK::setAdjustEvent(host_config::RewardDoubleOfferToken());
     if (pf::Node* button = m_pRoot->getChildByName("BtnClaim2")) button->setVisible(show);
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")),
-                                  "claim");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "claim");
 }
 
 void RewardDlg::ClaimNotice(int /*unused*/) {

@@ -238,9 +238,12 @@ void StoreDlg::FlyGold(int amount, pf::Node* row, bool credit) {
                               : pf::Vec2(FLT_MAX, FLT_MAX);
     // The coins carry whole shares of the amount; the counter ends on the exact gold.
     std::weak_ptr<StoreDlg> self = std::static_pointer_cast<StoreDlg>(getSharedPtr());
-    scene->GoldSplash(amount, m_pGoldText, from, [self]() {
-        if (auto dlg = self.lock()) dlg->UpdateGold();
-    }, credit);
+    scene->GoldSplash(
+        amount, m_pGoldText, from,
+        [self]() {
+            if (auto dlg = self.lock()) dlg->UpdateGold();
+        },
+        credit);
 }
 
 void StoreDlg::BtnClick(pf::Widget* button) {

@@ -26,7 +26,9 @@ constexpr float kStarDrop = 0.3f;  // from the enlarged scale back to the layout
 constexpr float kFollowUpDelay = 0.3f;
 constexpr float kLogoTurn = 3.f;  // seconds per turn
 
-bool IsVideoReady() { return EventManager::_obj().IsVideoReady(); }
+bool IsVideoReady() {
+    return EventManager::_obj().IsVideoReady();
+}
 
 }  // namespace
 

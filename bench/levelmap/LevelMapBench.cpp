@@ -39,8 +39,8 @@ double SweepSeconds(int levels, int sweeps) {
         SwitchScene(SelectLevel::create());
         d.step(2);
         auto* map = dynamic_cast<SelectLevel*>(d.scene());
-        if (!map || !map->GetScrollView() || DataManager::GetInstance()->GetMaxLevel(MODE_CURRENT, -1) !=
-                                                    (levels > 0 ? levels : 300))
+        if (!map || !map->GetScrollView() ||
+            DataManager::GetInstance()->GetMaxLevel(MODE_CURRENT, -1) != (levels > 0 ? levels : 300))
             return -1.0;
         pf::ScrollView* sv = map->GetScrollView();
         sv->jumpToBottom();

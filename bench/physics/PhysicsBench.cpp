@@ -47,7 +47,9 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr cpBitmask kSwarm = item_filter::kBallCat | item_filter::kFireBallCat;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 // A grid of grey bricks over the balls; with breakable, its lowest row breaks,
 // and one brick walled in at the top keeps the round from being won.
@@ -228,8 +230,10 @@ void BM_GameFrame(benchmark::State& state) {
     if (d.bWin || d.bLose) state.SkipWithError("the round ended: the field changed");
     state.counters["ratio"] = physicsSeconds > 0.0 ? frameSeconds / physicsSeconds : 0.0;
     state.counters["frame_ms"] = benchmark::Counter(frameSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["bricks_broken"] = benchmark::Counter(static_cast<double>(broken), benchmark::Counter::kAvgIterations);
-    state.counters["props_falling"] = benchmark::Counter(static_cast<double>(props), benchmark::Counter::kAvgIterations);
+    state.counters["bricks_broken"] =
+        benchmark::Counter(static_cast<double>(broken), benchmark::Counter::kAvgIterations);
+    state.counters["props_falling"] =
+        benchmark::Counter(static_cast<double>(props), benchmark::Counter::kAvgIterations);
 }
 
 // Short turns, many of them, so that a load that comes and goes on the machine
@@ -306,13 +310,13 @@ BENCHMARK(BM_GameFrame)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_EffectsCost)
     ->Args({800, 0})
     ->ArgNames({"balls", "draw"})
-    ->Iterations(kPhase * kTurnsNoDraw)
+    ->Iterations(kPhase* kTurnsNoDraw)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectsCost)
     ->Args({800, 1})
     ->ArgNames({"balls", "draw"})
-    ->Iterations(kPhase * kTurnsDraw)
+    ->Iterations(kPhase* kTurnsDraw)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

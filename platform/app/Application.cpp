@@ -30,7 +30,7 @@ namespace {
 Application* g_app = nullptr;
 ContextAttrs g_attrs;
 constexpr float kMaxFrameSeconds = 0.25f;  // a stall must not become one giant physics step
-constexpr uint32_t kDefaultSeed = 5489u;    // what the random engine starts from when no seed is given
+constexpr uint32_t kDefaultSeed = 5489u;   // what the random engine starts from when no seed is given
 
 bool AllExist(const std::vector<std::string>& dirs) {
     std::error_code ec;
@@ -42,8 +42,9 @@ bool AllExist(const std::vector<std::string>& dirs) {
 // The options that make a run what it is, as command-line words.
 std::vector<std::string> RunArgs(const AppOptions& o, Size frame, const std::string& lang) {
     const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
-    std::vector<std::string> a = {"--seed", std::to_string(o.seed), "--size",
-                                  std::to_string(w) + "x" + std::to_string(h), "--host", o.host};
+    std::vector<std::string> a = {"--seed", std::to_string(o.seed),
+                                  "--size", std::to_string(w) + "x" + std::to_string(h),
+                                  "--host", o.host};
     if (!lang.empty()) a.insert(a.end(), {"--lang", lang});
     if (o.level > 0) a.insert(a.end(), {"--level", std::to_string(o.level), "--mode", o.mode});
     if (o.gallery) a.push_back("--gallery");
@@ -51,17 +52,27 @@ std::vector<std::string> RunArgs(const AppOptions& o, Size frame, const std::str
 }
 }  // namespace
 
-Application::Application() { g_app = this; }
+Application::Application() {
+    g_app = this;
+}
 
 Application::~Application() {
     shutdown();
     if (g_app == this) g_app = nullptr;
 }
 
-Application* Application::getInstance() { return g_app; }
-void Application::setContextAttrs(const ContextAttrs& attrs) { g_attrs = attrs; }
-ContextAttrs Application::getContextAttrs() { return g_attrs; }
-bool Application::isHeadless() const { return !backend_ || backend_->isHeadless(); }
+Application* Application::getInstance() {
+    return g_app;
+}
+void Application::setContextAttrs(const ContextAttrs& attrs) {
+    g_attrs = attrs;
+}
+ContextAttrs Application::getContextAttrs() {
+    return g_attrs;
+}
+bool Application::isHeadless() const {
+    return !backend_ || backend_->isHeadless();
+}
 
 bool Application::start(const AppOptions& options, std::string& error, BackendFactory makeWindow) {
     if (!options.headless && !makeWindow) {
@@ -71,7 +82,8 @@ bool Application::start(const AppOptions& options, std::string& error, BackendFa
     return start(options, options.headless ? createHeadlessBackend() : makeWindow(), error);
 }
 
-bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBackend> backend, std::string& error) {
+bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBackend> backend,
+                        std::string& error) {
     if (!backend) {
         error = "no backend to run on";
         return false;
@@ -88,9 +100,12 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
         KeyValueStore::setDefaultDirectory(replaySaveDir_);
         KeyValueStore& store = KeyValueStore::getInstance();
         for (const KeyValueStore::Entry& e : player_->script().store) {
-            if (e.type == KeyValueStore::Entry::Type::BOOL) store.setBoolForKey(e.key, e.i != 0);
-            else if (e.type == KeyValueStore::Entry::Type::INT) store.setIntegerForKey(e.key, e.i);
-            else store.setFloatForKey(e.key, e.f);
+            if (e.type == KeyValueStore::Entry::Type::BOOL)
+                store.setBoolForKey(e.key, e.i != 0);
+            else if (e.type == KeyValueStore::Entry::Type::INT)
+                store.setIntegerForKey(e.key, e.i);
+            else
+                store.setFloatForKey(e.key, e.f);
         }
     } else if (!options.saveDir.empty()) {
         KeyValueStore::setDefaultDirectory(options.saveDir);
@@ -148,8 +163,8 @@ bool Application::beginReplay(AppOptions& options, std::string& error) {
     for (const std::string& a : script.args) argv.push_back(a.c_str());
     AppOptions recorded;
     std::string why;
-    if (!parseOptions(static_cast<int>(argv.size()), argv.data(), recorded, why) || !recorded.replay.empty() ||
-        !recorded.record.empty() || !recorded.saveDir.empty()) {
+    if (!parseOptions(static_cast<int>(argv.size()), argv.data(), recorded, why) ||
+        !recorded.replay.empty() || !recorded.record.empty() || !recorded.saveDir.empty()) {
         error = "the recording " + options.replay + " was made with options this build does not take: " +
                 (why.empty() ? "it names files of its own." : why);
         return false;
@@ -165,7 +180,9 @@ bool Application::beginReplay(AppOptions& options, std::string& error) {
     if (options.assets.empty() && AllExist(script.assetRoots)) {
         recorded.assetRoots = script.assetRoots;
     } else if (options.assets.empty() && !script.assetRoots.empty()) {
-        std::fprintf(stderr, "brickfield: the recording's asset folders are gone; replaying with the built-in ones.\n");
+        std::fprintf(
+            stderr,
+            "brickfield: the recording's asset folders are gone; replaying with the built-in ones.\n");
     }
     std::string dir = (std::filesystem::temp_directory_path() / "brickfield-replay-XXXXXX").string();
     if (!mkdtemp(dir.data())) {

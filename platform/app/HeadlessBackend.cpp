@@ -25,7 +25,9 @@ public:
     // Events come from the test driver or the host activity, never from a queue of ours.
     bool pollEvents(Application&) override { return true; }
     Renderer* renderer() override {
-        if (!renderer_) renderer_ = Renderer::createOffscreen(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+        if (!renderer_)
+            renderer_ =
+                Renderer::createOffscreen(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
         return renderer_.get();
     }
     bool isHeadless() const override { return headless_; }
@@ -39,10 +41,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AppBackend> createHeadlessBackend() { return std::make_unique<OffscreenBackend>(true, Size()); }
+std::unique_ptr<AppBackend> createHeadlessBackend() {
+    return std::make_unique<OffscreenBackend>(true, Size());
+}
 
 std::unique_ptr<AppBackend> createHostedBackend(int widthPx, int heightPx) {
-    return std::make_unique<OffscreenBackend>(false, Size(static_cast<float>(widthPx), static_cast<float>(heightPx)));
+    return std::make_unique<OffscreenBackend>(
+        false, Size(static_cast<float>(widthPx), static_cast<float>(heightPx)));
 }
 
 }  // namespace pf

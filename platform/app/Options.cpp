@@ -75,12 +75,14 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         } else if (a == "--frames") {
             const char* v = value("a frame count");
             if (!v) return false;
-            if (!parseInt(v, 0, 100000000, n)) return error = "--frames wants a count of 0 or more, not '" + std::string(v) + "'.", false;
+            if (!parseInt(v, 0, 100000000, n))
+                return error = "--frames wants a count of 0 or more, not '" + std::string(v) + "'.", false;
             o.frames = static_cast<int>(n);
         } else if (a == "--size") {
             const char* v = value("a size like 450x800");
             if (!v) return false;
-            if (!parseSize(v, o.width, o.height)) return error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'.", false;
+            if (!parseSize(v, o.width, o.height))
+                return error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'.", false;
             o.sizeGiven = true;
         } else if (a == "--screenshot") {
             const char* v = value("a PNG file name");
@@ -101,19 +103,23 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         } else if (a == "--seed") {
             const char* v = value("a number");
             if (!v) return false;
-            if (!parseInt(v, 0, 4294967295L, n)) return error = "--seed wants a number from 0 to 4294967295, not '" + std::string(v) + "'.", false;
+            if (!parseInt(v, 0, 4294967295L, n))
+                return error = "--seed wants a number from 0 to 4294967295, not '" + std::string(v) + "'.",
+                       false;
             o.seed = static_cast<uint32_t>(n);
             o.seedSet = true;
         } else if (a == "--level") {
             const char* v = value("a level number");
             if (!v) return false;
-            if (!parseInt(v, 1, 100000, n)) return error = "--level wants a level number from 1, not '" + std::string(v) + "'.", false;
+            if (!parseInt(v, 1, 100000, n))
+                return error = "--level wants a level number from 1, not '" + std::string(v) + "'.", false;
             o.level = static_cast<int>(n);
         } else if (a == "--mode") {
             const char* v = value("normal or hard");
             if (!v) return false;
             o.mode = v;
-            if (o.mode != "normal" && o.mode != "hard") return error = "--mode wants normal or hard, not '" + o.mode + "'.", false;
+            if (o.mode != "normal" && o.mode != "hard")
+                return error = "--mode wants normal or hard, not '" + o.mode + "'.", false;
         } else if (a == "--host") {
             const char* v = value("sim, novideo or debug");
             if (!v) return false;
@@ -134,7 +140,8 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         }
     }
     if (!o.replay.empty() && !o.saveDir.empty())
-        return error = "--replay plays on a copy of the save it was recorded with; leave out --save-dir.", false;
+        return error = "--replay plays on a copy of the save it was recorded with; leave out --save-dir.",
+               false;
     if (!o.replay.empty() && o.replay == o.record)
         return error = "--record would overwrite the recording that --replay plays.", false;
     return true;

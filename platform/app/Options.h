@@ -8,15 +8,15 @@ namespace pf {
 
 struct AppOptions {
     bool headless = false;
-    int frames = -1;              // frames to run; -1 = until the window closes
-    int width = 450;              // window size in pixels
+    int frames = -1;  // frames to run; -1 = until the window closes
+    int width = 450;  // window size in pixels
     int height = 800;
-    bool sizeGiven = false;       // --size was given; otherwise a window opens at its last size
-    std::string screenshot;       // PNG of the last frame, empty = none
-    std::string saveDir;          // empty = the default save folder
-    std::string assets;           // empty = the built-in asset folder
+    bool sizeGiven = false;               // --size was given; otherwise a window opens at its last size
+    std::string screenshot;               // PNG of the last frame, empty = none
+    std::string saveDir;                  // empty = the default save folder
+    std::string assets;                   // empty = the built-in asset folder
     std::vector<std::string> assetRoots;  // filled by the entry point: --assets or the built-in folders
-    std::string lang;             // device language tag, empty = from the environment
+    std::string lang;                     // device language tag, empty = from the environment
     bool seedSet = false;
     uint32_t seed = 0;
     int level = -1;               // start straight in this level, -1 = home

@@ -21,7 +21,7 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName kKeyNames[] = {
-    {KeyCode::KEY_NONE, "none"}, {KeyCode::KEY_BACK, "back"},   {KeyCode::KEY_ENTER, "enter"},
+    {KeyCode::KEY_NONE, "none"},   {KeyCode::KEY_BACK, "back"}, {KeyCode::KEY_ENTER, "enter"},
     {KeyCode::KEY_SPACE, "space"}, {KeyCode::KEY_LEFT, "left"}, {KeyCode::KEY_RIGHT, "right"},
     {KeyCode::KEY_UP, "up"},       {KeyCode::KEY_DOWN, "down"}, {KeyCode::KEY_OTHER, "other"},
 };
@@ -43,12 +43,18 @@ bool KeyFrom(const std::string& name, KeyCode& out) {
 
 const char* PhaseOf(InputEvent::Kind kind) {
     switch (kind) {
-        case InputEvent::Kind::TOUCH_BEGAN: return "began";
-        case InputEvent::Kind::TOUCH_MOVED: return "moved";
-        case InputEvent::Kind::TOUCH_ENDED: return "ended";
-        case InputEvent::Kind::TOUCH_CANCELLED: return "cancelled";
-        case InputEvent::Kind::KEY_PRESSED: return "pressed";
-        case InputEvent::Kind::KEY_RELEASED: return "released";
+        case InputEvent::Kind::TOUCH_BEGAN:
+            return "began";
+        case InputEvent::Kind::TOUCH_MOVED:
+            return "moved";
+        case InputEvent::Kind::TOUCH_ENDED:
+            return "ended";
+        case InputEvent::Kind::TOUCH_CANCELLED:
+            return "cancelled";
+        case InputEvent::Kind::KEY_PRESSED:
+            return "pressed";
+        case InputEvent::Kind::KEY_RELEASED:
+            return "released";
     }
     return "began";
 }
@@ -138,7 +144,8 @@ public:
         if (!sawMagic_) {
             if (w[0] != kMagic || w.size() != 2) return fail("this is not a brickfield replay");
             long version = 0;
-            if (!ParseLong(w[1], 0, 1000000, version)) return fail("the version '" + w[1] + "' is not a number");
+            if (!ParseLong(w[1], 0, 1000000, version))
+                return fail("the version '" + w[1] + "' is not a number");
             if (version != ReplayScript::kVersion)
                 return fail("the replay is of version " + w[1] + "; this build plays version " +
                             std::to_string(ReplayScript::kVersion));
@@ -164,7 +171,8 @@ public:
         }
         if (kind == "end") {
             long frames = 0;
-            if (w.size() != 2 || !ParseLong(w[1], 0, kMaxFrame, frames)) return fail("the end line wants a frame count");
+            if (w.size() != 2 || !ParseLong(w[1], 0, kMaxFrame, frames))
+                return fail("the end line wants a frame count");
             if (frames < lastFrame_) return fail("the end comes before frame " + std::to_string(lastFrame_));
             out_.frames = static_cast<int>(frames);
             return true;
@@ -221,9 +229,9 @@ private:
     // The frame number every timed entry starts with; entries never go back in time.
     bool frameOf(const Line& w, int& frame) {
         long f = 0;
-        if (w.size() < 2 || !ParseLong(w[1], 0, kMaxFrame, f)) return fail(w[0] + " wants a frame number first");
-        if (f < lastFrame_)
-            return fail("frame " + w[1] + " comes after frame " + std::to_string(lastFrame_));
+        if (w.size() < 2 || !ParseLong(w[1], 0, kMaxFrame, f))
+            return fail(w[0] + " wants a frame number first");
+        if (f < lastFrame_) return fail("frame " + w[1] + " comes after frame " + std::to_string(lastFrame_));
         lastFrame_ = static_cast<int>(f);
         frame = lastFrame_;
         return true;
@@ -234,7 +242,8 @@ private:
         double dt = 0.0;
         if (!frameOf(w, l.frame)) return false;
         if (w.size() != 3 || !ParseDouble(w[2], 10.0, dt) || dt < 0.0)
-            return fail("a frame lasts from 0 to 10 seconds, not '" + (w.size() > 2 ? w[2] : std::string()) + "'");
+            return fail("a frame lasts from 0 to 10 seconds, not '" + (w.size() > 2 ? w[2] : std::string()) +
+                        "'");
         l.dt = static_cast<float>(dt);
         out_.lengths.push_back(l);
         return true;
@@ -301,7 +310,8 @@ private:
     bool digest(const Line& w) {
         ReplayScript::Digest d;
         if (!frameOf(w, d.frame)) return false;
-        if (!out_.digests.empty() && out_.digests.back().frame == d.frame) return fail("frame " + w[1] + " has two sums");
+        if (!out_.digests.empty() && out_.digests.back().frame == d.frame)
+            return fail("frame " + w[1] + " has two sums");
         if (w.size() != 3 || w[2].size() > 16 || w[2].empty()) return fail("a sum wants up to 16 hex digits");
         uint64_t v = 0;
         for (char c : w[2]) {
@@ -400,8 +410,12 @@ void ReplayWriter::header(const ReplayScript& s) {
     for (const KeyValueStore::Entry& e : s.store) {
         const std::string key = Encode(e.key);
         switch (e.type) {
-            case KeyValueStore::Entry::Type::BOOL: std::fprintf(file_, "store b %d %s\n", e.i != 0, key.c_str()); break;
-            case KeyValueStore::Entry::Type::INT: std::fprintf(file_, "store i %d %s\n", e.i, key.c_str()); break;
+            case KeyValueStore::Entry::Type::BOOL:
+                std::fprintf(file_, "store b %d %s\n", e.i != 0, key.c_str());
+                break;
+            case KeyValueStore::Entry::Type::INT:
+                std::fprintf(file_, "store i %d %s\n", e.i, key.c_str());
+                break;
             case KeyValueStore::Entry::Type::FLOAT:
                 std::fprintf(file_, "store f %.9g %s\n", static_cast<double>(e.f), key.c_str());
                 break;
@@ -426,7 +440,9 @@ void ReplayWriter::event(const ReplayScript::Event& e) {
         case InputEvent::Kind::KEY_RELEASED:
             std::fprintf(file_, "key %d %s %s\n", e.frame, PhaseOf(in.kind), NameOf(in.key));
             break;
-        case InputEvent::Kind::TOUCH_CANCELLED: std::fprintf(file_, "touch %d cancelled %d\n", e.frame, in.id); break;
+        case InputEvent::Kind::TOUCH_CANCELLED:
+            std::fprintf(file_, "touch %d cancelled %d\n", e.frame, in.id);
+            break;
         default:
             std::fprintf(file_, "touch %d %s %d %.9g %.9g\n", e.frame, PhaseOf(in.kind), in.id,
                          static_cast<double>(in.location.x), static_cast<double>(in.location.y));

@@ -49,16 +49,16 @@ bool ReplayPlayer::finish(int framesPlayed, const std::vector<std::string>& fina
             if (a == b) continue;
             ok = false;
             if (shown++ < 5)
-                std::fprintf(out, "replay: at the end the recording has '%s' where the replay has '%s'.\n", a.c_str(),
-                             b.c_str());
+                std::fprintf(out, "replay: at the end the recording has '%s' where the replay has '%s'.\n",
+                             a.c_str(), b.c_str());
         }
     } else if (script_.frames < 0) {
         std::fprintf(out, "replay: the recording has no end (its run stopped early); played its %d frames.\n",
                      recorded);
     }
     if (ok && framesPlayed >= recorded)
-        std::fprintf(out, "replay: %d frames played; %d sums and the end state match the recording.\n", framesPlayed,
-                     checked_);
+        std::fprintf(out, "replay: %d frames played; %d sums and the end state match the recording.\n",
+                     framesPlayed, checked_);
     return ok;
 }
 

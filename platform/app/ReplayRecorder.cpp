@@ -8,7 +8,9 @@ bool ReplayRecorder::begin(const std::string& path, const ReplayScript& start, s
     return true;
 }
 
-void ReplayRecorder::event(const ReplayScript::Event& event) { writer_.event(event); }
+void ReplayRecorder::event(const ReplayScript::Event& event) {
+    writer_.event(event);
+}
 
 void ReplayRecorder::frameLength(int frame, float dt) {
     if (haveLength_ && dt == lastDt_) return;
@@ -17,7 +19,9 @@ void ReplayRecorder::frameLength(int frame, float dt) {
     writer_.frameLength(frame, dt);
 }
 
-void ReplayRecorder::digest(int frame, uint64_t value) { writer_.digest(frame, value); }
+void ReplayRecorder::digest(int frame, uint64_t value) {
+    writer_.digest(frame, value);
+}
 
 void ReplayRecorder::finish(const std::vector<std::string>& finalState, int frames) {
     writer_.finish(finalState, frames);

@@ -42,14 +42,22 @@ KeyCode mapKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return KeyCode::KEY_BACK;
-        case SDLK_RETURN: return KeyCode::KEY_ENTER;
-        case SDLK_SPACE: return KeyCode::KEY_SPACE;
-        case SDLK_LEFT: return KeyCode::KEY_LEFT;
-        case SDLK_RIGHT: return KeyCode::KEY_RIGHT;
-        case SDLK_UP: return KeyCode::KEY_UP;
-        case SDLK_DOWN: return KeyCode::KEY_DOWN;
-        default: return KeyCode::KEY_OTHER;
+        case SDLK_AC_BACK:
+            return KeyCode::KEY_BACK;
+        case SDLK_RETURN:
+            return KeyCode::KEY_ENTER;
+        case SDLK_SPACE:
+            return KeyCode::KEY_SPACE;
+        case SDLK_LEFT:
+            return KeyCode::KEY_LEFT;
+        case SDLK_RIGHT:
+            return KeyCode::KEY_RIGHT;
+        case SDLK_UP:
+            return KeyCode::KEY_UP;
+        case SDLK_DOWN:
+            return KeyCode::KEY_DOWN;
+        default:
+            return KeyCode::KEY_OTHER;
     }
 }
 
@@ -73,8 +81,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
         int width = 0, height = 0;
         chooseSize(options, width, height);
-        window_ = SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+        window_ =
+            SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = std::string("could not open a window: ") + SDL_GetError();
             return false;
@@ -100,7 +109,9 @@ public:
         EventDispatcher& input = EventDispatcher::getInstance();
         Director& director = Director::getInstance();
         // With a fixed frame SDL hands mouse positions in frame pixels, bars and scale taken out.
-        auto world = [&](int x, int y) { return director.convertToWorld(Vec2(static_cast<float>(x), static_cast<float>(y))); };
+        auto world = [&](int x, int y) {
+            return director.convertToWorld(Vec2(static_cast<float>(x), static_cast<float>(y)));
+        };
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -109,13 +120,16 @@ public:
                     return false;
                 case SDL_WINDOWEVENT:
                     // What the window showed may be gone: the next frame is drawn even if unchanged.
-                    if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                      e.window.event == SDL_WINDOWEVENT_SHOWN ||
                                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESTORED))
                         renderer_->invalidate();
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                        e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                         app.enterBackground();
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                             e.window.event == SDL_WINDOWEVENT_RESTORED)
                         app.enterForeground();
                     else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !isFullscreen()) {
                         windowW_ = e.window.data1;
@@ -133,7 +147,8 @@ public:
                         input.dispatchTouchMoved(0, world(e.motion.x, e.motion.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ &&
+                        e.button.which != SDL_TOUCH_MOUSEID) {
                         mouseDown_ = false;
                         input.dispatchTouchEnded(0, world(e.button.x, e.button.y));
                     }
@@ -149,7 +164,8 @@ public:
                     if (e.key.keysym.sym == SDLK_F11) break;
                     input.dispatchKeyReleased(mapKey(e.key.keysym.sym));
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         return true;
@@ -177,7 +193,8 @@ public:
 
 private:
     bool isFullscreen() const {
-        return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+        return window_ &&
+               (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     }
     void toggleFullscreen() {
         if (window_) SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -192,6 +209,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AppBackend> createWindowBackend() { return std::make_unique<WindowBackend>(); }
+std::unique_ptr<AppBackend> createWindowBackend() {
+    return std::make_unique<WindowBackend>();
+}
 
 }  // namespace pf

@@ -4,8 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include "platform/files/FileUtils.h"
 

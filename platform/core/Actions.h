@@ -21,9 +21,13 @@ public:
 class CallFunc : public ActionInstant {
 public:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
-    static std::shared_ptr<CallFunc> create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
+    static std::shared_ptr<CallFunc> create(std::function<void()> fn) {
+        return std::make_shared<CallFunc>(std::move(fn));
+    }
     ActionPtr clone() const override { return create(fn_); }
-    void execute() override { if (fn_) fn_(); }
+    void execute() override {
+        if (fn_) fn_();
+    }
 
 private:
     std::function<void()> fn_;
@@ -135,7 +139,9 @@ private:
 class MoveTo : public ActionInterval {
 public:
     MoveTo(float d, Vec2 to) : ActionInterval(d), to_(to) {}
-    static std::shared_ptr<MoveTo> create(float seconds, Vec2 to) { return std::make_shared<MoveTo>(seconds, to); }
+    static std::shared_ptr<MoveTo> create(float seconds, Vec2 to) {
+        return std::make_shared<MoveTo>(seconds, to);
+    }
     ActionPtr clone() const override { return create(duration_, to_); }
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -147,7 +153,9 @@ protected:
 class MoveBy : public ActionInterval {
 public:
     MoveBy(float d, Vec2 by) : ActionInterval(d), by_(by) {}
-    static std::shared_ptr<MoveBy> create(float seconds, Vec2 by) { return std::make_shared<MoveBy>(seconds, by); }
+    static std::shared_ptr<MoveBy> create(float seconds, Vec2 by) {
+        return std::make_shared<MoveBy>(seconds, by);
+    }
     ActionPtr clone() const override { return create(duration_, by_); }
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -160,7 +168,9 @@ private:
 class ScaleTo : public ActionInterval {
 public:
     ScaleTo(float d, float sx, float sy) : ActionInterval(d), toX_(sx), toY_(sy) {}
-    static std::shared_ptr<ScaleTo> create(float seconds, float s) { return std::make_shared<ScaleTo>(seconds, s, s); }
+    static std::shared_ptr<ScaleTo> create(float seconds, float s) {
+        return std::make_shared<ScaleTo>(seconds, s, s);
+    }
     static std::shared_ptr<ScaleTo> create(float seconds, float sx, float sy) {
         return std::make_shared<ScaleTo>(seconds, sx, sy);
     }
@@ -175,7 +185,9 @@ private:
 class ScaleBy : public ActionInterval {
 public:
     ScaleBy(float d, float sx, float sy) : ActionInterval(d), byX_(sx), byY_(sy) {}
-    static std::shared_ptr<ScaleBy> create(float seconds, float s) { return std::make_shared<ScaleBy>(seconds, s, s); }
+    static std::shared_ptr<ScaleBy> create(float seconds, float s) {
+        return std::make_shared<ScaleBy>(seconds, s, s);
+    }
     static std::shared_ptr<ScaleBy> create(float seconds, float sx, float sy) {
         return std::make_shared<ScaleBy>(seconds, sx, sy);
     }
@@ -219,7 +231,9 @@ public:
 class TintTo : public ActionInterval {
 public:
     TintTo(float d, Color3B to) : ActionInterval(d), to_(to) {}
-    static std::shared_ptr<TintTo> create(float seconds, Color3B to) { return std::make_shared<TintTo>(seconds, to); }
+    static std::shared_ptr<TintTo> create(float seconds, Color3B to) {
+        return std::make_shared<TintTo>(seconds, to);
+    }
     ActionPtr clone() const override { return create(duration_, to_); }
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -264,11 +278,14 @@ class ActionFloat : public ActionInterval {
 public:
     ActionFloat(float d, float from, float to, std::function<void(float)> fn)
         : ActionInterval(d), from_(from), to_(to), fn_(std::move(fn)) {}
-    static std::shared_ptr<ActionFloat> create(float seconds, float from, float to, std::function<void(float)> fn) {
+    static std::shared_ptr<ActionFloat> create(float seconds, float from, float to,
+                                               std::function<void(float)> fn) {
         return std::make_shared<ActionFloat>(seconds, from, to, std::move(fn));
     }
     ActionPtr clone() const override { return create(duration_, from_, to_, fn_); }
-    void update(float t) override { if (fn_) fn_(from_ + (to_ - from_) * t); }
+    void update(float t) override {
+        if (fn_) fn_(from_ + (to_ - from_) * t);
+    }
 
 private:
     float from_, to_;

@@ -30,7 +30,11 @@ void Clock::advance(double seconds) {
     if (g_virtual) g_virtualNow += seconds;
 }
 
-void Clock::useSystem() { g_virtual = false; }
-bool Clock::isVirtual() { return g_virtual; }
+void Clock::useSystem() {
+    g_virtual = false;
+}
+bool Clock::isVirtual() {
+    return g_virtual;
+}
 
 }  // namespace pf

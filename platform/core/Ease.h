@@ -20,15 +20,15 @@ protected:
     std::shared_ptr<ActionInterval> innerClone() const;
 };
 
-#define PF_DECLARE_EASE(NAME)                                                                          \
-    class NAME : public ActionEase {                                                                   \
-    public:                                                                                            \
-        using ActionEase::ActionEase;                                                                  \
-        static std::shared_ptr<NAME> create(std::shared_ptr<ActionInterval> a) {                       \
-            return std::make_shared<NAME>(std::move(a));                                               \
-        }                                                                                              \
-        ActionPtr clone() const override { return create(innerClone()); }                              \
-        float ease(float t) const override;                                                            \
+#define PF_DECLARE_EASE(NAME)                                                    \
+    class NAME : public ActionEase {                                             \
+    public:                                                                      \
+        using ActionEase::ActionEase;                                            \
+        static std::shared_ptr<NAME> create(std::shared_ptr<ActionInterval> a) { \
+            return std::make_shared<NAME>(std::move(a));                         \
+        }                                                                        \
+        ActionPtr clone() const override { return create(innerClone()); }        \
+        float ease(float t) const override;                                      \
     };
 
 PF_DECLARE_EASE(EaseSineIn)

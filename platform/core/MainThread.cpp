@@ -23,7 +23,9 @@ std::atomic<std::thread::id> g_main{std::thread::id()};
 
 }  // namespace
 
-void MainThread::adopt() { g_main.store(std::this_thread::get_id()); }
+void MainThread::adopt() {
+    g_main.store(std::this_thread::get_id());
+}
 
 bool MainThread::isCurrent() {
     const std::thread::id main = g_main.load();

@@ -77,7 +77,10 @@ public:
     /// Uniform scale; getScale() returns scaleX.
     float getScale() const { return scaleX_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     /// Degrees, clockwise.
@@ -140,7 +143,9 @@ public:
     /// First node with this name anywhere below, depth first.
     Node* findDescendant(const std::string& name) const;
     template <class T>
-    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(const std::string& name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     /// The root of the tree this node hangs in (the scene when running).
@@ -164,7 +169,8 @@ public:
     /// Calls fn every interval seconds (0 = every frame), repeat extra times
     /// after the first (-1 = forever), the first after delay seconds.
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
-    void schedule(std::function<void(float)> fn, float interval, int repeat, float delay, const std::string& key);
+    void schedule(std::function<void(float)> fn, float interval, int repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;

@@ -7,7 +7,9 @@ std::mt19937& Random::engine() {
     return e;
 }
 
-void Random::seed(uint32_t s) { engine().seed(s); }
+void Random::seed(uint32_t s) {
+    engine().seed(s);
+}
 
 float Random::rand01() {
     // Built from 24 random bits so the result is exactly representable and never 1.

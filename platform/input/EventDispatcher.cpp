@@ -169,12 +169,24 @@ bool EventDispatcher::admit(const InputEvent& event) const {
 
 void EventDispatcher::dispatch(const InputEvent& e) {
     switch (e.kind) {
-        case InputEvent::Kind::TOUCH_BEGAN: dispatchTouchBegan(e.id, e.location); break;
-        case InputEvent::Kind::TOUCH_MOVED: dispatchTouchMoved(e.id, e.location); break;
-        case InputEvent::Kind::TOUCH_ENDED: dispatchTouchEnded(e.id, e.location); break;
-        case InputEvent::Kind::TOUCH_CANCELLED: dispatchTouchCancelled(e.id); break;
-        case InputEvent::Kind::KEY_PRESSED: dispatchKeyPressed(e.key); break;
-        case InputEvent::Kind::KEY_RELEASED: dispatchKeyReleased(e.key); break;
+        case InputEvent::Kind::TOUCH_BEGAN:
+            dispatchTouchBegan(e.id, e.location);
+            break;
+        case InputEvent::Kind::TOUCH_MOVED:
+            dispatchTouchMoved(e.id, e.location);
+            break;
+        case InputEvent::Kind::TOUCH_ENDED:
+            dispatchTouchEnded(e.id, e.location);
+            break;
+        case InputEvent::Kind::TOUCH_CANCELLED:
+            dispatchTouchCancelled(e.id);
+            break;
+        case InputEvent::Kind::KEY_PRESSED:
+            dispatchKeyPressed(e.key);
+            break;
+        case InputEvent::Kind::KEY_RELEASED:
+            dispatchKeyReleased(e.key);
+            break;
     }
 }
 

@@ -19,7 +19,10 @@ public:
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
-    void moveTo(Vec2 world) { previous_ = location_; location_ = world; }
+    void moveTo(Vec2 world) {
+        previous_ = location_;
+        location_ = world;
+    }
 
 private:
     int id_;
@@ -53,8 +56,8 @@ enum class KeyCode {
 struct InputEvent {
     enum class Kind { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_CANCELLED, KEY_PRESSED, KEY_RELEASED };
     Kind kind = Kind::TOUCH_BEGAN;
-    int id = 0;         // touch id
-    Vec2 location;      // world position (design units); unused by cancels and keys
+    int id = 0;     // touch id
+    Vec2 location;  // world position (design units); unused by cancels and keys
     KeyCode key = KeyCode::KEY_NONE;
 };
 
@@ -97,7 +100,9 @@ private:
 
 class EventListenerKeyboard : public EventListener {
 public:
-    static std::shared_ptr<EventListenerKeyboard> create() { return std::make_shared<EventListenerKeyboard>(); }
+    static std::shared_ptr<EventListenerKeyboard> create() {
+        return std::make_shared<EventListenerKeyboard>();
+    }
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 };

@@ -99,8 +99,9 @@ jboolean JNICALL nativeDraw(JNIEnv* env, jclass, jobject pixels, jint pitch) {
     const jlong capacity = pixels ? env->GetDirectBufferCapacity(pixels) : -1;
     const jlong needed = static_cast<jlong>(pitch) * renderer->getHeight();
     if (!address || pitch < renderer->getWidth() * 4 || capacity < needed) {
-        logFailure("nativeDraw", "nativeDraw wants a direct buffer of " + std::to_string(renderer->getHeight()) +
-                                     " rows of at least " + std::to_string(renderer->getWidth() * 4) + " bytes");
+        logFailure("nativeDraw", "nativeDraw wants a direct buffer of " +
+                                     std::to_string(renderer->getHeight()) + " rows of at least " +
+                                     std::to_string(renderer->getWidth() * 4) + " bytes");
         return JNI_FALSE;
     }
     return renderer->readPixels(address, pitch) ? JNI_TRUE : JNI_FALSE;
@@ -112,11 +113,20 @@ void JNICALL nativeTouch(JNIEnv*, jclass, jint action, jint id, jfloat xPx, jflo
         EventDispatcher& input = EventDispatcher::getInstance();
         const Vec2 world = Director::getInstance().convertToWorld(Vec2(xPx, yPx));
         switch (action) {
-            case kTouchDown: input.dispatchTouchBegan(id, world); break;
-            case kTouchMove: input.dispatchTouchMoved(id, world); break;
-            case kTouchUp: input.dispatchTouchEnded(id, world); break;
-            case kTouchCancel: input.dispatchTouchCancelled(id); break;
-            default: break;
+            case kTouchDown:
+                input.dispatchTouchBegan(id, world);
+                break;
+            case kTouchMove:
+                input.dispatchTouchMoved(id, world);
+                break;
+            case kTouchUp:
+                input.dispatchTouchEnded(id, world);
+                break;
+            case kTouchCancel:
+                input.dispatchTouchCancelled(id);
+                break;
+            default:
+                break;
         }
     });
 }
@@ -156,11 +166,14 @@ bool registerHostedApp(JNIEnv* env, const std::string& javaClass, AppFactory mak
     jclass cls = findClass(env, javaClass);
     if (!cls) return false;
     const JNINativeMethod methods[] = {
-        {const_cast<char*>("nativeStart"), const_cast<char*>("([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z"),
+        {const_cast<char*>("nativeStart"),
+         const_cast<char*>("([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z"),
          reinterpret_cast<void*>(&nativeStart)},
         {const_cast<char*>("nativeFrame"), const_cast<char*>("(F)V"), reinterpret_cast<void*>(&nativeFrame)},
-        {const_cast<char*>("nativeDraw"), const_cast<char*>("(Ljava/nio/ByteBuffer;I)Z"), reinterpret_cast<void*>(&nativeDraw)},
-        {const_cast<char*>("nativeTouch"), const_cast<char*>("(IIFF)V"), reinterpret_cast<void*>(&nativeTouch)},
+        {const_cast<char*>("nativeDraw"), const_cast<char*>("(Ljava/nio/ByteBuffer;I)Z"),
+         reinterpret_cast<void*>(&nativeDraw)},
+        {const_cast<char*>("nativeTouch"), const_cast<char*>("(IIFF)V"),
+         reinterpret_cast<void*>(&nativeTouch)},
         {const_cast<char*>("nativeBack"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeBack)},
         {const_cast<char*>("nativePause"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativePause)},
         {const_cast<char*>("nativeResume"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeResume)},
@@ -170,7 +183,9 @@ bool registerHostedApp(JNIEnv* env, const std::string& javaClass, AppFactory mak
     return !catchException(env, "binding the native methods of " + javaClass);
 }
 
-Application* getHostedApp() { return running().get(); }
+Application* getHostedApp() {
+    return running().get();
+}
 
 }  // namespace jni
 }  // namespace pf

@@ -55,8 +55,8 @@ void forgetClasses(JNIEnv* env, ClassTable& table) {
 // The class through the loader (ClassLoader.loadClass), as a local reference.
 jclass loadThrough(JNIEnv* env, jobject loader, const std::string& className) {
     LocalRef loaderClass(env, env->GetObjectClass(loader));
-    jmethodID loadClass =
-        env->GetMethodID(static_cast<jclass>(loaderClass.get()), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    jmethodID loadClass = env->GetMethodID(static_cast<jclass>(loaderClass.get()), "loadClass",
+                                           "(Ljava/lang/String;)Ljava/lang/Class;");
     if (catchException(env, "finding ClassLoader.loadClass") || !loadClass) return nullptr;
     LocalRef name = newString(env, className);
     if (!name) return nullptr;
@@ -85,17 +85,20 @@ std::string throwableText(JNIEnv* env, jthrowable thrown) {
     return toUtf8(env, static_cast<jstring>(text.get()));
 }
 
-bool findAny(Method& out, const std::string& className, const char* name, const char* signature, bool isStatic) {
+bool findAny(Method& out, const std::string& className, const char* name, const char* signature,
+             bool isStatic) {
     out = Method();
     JNIEnv* env = getEnv();
     if (!env) return false;
     jclass cls = findClass(env, className);
     if (!cls) return false;
-    jmethodID id = isStatic ? env->GetStaticMethodID(cls, name, signature) : env->GetMethodID(cls, name, signature);
+    jmethodID id =
+        isStatic ? env->GetStaticMethodID(cls, name, signature) : env->GetMethodID(cls, name, signature);
     if (env->ExceptionCheck() || !id) {
         env->ExceptionClear();  // NoSuchMethodError
-        logFailure(detail::describe(className, name),
-                   "Java method " + detail::describe(className, name) + " " + signature + " is missing; using the fallback");
+        logFailure(detail::describe(className, name), "Java method " + detail::describe(className, name) +
+                                                          " " + signature +
+                                                          " is missing; using the fallback");
         return false;
     }
     out.env = env;
@@ -115,7 +118,9 @@ void setJavaVM(JavaVM* vm) {
     table.loader = nullptr;
 }
 
-JavaVM* getJavaVM() { return g_vm.load(); }
+JavaVM* getJavaVM() {
+    return g_vm.load();
+}
 
 JNIEnv* getEnv() {
     JavaVM* vm = g_vm.load();
@@ -153,8 +158,8 @@ bool useClassLoaderOf(JNIEnv* env, const std::string& className) {
         return false;
     }
     LocalRef classClass(env, env->GetObjectClass(cls.get()));
-    jmethodID getLoader =
-        env->GetMethodID(static_cast<jclass>(classClass.get()), "getClassLoader", "()Ljava/lang/ClassLoader;");
+    jmethodID getLoader = env->GetMethodID(static_cast<jclass>(classClass.get()), "getClassLoader",
+                                           "()Ljava/lang/ClassLoader;");
     if (catchException(env, "finding Class.getClassLoader") || !getLoader) return false;
     LocalRef loader(env, env->CallObjectMethod(cls.get(), getLoader));
     if (catchException(env, "asking " + className + " for its class loader") || !loader) return false;
@@ -234,7 +239,9 @@ void logFailure(const std::string& key, const std::string& line) {
 
 namespace detail {
 
-std::string describe(const std::string& className, const char* name) { return className + "." + name; }
+std::string describe(const std::string& className, const char* name) {
+    return className + "." + name;
+}
 
 bool checkInstance(JNIEnv* env, jobject obj, jclass cls, const std::string& what) {
     if (env->IsInstanceOf(obj, cls)) return true;

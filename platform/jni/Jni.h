@@ -112,7 +112,8 @@ bool checkInstance(JNIEnv* env, jobject obj, jclass cls, const std::string& what
 
 /// A static void method; false when it did not run to the end.
 template <typename... Args>
-bool callStaticVoid(const std::string& className, const char* name, const char* signature, const Args&... args) {
+bool callStaticVoid(const std::string& className, const char* name, const char* signature,
+                    const Args&... args) {
     Method m;
     if (!findStaticMethod(m, className, name, signature)) return false;
     detail::ArgList<Args...> list(m.env, args...);
@@ -143,8 +144,8 @@ LocalRef callStaticObject(const std::string& className, const char* name, const 
     if (!findStaticMethod(m, className, name, signature)) return LocalRef();
     detail::ArgList<Args...> list(m.env, args...);
     if (!list.ok()) return LocalRef();
-    LocalRef result(m.env,
-                    list.apply([&](auto... raw) { return m.env->CallStaticObjectMethod(m.cls, m.id, raw...); }));
+    LocalRef result(
+        m.env, list.apply([&](auto... raw) { return m.env->CallStaticObjectMethod(m.cls, m.id, raw...); }));
     if (catchException(m.env, detail::describe(className, name))) return LocalRef();
     return result;
 }
@@ -152,14 +153,15 @@ LocalRef callStaticObject(const std::string& className, const char* name, const 
 /// An instance method of className that returns a string, called on obj; fallback
 /// when it failed, returned null, or obj is no instance of className.
 template <typename... Args>
-std::string callString(const std::string& fallback, jobject obj, const std::string& className, const char* name,
-                       const char* signature, const Args&... args) {
+std::string callString(const std::string& fallback, jobject obj, const std::string& className,
+                       const char* name, const char* signature, const Args&... args) {
     Method m;
     if (!obj || !findMethod(m, className, name, signature)) return fallback;
     if (!detail::checkInstance(m.env, obj, m.cls, detail::describe(className, name))) return fallback;
     detail::ArgList<Args...> list(m.env, args...);
     if (!list.ok()) return fallback;
-    LocalRef result(m.env, list.apply([&](auto... raw) { return m.env->CallObjectMethod(obj, m.id, raw...); }));
+    LocalRef result(m.env,
+                    list.apply([&](auto... raw) { return m.env->CallObjectMethod(obj, m.id, raw...); }));
     if (catchException(m.env, detail::describe(className, name)) || !result) return fallback;
     return toUtf8(m.env, static_cast<jstring>(result.get()));
 }

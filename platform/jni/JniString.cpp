@@ -98,7 +98,8 @@ LocalRef newString(JNIEnv* env, const std::string& utf8) {
     if (!env) return LocalRef();
     const std::u16string units = utf8ToUtf16(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t), "a jchar is one UTF-16 unit");
-    jstring made = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring made =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (catchException(env, "making a Java string")) return LocalRef();
     return LocalRef(env, made);
 }

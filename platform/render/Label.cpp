@@ -105,7 +105,8 @@ Vec2 alignedOrigin(const Size& box, const Size& image, TextHAlignment h, TextVAl
 
 Rect Label::getTextRect() const {
     if (text_.empty()) return Rect();
-    const Size size = dimensions_.width > 0.f ? measureText(font_, size_, text_, dimensions_.width) : getTextSize();
+    const Size size =
+        dimensions_.width > 0.f ? measureText(font_, size_, text_, dimensions_.width) : getTextSize();
     const Vec2 at = alignedOrigin(contentSize_, size, hAlign_, vAlign_);
     return Rect(at.x, at.y, size.width, size.height);
 }
@@ -149,15 +150,18 @@ void Label::rebuild(float pixelsPerUnit) {
         fill_ = Texture::adoptSurface(detail::renderRuns(plain, plain, 0, text, wrapPx, align), text_);
     } else {
         TTF_SetFontWrappedAlign(plain.own, align);
-        fill_ = Texture::adoptSurface(TTF_RenderUTF8_Blended_Wrapped(plain.own, text.c_str(), white, 0), text_);
+        fill_ =
+            Texture::adoptSurface(TTF_RenderUTF8_Blended_Wrapped(plain.own, text.c_str(), white, 0), text_);
     }
     ++renderCount_;
     if (!fill_) return;
     fillSize_ = Size(fill_->getPixelsWide() * toDesign, fill_->getPixelsHigh() * toDesign);
     if (outlined) {
         const int outlinePx = std::max(1, static_cast<int>(std::lround(outlineWidth_ / toDesign)));
-        const detail::FontPair ringed{fonts.get(font_, px, outlinePx), fonts.getFallback(font_, px, outlinePx)};
-        outline_ = Texture::adoptSurface(detail::renderRuns(plain, ringed, outlinePx, text, wrapPx, align), text_);
+        const detail::FontPair ringed{fonts.get(font_, px, outlinePx),
+                                      fonts.getFallback(font_, px, outlinePx)};
+        outline_ =
+            Texture::adoptSurface(detail::renderRuns(plain, ringed, outlinePx, text, wrapPx, align), text_);
         if (outline_) {
             outlineSize_ = Size(outline_->getPixelsWide() * toDesign, outline_->getPixelsHigh() * toDesign);
             outlineOffset_ = static_cast<float>(outlinePx) * toDesign;

@@ -35,7 +35,9 @@ bool isPlainQuad(const int* indices, int vertexCount, int indexCount) {
     return vertexCount == 4 && indexCount == 6 && std::equal(indices, indices + 6, kQuadIndices);
 }
 
-bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 // A quad's four corners share one colour, as a rectangle copy or fill takes it.
 bool oneColor(const SDL_Vertex* q) {
@@ -184,9 +186,9 @@ bool Renderer::sameAsShown() const {
             a.clipped != b.clipped || a.clipX != b.clipX || a.clipY != b.clipY || a.clipW != b.clipW ||
             a.clipH != b.clipH || a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
             a.firstIndex != b.firstIndex || a.indexCount != b.indexCount || a.dstX != b.dstX ||
-            a.dstY != b.dstY || a.dstW != b.dstW || a.dstH != b.dstH || a.srcX != b.srcX || a.srcY != b.srcY ||
-            a.srcW != b.srcW || a.srcH != b.srcH || a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a ||
-            a.flip != b.flip || a.angle != b.angle)
+            a.dstY != b.dstY || a.dstW != b.dstW || a.dstH != b.dstH || a.srcX != b.srcX ||
+            a.srcY != b.srcY || a.srcW != b.srcW || a.srcH != b.srcH || a.r != b.r || a.g != b.g ||
+            a.b != b.b || a.a != b.a || a.flip != b.flip || a.angle != b.angle)
             return false;
     }
     return true;
@@ -281,7 +283,8 @@ void Renderer::flushBatches() {
             SDL_SetTextureColorMod(b.gpu, b.r, b.g, b.b);
             SDL_SetTextureAlphaMod(b.gpu, b.a);
             if (b.flip || b.angle != 0.0)
-                SDL_RenderCopyExF(renderer_, b.gpu, &src, &dst, b.angle, nullptr, static_cast<SDL_RendererFlip>(b.flip));
+                SDL_RenderCopyExF(renderer_, b.gpu, &src, &dst, b.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(b.flip));
             else
                 SDL_RenderCopyF(renderer_, b.gpu, &src, &dst);
             // Geometry carries its colour in its vertices: leave the texture untinted.
@@ -324,8 +327,10 @@ void Renderer::Batch::setTint(const SDL_Color& c) {
     a = c.a;
 }
 
-bool Renderer::Batch::setTexels(const Texture& texture, float uLeft, float uRight, float vTop, float vBottom) {
-    const float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
+bool Renderer::Batch::setTexels(const Texture& texture, float uLeft, float uRight, float vTop,
+                                float vBottom) {
+    const float tw = static_cast<float>(texture.getPixelsWide()),
+                th = static_cast<float>(texture.getPixelsHigh());
     int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     if (!wholeTexel(uLeft * tw, u0) || !wholeTexel(uRight * tw, u1) || !wholeTexel(vTop * th, v0) ||
         !wholeTexel(vBottom * th, v1) || u0 == u1 || v0 == v1)
@@ -411,7 +416,8 @@ bool Renderer::addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Verte
     clipOf(b.clipped, b.clipX, b.clipY, b.clipW, b.clipH);
     b.texture = texture->shared_from_this();
     b.gpu = gpu;
-    const float cx = 0.5f * (q[0].position.x + q[2].position.x), cy = 0.5f * (q[0].position.y + q[2].position.y);
+    const float cx = 0.5f * (q[0].position.x + q[2].position.x),
+                cy = 0.5f * (q[0].position.y + q[2].position.y);
     b.dstX = cx - 0.5f * w;
     b.dstY = cy - 0.5f * h;
     b.dstW = w;
@@ -428,7 +434,8 @@ Renderer::Batch* Renderer::batchFor(Texture* texture, SDL_Texture* gpu, BlendMod
     clipOf(clipped, cx, cy, cw, ch);
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.kind == Batch::Kind::GEOMETRY && last.gpu == gpu && last.blend == blend && last.clipped == clipped &&
+        if (last.kind == Batch::Kind::GEOMETRY && last.gpu == gpu && last.blend == blend &&
+            last.clipped == clipped &&
             (!clipped || (last.clipX == cx && last.clipY == cy && last.clipW == cw && last.clipH == ch)))
             return &last;
     }
@@ -474,7 +481,8 @@ void Renderer::addTriangles(Texture* texture, const Vertex* vertices, int vertex
         return sv;
     };
     if (software_ && rectPaths_ && isPlainQuad(indices, vertexCount, indexCount)) {
-        const SDL_Vertex q[4] = {toPixel(vertices[0]), toPixel(vertices[1]), toPixel(vertices[2]), toPixel(vertices[3])};
+        const SDL_Vertex q[4] = {toPixel(vertices[0]), toPixel(vertices[1]), toPixel(vertices[2]),
+                                 toPixel(vertices[3])};
         if (addRect(texture, gpu, q, blend) || addTurnedRect(texture, gpu, q, blend)) return;
     }
     Batch* b = batchFor(texture, gpu, blend);
@@ -537,7 +545,8 @@ bool Renderer::readPixels(void* rgba, int pitch) {
     // A resized window shows the frame scaled: draw it once more at its own size.
     SDL_Texture* target = nullptr;
     if (window_ && fixedW_ > 0) {
-        target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, fixedW_, fixedH_);
+        target =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, fixedW_, fixedH_);
         if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
             SDL_DestroyTexture(target);
             target = nullptr;

@@ -180,7 +180,7 @@ private:
     std::shared_ptr<Texture> white_;
 
     float scale_ = 1.f;
-    int fixedW_ = 0, fixedH_ = 0;  // 0: the output follows the target
+    int fixedW_ = 0, fixedH_ = 0;              // 0: the output follows the target
     int fixedPointsW_ = 0, fixedPointsH_ = 0;  // the window's size in points when the frame was fixed
     Transform toPixel_;
     Color4B clear_{0, 0, 0, 255};

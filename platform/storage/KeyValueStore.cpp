@@ -179,8 +179,10 @@ bool KeyValueStore::loadReadOnly(const std::string& path) {
         int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         std::string verdict;
         if (rc == SQLITE_OK) rc = queryText("PRAGMA quick_check", verdict);
-        if (rc == SQLITE_OK && verdict == "ok") rc = loadAll();
-        else if (rc == SQLITE_OK) rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK && verdict == "ok")
+            rc = loadAll();
+        else if (rc == SQLITE_OK)
+            rc = SQLITE_CORRUPT;
         closeDb();
         if (rc == SQLITE_OK) return true;
         // A file another copy of the game holds is read by neither way: the
@@ -347,7 +349,9 @@ std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
     for (const auto& [key, v] : values_) {
         Entry e;
         e.key = key;
-        e.type = v.kind == Kind::Bool ? Entry::Type::BOOL : v.kind == Kind::Int ? Entry::Type::INT : Entry::Type::FLOAT;
+        e.type = v.kind == Kind::Bool  ? Entry::Type::BOOL
+                 : v.kind == Kind::Int ? Entry::Type::INT
+                                       : Entry::Type::FLOAT;
         e.i = v.i;
         e.f = v.f;
         out.push_back(std::move(e));

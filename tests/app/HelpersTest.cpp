@@ -53,8 +53,14 @@ TEST(AddClamped, HoldsAtTheEndsOfInt) {
     struct Case {
         int a, b, sum;
     };
-    const Case cases[] = {{2, 3, 5},         {-7, 4, -3},      {INT_MAX, 1, INT_MAX},        {INT_MAX, -1, INT_MAX - 1},
-                          {INT_MIN, -1, INT_MIN}, {INT_MIN, INT_MAX, -1}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN}};
+    const Case cases[] = {{2, 3, 5},
+                          {-7, 4, -3},
+                          {INT_MAX, 1, INT_MAX},
+                          {INT_MAX, -1, INT_MAX - 1},
+                          {INT_MIN, -1, INT_MIN},
+                          {INT_MIN, INT_MAX, -1},
+                          {INT_MAX, INT_MAX, INT_MAX},
+                          {INT_MIN, INT_MIN, INT_MIN}};
     for (const Case& c : cases) EXPECT_EQ(AddClamped(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,7 +72,8 @@ TEST_F(LaunchTest, BadStartingOptionsStopWithASentence) {
         const char* said;
     };
     const Case cases[] = {
-        {"LevelPastTheLast", "--level 301", "--level 301 is past the last level; the game has 300 (1 to 300)."},
+        {"LevelPastTheLast", "--level 301",
+         "--level 301 is past the last level; the game has 300 (1 to 300)."},
         {"LevelPastTheLastOfHard", "--level 100000 --mode hard", "--level 100000 is past the last level"},
         {"EmptySaveFolder", "--save-dir ''", "option --save-dir needs a folder, not an empty word."},
         {"EmptyAssetFolder", "--assets ''", "option --assets needs a folder, not an empty word."},

@@ -26,8 +26,8 @@ constexpr double kEffectTarget = -16.0;  // LUFS, loudest 400 ms as played
 constexpr double kEffectSpread = 2.0;    // dB either side
 constexpr double kMusicUnder = 4.0;      // dB under the effects, integrated
 constexpr double kMusicSpread = 1.5;
-constexpr double kPeakCeiling = -1.0;    // dBFS for any one file
-constexpr double kMinMusicRange = 3.0;   // LU: the loops are not flat
+constexpr double kPeakCeiling = -1.0;   // dBFS for any one file
+constexpr double kMinMusicRange = 3.0;  // LU: the loops are not flat
 
 const char* const kEffects[] = {"audio/Btn.mp3",     "audio/Collision.mp3", "audio/EnterGame.mp3",
                                 "audio/GoldAdd.mp3", "audio/LifeAdd.mp3",   "audio/PropAdd.mp3",
@@ -63,7 +63,9 @@ protected:
         if (!pf::AudioEngine::useMixerBackend()) GTEST_SKIP() << "no audio device, not even the dummy one";
     }
     void TearDown() override { pf::AudioEngine::end(); }
-    static bool Decode(const std::string& file, pf::DecodedSound& out) { return pf::AudioEngine::decode(file, out); }
+    static bool Decode(const std::string& file, pf::DecodedSound& out) {
+        return pf::AudioEngine::decode(file, out);
+    }
 };
 
 TEST(LoudnessMeter, ReadsAKnownSineAndGatesSilence) {
@@ -79,7 +81,8 @@ TEST(LoudnessMeter, ReadsAKnownSineAndGatesSilence) {
     EXPECT_NEAR(soundgen::peakDb(l.peak), -20.0, 0.01);
     // 20 s, the second half 10 dB quieter: a range of about 10 LU.
     std::vector<float> steps(static_cast<size_t>(rate) * 20);
-    for (size_t i = 0; i < steps.size(); ++i) steps[i] = sine[i % sine.size()] * (i < steps.size() / 2 ? 1.f : 0.316228f);
+    for (size_t i = 0; i < steps.size(); ++i)
+        steps[i] = sine[i % sine.size()] * (i < steps.size() / 2 ? 1.f : 0.316228f);
     EXPECT_NEAR(soundgen::measureLoudness(steps, steps, rate).range, 10.0, 0.5);
     const std::vector<float> quiet(static_cast<size_t>(rate), 0.f);
     EXPECT_LE(soundgen::measureLoudness(quiet, quiet, rate).integrated, -70.0);
@@ -92,7 +95,8 @@ TEST_F(LoudnessTest, EveryEffectAtOneLoudnessAndTheMusicUnderIt) {
         ASSERT_TRUE(Decode(file, s));
         const Pcm p = Split(s);
         const soundgen::Loudness l = soundgen::measureLoudness(p.left, p.right, p.rate);
-        std::printf("%-22s momentary max %6.1f LUFS, peak %5.1f dBFS\n", file, l.maxMomentary, soundgen::peakDb(l.peak));
+        std::printf("%-22s momentary max %6.1f LUFS, peak %5.1f dBFS\n", file, l.maxMomentary,
+                    soundgen::peakDb(l.peak));
         EXPECT_NEAR(l.maxMomentary, kEffectTarget, kEffectSpread);
         EXPECT_LE(soundgen::peakDb(l.peak), kPeakCeiling);
     }
@@ -102,8 +106,8 @@ TEST_F(LoudnessTest, EveryEffectAtOneLoudnessAndTheMusicUnderIt) {
         ASSERT_TRUE(Decode(file, s));
         const Pcm p = Split(s);
         const soundgen::Loudness l = soundgen::measureLoudness(p.left, p.right, p.rate);
-        std::printf("%-22s integrated %6.1f LUFS, range %4.1f LU, peak %5.1f dBFS\n", file, l.integrated, l.range,
-                    soundgen::peakDb(l.peak));
+        std::printf("%-22s integrated %6.1f LUFS, range %4.1f LU, peak %5.1f dBFS\n", file, l.integrated,
+                    l.range, soundgen::peakDb(l.peak));
         EXPECT_NEAR(l.integrated, kEffectTarget - kMusicUnder, kMusicSpread);
         EXPECT_GE(l.range, kMinMusicRange) << "a quieter and a fuller part";
         EXPECT_LE(soundgen::peakDb(l.peak), kPeakCeiling);

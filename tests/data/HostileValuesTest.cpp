@@ -48,8 +48,8 @@ TEST_F(HostileValuesTest, UnlockValuesOutsideThePackStayInIt) {
         int cleared;       // GetUnlockLevelsTotal over both modes
     };
     const Case cases[] = {
-        {INT_MIN, INT_MIN, 1, 0}, {0, -5, 1, 0},         {INT_MAX, INT_MAX, INT_MAX, 600},
-        {301, 301, 301, 600},     {INT_MAX, 10, INT_MAX, 309}, {7, 1, 7, 6},
+        {INT_MIN, INT_MIN, 1, 0},    {0, -5, 1, 0}, {INT_MAX, INT_MAX, INT_MAX, 600}, {301, 301, 301, 600},
+        {INT_MAX, 10, INT_MAX, 309}, {7, 1, 7, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.normal);

@@ -29,14 +29,20 @@ const std::vector<StackRule>& StackRules() {
         {"Home", {UI_DAILY}, "the daily button, from the second start, until the day's claim"},
         {"Home", {UI_REWARD}, "a daily claim shows its reward over the home scene"},
         {"Home", {UI_TURNTABLE}, "the wheel button, from level 11"},
-        {"Home", {UI_TURNTABLE, UI_REWARD}, "a spin shows its segment's reward over the scene, the wheel still open"},
+        {"Home",
+         {UI_TURNTABLE, UI_REWARD},
+         "a spin shows its segment's reward over the scene, the wheel still open"},
         {"Map", {}, "the level map has no dialogs"},
         {"Round", {}, "the round alone"},
         {"Round", {UI_PAUSE}, "the pause button, and Back during a round"},
         {"Round", {UI_STORE}, "the round's shop and ball buttons open the store"},
-        {"Round", {UI_FREE_PROP}, "a start prop offered for a video from level 11, or free gold after the store"},
+        {"Round",
+         {UI_FREE_PROP},
+         "a start prop offered for a video from level 11, or free gold after the store"},
         {"Round", {UI_BUY_PROP}, "a prop button with its stock empty offers three for gold"},
-        {"Round", {UI_BUY_PROP, UI_STORE}, "the buy dialog's gold button, or too little gold, opens the store on top"},
+        {"Round",
+         {UI_BUY_PROP, UI_STORE},
+         "the buy dialog's gold button, or too little gold, opens the store on top"},
         {"Round", {UI_BUY_PROP, UI_FREE_PROP}, "free gold after that store closes"},
         {"Round", {UI_PROP}, "the prop selection before every level from 6 on"},
         {"Round", {UI_PROP, UI_BUY_PROP}, "a prop slot with its stock empty offers three for gold"},
@@ -87,7 +93,8 @@ Delta Diff(const Facts& a, const Facts& b) {
     }
     int added = 0;
     for (int skin : b.skins) added += a.skins.count(skin) ? 0 : 1;
-    if (added != 0 || b.skins.size() != a.skins.size()) d["skins"] = static_cast<int>(b.skins.size() - a.skins.size());
+    if (added != 0 || b.skins.size() != a.skins.size())
+        d["skins"] = static_cast<int>(b.skins.size() - a.skins.size());
     if (b.unlockNormal != a.unlockNormal) d["levels"] = b.unlockNormal - a.unlockNormal;
     if (b.unlockHard != a.unlockHard) d["hard levels"] = b.unlockHard - a.unlockHard;
     return d;
@@ -121,7 +128,8 @@ std::vector<Delta> Expected(const Screen& screen, const Action& a, const Facts& 
         if (screen.scene == "Round" && (b == "BtnAdd3" || b == "BtnSplit3")) {
             const eItemType prop = b == "BtnAdd3" ? ITEM_PROP_ADD3 : ITEM_PROP_SPLIT;
             const auto it = before.stock.find(prop);
-            if (it != before.stock.end() && it->second >= 1 && before.launched) return {{{ItemName(prop), -1}}};
+            if (it != before.stock.end() && it->second >= 1 && before.launched)
+                return {{{ItemName(prop), -1}}};
             return {{}};
         }
         if (screen.scene == "Round" && b == "BtnVideoSkip" && yes)  // skipped: the win records the next level
@@ -137,7 +145,8 @@ std::vector<Delta> Expected(const Screen& screen, const Action& a, const Facts& 
                 if (before.skins.count(n) || n == 1) return {{}};
                 if (n <= 6) return {yes ? Delta{{"skins", 1}} : Delta{}};
                 const auto gold = before.stock.find(ITEM_GOLD);
-                if (gold != before.stock.end() && gold->second >= 100) return {{{"gold", -100}, {"skins", 1}}};
+                if (gold != before.stock.end() && gold->second >= 100)
+                    return {{{"gold", -100}, {"skins", 1}}};
                 return {{}};
             }
             return {{}};
@@ -171,7 +180,11 @@ std::vector<Delta> Expected(const Screen& screen, const Action& a, const Facts& 
             return {{}};
         case UI_NOVICE_GIFT:
             if (b == "BtnBuy" && yes)
-                return {{{"Add3", 5}, {"Split3", 5}, {"ControlAdd", 5}, {"FireBall", 5}, {"InfiniteLife", 5},
+                return {{{"Add3", 5},
+                         {"Split3", 5},
+                         {"ControlAdd", 5},
+                         {"FireBall", 5},
+                         {"InfiniteLife", 5},
                          {"gold", 400}}};
             return {{}};
         case UI_LOSE:
@@ -207,7 +220,8 @@ std::string BackIgnored(const Screen& screen) {
             return "a won or lost round ignores Back; its dialog's buttons lead on";
         if (!screen.dialogs.empty() && screen.Top() == UI_STORE) return "";  // Back closes the store
         for (eUIType type : {UI_PAUSE, UI_FREE_PROP, UI_BUY_PROP, UI_PROP})
-            if (screen.Has(type)) return "the pause, offer, buy and prop dialogs wait for the player's own answer";
+            if (screen.Has(type))
+                return "the pause, offer, buy and prop dialogs wait for the player's own answer";
     }
     return "";
 }
@@ -224,8 +238,10 @@ std::string Inert(const Screen& screen, const std::string& button, const Facts& 
     switch (screen.Top()) {
         case UI_STORE:
             if (button == "bg/BtnGold") return "the store's gold display only clicks";
-            if (button == "BtnTabGold" && before.shown.count("PageGold")) return "the gold tab on the gold page";
-            if (BallItem(button) == before.skinInUse) return "the skin in use: pressing it only refreshes the page";
+            if (button == "BtnTabGold" && before.shown.count("PageGold"))
+                return "the gold tab on the gold page";
+            if (BallItem(button) == before.skinInUse)
+                return "the skin in use: pressing it only refreshes the page";
             if (button == "PageGold/BtnAim") return "the aim row carries a caption and no action";
             return "";
         case UI_LANGUAGE:
@@ -250,7 +266,8 @@ std::string Unexplained(const Screen& screen, const Action& action, const Facts&
     if (screen.scene == "Home" && screen.dialogs.empty() && action.button == "BtnGiftVideo" &&
         action.answer == Answer::YES) {
         const auto it = got.find("gold");
-        if (got.size() == 1 && it != got.end() && it->second >= 20 && it->second <= 90 && it->second % 10 == 0)
+        if (got.size() == 1 && it != got.end() && it->second >= 20 && it->second <= 90 &&
+            it->second % 10 == 0)
             return "";
         return "the home video paid " + Describe(got) + ", not 20 to 90 gold";
     }
@@ -262,37 +279,62 @@ std::string Unexplained(const Screen& screen, const Action& action, const Facts&
 
 std::string DialogName(eUIType type) {
     switch (type) {
-        case UI_WIN: return "Win";
-        case UI_PAUSE: return "Pause";
-        case UI_STORE: return "Store";
-        case UI_SET: return "Settings";
-        case UI_BUY_PROP: return "BuyProp";
-        case UI_FREE_PROP: return "FreeProp";
-        case UI_DAILY: return "Daily";
-        case UI_NOVICE_GIFT: return "NoviceGift";
-        case UI_LOSE: return "Lose";
-        case UI_PROP: return "PropSelect";
-        case UI_RATE: return "Rate";
-        case UI_RELIVE: return "Relive";
-        case UI_REWARD: return "Reward";
-        case UI_TURNTABLE: return "Turntable";
-        case UI_LANGUAGE: return "Language";
-        case UI_HELP: return "Help";
+        case UI_WIN:
+            return "Win";
+        case UI_PAUSE:
+            return "Pause";
+        case UI_STORE:
+            return "Store";
+        case UI_SET:
+            return "Settings";
+        case UI_BUY_PROP:
+            return "BuyProp";
+        case UI_FREE_PROP:
+            return "FreeProp";
+        case UI_DAILY:
+            return "Daily";
+        case UI_NOVICE_GIFT:
+            return "NoviceGift";
+        case UI_LOSE:
+            return "Lose";
+        case UI_PROP:
+            return "PropSelect";
+        case UI_RATE:
+            return "Rate";
+        case UI_RELIVE:
+            return "Relive";
+        case UI_REWARD:
+            return "Reward";
+        case UI_TURNTABLE:
+            return "Turntable";
+        case UI_LANGUAGE:
+            return "Language";
+        case UI_HELP:
+            return "Help";
     }
     return "Dialog" + std::to_string(static_cast<int>(type));
 }
 
 std::string ItemName(eItemType item) {
     switch (item) {
-        case ITEM_PROP_SPLIT: return "Split3";
-        case ITEM_PROP_ADD3: return "Add3";
-        case ITEM_PROP_PROTECT: return "Protect";
-        case ITEM_PROP_LIFE: return "Life";
-        case ITEM_PROP_INFINITE_LIFE: return "InfiniteLife";
-        case ITEM_PROP_CONTROL_ADD: return "ControlAdd";
-        case ITEM_PROP_FIRE_BALL: return "FireBall";
-        case ITEM_GOLD: return "gold";
-        default: return "item" + std::to_string(static_cast<int>(item));
+        case ITEM_PROP_SPLIT:
+            return "Split3";
+        case ITEM_PROP_ADD3:
+            return "Add3";
+        case ITEM_PROP_PROTECT:
+            return "Protect";
+        case ITEM_PROP_LIFE:
+            return "Life";
+        case ITEM_PROP_INFINITE_LIFE:
+            return "InfiniteLife";
+        case ITEM_PROP_CONTROL_ADD:
+            return "ControlAdd";
+        case ITEM_PROP_FIRE_BALL:
+            return "FireBall";
+        case ITEM_GOLD:
+            return "gold";
+        default:
+            return "item" + std::to_string(static_cast<int>(item));
     }
 }
 

@@ -34,7 +34,7 @@ struct Facts {
     int unlockHard = 1;
     bool launched = false;  // a round with its ball in flight
     // The top dialog's offer, where it has one (reward, free prop, buy prop).
-    int offerKind = 0;  // eItemType, -1 for a ball skin
+    int offerKind = 0;    // eItemType, -1 for a ball skin
     int offerAmount = 0;  // what the dialog shows and a claim credits
     int offerPieces = 0;  // before a multiplier
     int buyPrice = 0;

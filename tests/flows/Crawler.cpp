@@ -37,15 +37,17 @@ namespace crawl {
 
 namespace {
 
-constexpr float kSettle = 3.f;     // seconds after every action: entrances, delayed offers, late close buttons
+constexpr float kSettle = 3.f;  // seconds after every action: entrances, delayed offers, late close buttons
 constexpr float kSettleMore = 8.f;
-constexpr float kSettleHurried = 0.6f;  // a timed dialog: just past its entrance  // more while a dialog still animates or the wheel still turns
-constexpr float kListStops[] = {0.f, 25.f, 50.f, 75.f, 100.f};  // where each list is moved to find its buttons
+constexpr float kSettleHurried = 0.6f;  // a timed dialog: just past its entrance  // more while a dialog
+                                        // still animates or the wheel still turns
+constexpr float kListStops[] = {0.f, 25.f, 50.f, 75.f,
+                                100.f};  // where each list is moved to find its buttons
 constexpr int kPurchases[] = {7, 9, 10, 11, 12, 13, 14};
 
-constexpr eUIType kAllTypes[] = {UI_WIN,  UI_PAUSE, UI_STORE, UI_SET,    UI_BUY_PROP, UI_FREE_PROP,
-                                 UI_DAILY, UI_NOVICE_GIFT, UI_LOSE, UI_PROP, UI_RATE, UI_RELIVE,
-                                 UI_REWARD, UI_TURNTABLE, UI_LANGUAGE, UI_HELP};
+constexpr eUIType kAllTypes[] = {UI_WIN,    UI_PAUSE,       UI_STORE,    UI_SET,  UI_BUY_PROP, UI_FREE_PROP,
+                                 UI_DAILY,  UI_NOVICE_GIFT, UI_LOSE,     UI_PROP, UI_RATE,     UI_RELIVE,
+                                 UI_REWARD, UI_TURNTABLE,   UI_LANGUAGE, UI_HELP};
 
 // Host calls a reader wants to see; analytics and the video check are left out.
 bool Notable(const std::string& method) {
@@ -167,11 +169,11 @@ struct Walk {
     test::Driver& d;
     const pf::Node* skipName;
     bool sceneLayer;
-    std::vector<Button>* buttons = nullptr;       // touchable ones, when collecting
+    std::vector<Button>* buttons = nullptr;  // touchable ones, when collecting
     std::vector<pf::ScrollView*>* lists = nullptr;
     std::vector<std::string>* listIds = nullptr;
-    std::set<std::string>* shown = nullptr;       // paths of visible nodes
-    std::ostringstream* look = nullptr;           // what a player can see, when describing
+    std::set<std::string>* shown = nullptr;  // paths of visible nodes
+    std::ostringstream* look = nullptr;      // what a player can see, when describing
     std::string currentList;
 
     void Visit(pf::Node* node, const std::string& path) {
@@ -220,7 +222,8 @@ Walk MakeWalk(test::Driver& d, const View& v) {
 bool NaturalLess(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+            std::isdigit(static_cast<unsigned char>(b[j]))) {
             size_t ei = i, ej = j;
             while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
             while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
@@ -270,8 +273,10 @@ std::vector<Button> ListButtons(test::Driver& d, const View& v) {
         d.step(1);
     }
     // A list's buttons in reading order of their names: level 2 before level 10.
-    const auto inLists = std::find_if(out.begin(), out.end(), [](const Button& b) { return !b.list.empty(); });
-    std::stable_sort(inLists, out.end(), [](const Button& a, const Button& b) { return NaturalLess(a.id, b.id); });
+    const auto inLists =
+        std::find_if(out.begin(), out.end(), [](const Button& b) { return !b.list.empty(); });
+    std::stable_sort(inLists, out.end(),
+                     [](const Button& a, const Button& b) { return NaturalLess(a.id, b.id); });
     return out;
 }
 
@@ -435,7 +440,6 @@ bool Perform(test::Driver& d, Action& a, bool* raised) {
     Settle(d);
     return true;
 }
-
 
 // --- Checks after an action ---------------------------------------------------
 
@@ -656,7 +660,8 @@ struct Explorer {
             !SceneTakesTouches(after.view))
             Fail(where, "the scene takes no touch once its dialogs are gone");
 
-        if (const std::string why = Unexplained(before.view.screen, a, before.facts, after.facts); !why.empty())
+        if (const std::string why = Unexplained(before.view.screen, a, before.facts, after.facts);
+            !why.empty())
             Fail(where, why);
 
         std::vector<std::string> effect;
@@ -726,13 +731,16 @@ struct Explorer {
         std::vector<std::string> parts;
         for (const auto& [item, n] : b.stock) {
             const int was = a.stock.count(item) ? a.stock.at(item) : 0;
-            if (n != was) parts.push_back(ItemName(item) + " " + (n > was ? "+" : "") + std::to_string(n - was));
+            if (n != was)
+                parts.push_back(ItemName(item) + " " + (n > was ? "+" : "") + std::to_string(n - was));
         }
         for (int skin : b.skins)
             if (!a.skins.count(skin)) parts.push_back("skin " + std::to_string(skin) + " owned");
         if (b.skinInUse != a.skinInUse) parts.push_back("skin " + std::to_string(b.skinInUse) + " in use");
-        if (b.unlockNormal != a.unlockNormal) parts.push_back("level " + std::to_string(b.unlockNormal) + " open");
-        if (b.unlockHard != a.unlockHard) parts.push_back("hard level " + std::to_string(b.unlockHard) + " open");
+        if (b.unlockNormal != a.unlockNormal)
+            parts.push_back("level " + std::to_string(b.unlockNormal) + " open");
+        if (b.unlockHard != a.unlockHard)
+            parts.push_back("hard level " + std::to_string(b.unlockHard) + " open");
         return Join(parts, ", ");
     }
 

@@ -30,9 +30,9 @@ enum class Answer { NONE, YES, NO };
 /// layer, after moving the list it sits in so that it shows.
 struct Action {
     bool back = false;
-    std::string button;  // the button's path of names inside its layer
-    std::string list;    // the scroll view to move first; empty when none
-    float percent = 0.f; // where to move that list (0 top … 100 bottom)
+    std::string button;   // the button's path of names inside its layer
+    std::string list;     // the scroll view to move first; empty when none
+    float percent = 0.f;  // where to move that list (0 top … 100 bottom)
     Answer answer = Answer::NONE;
 
     /// "Back", "BtnClose", "PageGold/BtnGem/BtnBuy [video watched]" …

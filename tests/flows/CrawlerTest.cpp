@@ -64,7 +64,8 @@ std::shared_ptr<test::LevelFiles> OpenLevel() {
 void LoseEveryLife(test::Driver& d) {
     for (int i = 0; i < 3 && !d.lost(); ++i) {
         Launch(d);
-        d.placeBall(0, pf::Vec2(120.f, d.launchPoint().y - 30.f), pf::Vec2(0.3f, -1.f).getNormalized() * 420.f);
+        d.placeBall(0, pf::Vec2(120.f, d.launchPoint().y - 30.f),
+                    pf::Vec2(0.3f, -1.f).getNormalized() * 420.f);
         d.step(4);
     }
 }
@@ -89,7 +90,9 @@ std::vector<Root> Roots() {
 
     Root map;
     map.name = "map";
-    map.title = "The level map of the main levels, reached by the home scene's level button with levels 1 to 12 open.";
+    map.title =
+        "The level map of the main levels, reached by the home scene's level button with levels 1 to 12 "
+        "open.";
     map.options = video;
     map.setup = [](test::Driver& d) {
         d.unlockAndEnterHome(12);
@@ -101,7 +104,8 @@ std::vector<Root> Roots() {
 
     Root hard;
     hard.name = "map-hard";
-    hard.title = "The level map of the hard levels on a fresh install, reached by the home scene's hard button.";
+    hard.title =
+        "The level map of the hard levels on a fresh install, reached by the home scene's hard button.";
     hard.options = video;
     hard.setup = [](test::Driver& d) {
         d.tap("BtnHard");
@@ -114,7 +118,8 @@ std::vector<Root> Roots() {
     round.name = "round";
     auto sealed = SealedLevel();
     round.title =
-        "A round in flight, 21 s after the launch, on a test level whose ball never ends the round by itself; "
+        "A round in flight, 21 s after the launch, on a test level whose ball never ends the round by "
+        "itself; "
         "few items are left, so the skip button shows; a rewarded video is ready; the split prop's stock is "
         "empty, so its button offers the buy dialog.";
     round.options = video;
@@ -144,7 +149,8 @@ std::vector<Root> Roots() {
     Root offer;
     offer.name = "round-offer";
     offer.title =
-        "Level 11 after the prop selection's continue with nothing chosen: a free start prop is offered for a "
+        "Level 11 after the prop selection's continue with nothing chosen: a free start prop is offered for "
+        "a "
         "video.";
     offer.options = video;
     offer.options.level = 11;
@@ -157,7 +163,9 @@ std::vector<Root> Roots() {
 
     Root rate;
     rate.name = "round-won-rate";
-    rate.title = "Level 15 cleared with three stars before the player has rated: the rate dialog opens on the win dialog.";
+    rate.title =
+        "Level 15 cleared with three stars before the player has rated: the rate dialog opens on the win "
+        "dialog.";
     rate.options.level = 15;
     rate.setup = [](test::Driver& d) {
         d.run(1.f);
@@ -171,7 +179,8 @@ std::vector<Root> Roots() {
     Root skin;
     skin.name = "round-won-skin";
     skin.title =
-        "Level 12 started with the wide paddle chosen (so no free start prop is offered) and cleared with a video "
+        "Level 12 started with the wide paddle chosen (so no free start prop is offered) and cleared with a "
+        "video "
         "ready: a free ball skin is offered on the win dialog.";
     skin.options = video;
     skin.options.level = 12;
@@ -188,7 +197,8 @@ std::vector<Root> Roots() {
     Root lost;
     lost.name = "round-lost";
     auto open = OpenLevel();
-    lost.title = "Every life lost on a test level with a video ready: the relive dialog, then the lose dialog.";
+    lost.title =
+        "Every life lost on a test level with a video ready: the relive dialog, then the lose dialog.";
     lost.options = video;
     lost.options.level = 1;
     lost.options.extraAssetRoots.push_back(open->root());
@@ -242,11 +252,14 @@ public:
                "every rewarded video and purchase once with yes and once with no (`[yes]`, `[no]`). A row is "
                "one action: the screen it leads to (\"stays\" when it is the same screen, \"new …\" when a "
                "new scene starts, which another starting screen walks) and what else happened: gold, props, "
-               "skins and levels gained or spent, values stored, calls to the host, analytics tokens sent.\n\n"
+               "skins and levels gained or spent, values stored, calls to the host, analytics tokens "
+               "sent.\n\n"
                "After every action the crawler checks that the game runs, that only a dialog stack the game "
                "opens is on screen, that the scene takes touches again once its dialogs are gone, that a "
-               "round in flight is frozen exactly while a dialog covers it, that every change of gold, props, "
-               "skins and levels is one the action explains, that a button which changes nothing is meant to, "
+               "round in flight is frozen exactly while a dialog covers it, that every change of gold, "
+               "props, "
+               "skins and levels is one the action explains, that a button which changes nothing is meant "
+               "to, "
                "and that no screen is a lock. Its rules, each with the reason, are in "
                "`tests/flows/CrawlRules.cpp`; \"nothing, by design\" below quotes them. Screens marked "
                "\"Not walked\" lie at the crawl's depth bound.\n\n";

@@ -20,7 +20,8 @@ constexpr double kDay = 86400.0;
 class DailyFlows : public FlowTest {
 protected:
     void SetUp() override {
-        save_ = (std::filesystem::temp_directory_path() / ("bf_daily_" + std::to_string(::getpid()))).string();
+        save_ =
+            (std::filesystem::temp_directory_path() / ("bf_daily_" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(save_);
     }
     void TearDown() override {

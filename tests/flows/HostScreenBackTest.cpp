@@ -30,7 +30,8 @@ protected:
     }
     /// A second start of an install, so the daily button shows.
     void SecondStartWithVideo() {
-        save_ = (std::filesystem::temp_directory_path() / ("bf_hostback_" + std::to_string(::getpid()))).string();
+        save_ =
+            (std::filesystem::temp_directory_path() / ("bf_hostback_" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(save_);
         test::DriverOptions o;
         o.saveDir = save_;
@@ -46,7 +47,8 @@ protected:
         d->pressBack();
         d->step(2);
         EXPECT_FALSE(d->host().coversGame()) << "Back leaves the host's screen up";
-        EXPECT_EQ(d->hostCalls("on_Exit"), 0) << "the Back key reached the home scene under the host's screen";
+        EXPECT_EQ(d->hostCalls("on_Exit"), 0)
+            << "the Back key reached the home scene under the host's screen";
         d->run(DesktopHostChannel::kVideoSeconds + 1.f);
     }
 

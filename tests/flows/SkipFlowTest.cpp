@@ -8,9 +8,9 @@ namespace flows {
 namespace {
 
 constexpr int kLevel = 8;  // 53 items, 7 of them grey: after 20 s of flight more than 14 are still left
-constexpr size_t kMaxItems = 14;      // the button waits for at most this many level items
-constexpr float kSkipAfter = 20.f;    // seconds of flight
-constexpr float kGiveUp = 600.f;      // game seconds
+constexpr size_t kMaxItems = 14;    // the button waits for at most this many level items
+constexpr float kSkipAfter = 20.f;  // seconds of flight
+constexpr float kGiveUp = 600.f;    // game seconds
 
 class SkipFlow : public FlowTest {};
 

@@ -292,18 +292,18 @@ TEST_P(ControlsCode, SwitchesToTheRightLevel) {
 
 // The level map and home are scenes of their own; the codes leave the game for them.
 INSTANTIATE_TEST_SUITE_P(Codes, ControlsCode,
-                         testing::Values(CodeCase{0, 2, 3},     // win: next
-                                         CodeCase{0, 5, kToMap}, // win: next after the pack's last level
-                                         CodeCase{1, 2, 2},     // win: replay
-                                         CodeCase{2, 2, kToMap}, // win: home (level map)
-                                         CodeCase{4, 2, 2},     // pause: replay
-                                         CodeCase{5, 3, kToHome},  // pause: home
-                                         CodeCase{70, 3, kToMap}, // prop selection closed
-                                         CodeCase{97, 3, kToHome}, // lose: home
-                                         CodeCase{98, 3, 3},    // lose: replay
-                                         CodeCase{99, 3, -1},   // lose: skip, but no video
-                                         CodeCase{64, 3, -1},   // not the scene's code
-                                         CodeCase{30, 3, -1}),  // a ball skin chosen
+                         testing::Values(CodeCase{0, 2, 3},         // win: next
+                                         CodeCase{0, 5, kToMap},    // win: next after the pack's last level
+                                         CodeCase{1, 2, 2},         // win: replay
+                                         CodeCase{2, 2, kToMap},    // win: home (level map)
+                                         CodeCase{4, 2, 2},         // pause: replay
+                                         CodeCase{5, 3, kToHome},   // pause: home
+                                         CodeCase{70, 3, kToMap},   // prop selection closed
+                                         CodeCase{97, 3, kToHome},  // lose: home
+                                         CodeCase{98, 3, 3},        // lose: replay
+                                         CodeCase{99, 3, -1},       // lose: skip, but no video
+                                         CodeCase{64, 3, -1},       // not the scene's code
+                                         CodeCase{30, 3, -1}),      // a ball skin chosen
                          [](const testing::TestParamInfo<CodeCase>& info) {
                              return "Code" + std::to_string(info.param.code) + "From" +
                                     std::to_string(info.param.fromLevel);
@@ -500,7 +500,8 @@ TEST_F(ControlsTest, ComingBackOpensNothingWhenNoBallFliesOrADialogIsUp) {
         driver->returnToApp();
         driver->step(2);
         EXPECT_EQ(static_cast<int>(Game().getChildrenCount()), dialogs) << "no dialog is added";
-        EXPECT_EQ(UIManager::GetInstance()->GetUI(UI_PAUSE), c.tapFirst && std::string(c.tapFirst) == "Top/BtnPause");
+        EXPECT_EQ(UIManager::GetInstance()->GetUI(UI_PAUSE),
+                  c.tapFirst && std::string(c.tapFirst) == "Top/BtnPause");
         if (!c.tapFirst) {
             EXPECT_FALSE(Data().bPause);
         }

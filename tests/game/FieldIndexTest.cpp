@@ -108,7 +108,7 @@ TEST_F(FieldIndexGame, BallsAreTheSwarmAndPaddleBorderAndPropsTheOthers) {
     cpSpace* space = Game().GetSpace();
     EXPECT_EQ(field_index::SwarmCount(space), 50);
     EXPECT_EQ(field_index::OtherCount(space), 2);  // paddle and border
-    Game().ChangeBallType(0, 0, ITEM_FIRE_BALL);    // a fire ball is still never paired with a ball
+    Game().ChangeBallType(0, 0, ITEM_FIRE_BALL);   // a fire ball is still never paired with a ball
     Game().CreateProp(pf::Vec2(360.f, 700.f));
     driver->step(1);
     EXPECT_EQ(field_index::SwarmCount(space), 50);
@@ -131,8 +131,9 @@ struct Field {
         std::mt19937 rng(9);
         std::uniform_real_distribution<double> x(0.0, 700.0), y(0.0, 1200.0);
         for (int i = 0; i < 12; ++i) {
-            cpShape* s = cpSpaceAddShape(space, cpBoxShapeNew2(cpSpaceGetStaticBody(space),
-                                                              cpBBNewForExtents(cpv(x(rng), y(rng)), 30, 30), 0));
+            cpShape* s =
+                cpSpaceAddShape(space, cpBoxShapeNew2(cpSpaceGetStaticBody(space),
+                                                      cpBBNewForExtents(cpv(x(rng), y(rng)), 30, 30), 0));
             cpShapeSetFilter(s, item_filter::For(ITEM_GRAY_BRICK));
             statics.push_back(s);
         }
@@ -141,7 +142,8 @@ struct Field {
             cpBodySetPosition(b, cpv(x(rng), y(rng)));
             bodies.push_back(b);
             const bool ball = i < ballCount;
-            cpShape* s = cpSpaceAddShape(space, ball ? cpCircleShapeNew(b, 12, cpvzero) : cpBoxShapeNew(b, 90, 20, 0));
+            cpShape* s =
+                cpSpaceAddShape(space, ball ? cpCircleShapeNew(b, 12, cpvzero) : cpBoxShapeNew(b, 90, 20, 0));
             cpShapeSetFilter(s, item_filter::For(ball ? ITEM_BALL : ITEM_CONTROL));
             (ball ? balls : others).push_back(s);
         }
@@ -159,7 +161,10 @@ struct Field {
     int Id(const cpShape* s) const {
         for (const std::vector<cpShape*>* list : {&balls, &others, &statics}) {
             auto it = std::find(list->begin(), list->end(), s);
-            if (it != list->end()) return static_cast<int>(it - list->begin()) + (list == &balls ? 0 : list == &others ? 10000 : 20000);
+            if (it != list->end())
+                return static_cast<int>(it - list->begin()) + (list == &balls    ? 0
+                                                               : list == &others ? 10000
+                                                                                 : 20000);
         }
         return -1;
     }
@@ -195,42 +200,47 @@ std::vector<Answer> AskEverything(const Field& f) {
         const cpVect p = cpv(x(rng), y(rng)), p2 = cpv(x(rng), y(rng));
         std::vector<int> hits;
         Ctx ctx{&f, &hits};
-        cpSpacePointQuery(f.space, p, 40.0, all,
-                          [](cpShape* s, cpVect, cpFloat, cpVect, void* d) {
-                              auto* c = static_cast<Ctx*>(d);
-                              c->hits->push_back(c->f->Id(s));
-                          },
-                          &ctx);
+        cpSpacePointQuery(
+            f.space, p, 40.0, all,
+            [](cpShape* s, cpVect, cpFloat, cpVect, void* d) {
+                auto* c = static_cast<Ctx*>(d);
+                c->hits->push_back(c->f->Id(s));
+            },
+            &ctx);
         found(false, hits);
-        cpSpaceBBQuery(f.space, cpBBNewForExtents(p, 80, 50), all,
-                       [](cpShape* s, void* d) {
-                           auto* c = static_cast<Ctx*>(d);
-                           c->hits->push_back(c->f->Id(s));
-                       },
-                       &ctx);
+        cpSpaceBBQuery(
+            f.space, cpBBNewForExtents(p, 80, 50), all,
+            [](cpShape* s, void* d) {
+                auto* c = static_cast<Ctx*>(d);
+                c->hits->push_back(c->f->Id(s));
+            },
+            &ctx);
         found(false, hits);
         for (cpFloat radius : {0.0, 12.0}) {
-            cpSpaceSegmentQuery(f.space, p, p2, radius, all,
-                                [](cpShape* s, cpVect, cpVect, cpFloat, void* d) {
-                                    auto* c = static_cast<Ctx*>(d);
-                                    c->hits->push_back(c->f->Id(s));
-                                },
-                                &ctx);
+            cpSpaceSegmentQuery(
+                f.space, p, p2, radius, all,
+                [](cpShape* s, cpVect, cpVect, cpFloat, void* d) {
+                    auto* c = static_cast<Ctx*>(d);
+                    c->hits->push_back(c->f->Id(s));
+                },
+                &ctx);
             found(radius > 0.0, hits);
             cpSegmentQueryInfo first{};
-            if (cpShape* s = cpSpaceSegmentQueryFirst(f.space, p, p2, radius, all, &first)) hits.push_back(f.Id(s));
+            if (cpShape* s = cpSpaceSegmentQueryFirst(f.space, p, p2, radius, all, &first))
+                hits.push_back(f.Id(s));
             found(radius > 0.0, hits, first.alpha);
         }
         cpPointQueryInfo nearest{};
         if (cpShape* n = cpSpacePointQueryNearest(f.space, p, 100.0, all, &nearest)) hits.push_back(f.Id(n));
         found(false, hits);
         cpShape* probe = f.balls[static_cast<size_t>(q) % f.balls.size()];
-        cpSpaceShapeQuery(f.space, probe,
-                          [](cpShape* s, cpContactPointSet*, void* d) {
-                              auto* c = static_cast<Ctx*>(d);
-                              c->hits->push_back(c->f->Id(s));
-                          },
-                          &ctx);
+        cpSpaceShapeQuery(
+            f.space, probe,
+            [](cpShape* s, cpContactPointSet*, void* d) {
+                auto* c = static_cast<Ctx*>(d);
+                c->hits->push_back(c->f->Id(s));
+            },
+            &ctx);
         found(false, hits);
     }
     return answers;
@@ -254,12 +264,14 @@ TEST(FieldIndex, EveryQueryFindsWhatChipmunksHashFinds) {
         if (a[i].alpha >= 0.0)
             EXPECT_LE(a[i].alpha, b[i].alpha) << "query " << i << ": a nearer hit, never a farther one";
         else
-            EXPECT_TRUE(std::includes(a[i].shapes.begin(), a[i].shapes.end(), b[i].shapes.begin(), b[i].shapes.end()))
+            EXPECT_TRUE(
+                std::includes(a[i].shapes.begin(), a[i].shapes.end(), b[i].shapes.begin(), b[i].shapes.end()))
                 << "query " << i;
         more += a[i].shapes != b[i].shapes;
     }
     EXPECT_GT(nonEmpty, a.size() / 3) << "the queries should find something";
-    std::printf("swept queries where the field's index found more than the hash: %zu of %zu\n", more, a.size() / 2);
+    std::printf("swept queries where the field's index found more than the hash: %zu of %zu\n", more,
+                a.size() / 2);
 }
 
 TEST(FieldIndex, InsertRemoveContainsAndSleepKeepTheShapesWhereTheyBelong) {
@@ -306,7 +318,8 @@ TEST(FieldIndex, ContactsBetweenOthersAndWithStaticShapesAreFound) {
         auto add = [&](cpVect at, bool ball) {
             cpBody* b = cpSpaceAddBody(space, cpBodyNew(1, 1));
             cpBodySetPosition(b, at);
-            cpShape* s = cpSpaceAddShape(space, ball ? cpCircleShapeNew(b, 10, cpvzero) : cpBoxShapeNew(b, 40, 40, 0));
+            cpShape* s =
+                cpSpaceAddShape(space, ball ? cpCircleShapeNew(b, 10, cpvzero) : cpBoxShapeNew(b, 40, 40, 0));
             cpShapeSetFilter(s, ball ? item_filter::For(ITEM_BALL)
                                      : cpShapeFilterNew(0, item_filter::kControlCat, CP_ALL_CATEGORIES));
             bodies.push_back(b);
@@ -316,7 +329,8 @@ TEST(FieldIndex, ContactsBetweenOthersAndWithStaticShapesAreFound) {
         add(cpv(30, 0), false);
         add(cpv(0, 25), true);
         add(cpv(5, 25), true);  // overlaps the other ball: never a contact
-        cpShape* wall = cpSpaceAddShape(space, cpBoxShapeNew2(cpSpaceGetStaticBody(space), cpBBNew(-100, -60, 100, -15), 0));
+        cpShape* wall = cpSpaceAddShape(
+            space, cpBoxShapeNew2(cpSpaceGetStaticBody(space), cpBBNew(-100, -60, 100, -15), 0));
         cpShapeSetFilter(wall, cpShapeFilterNew(0, item_filter::kWallCat, CP_ALL_CATEGORIES));
         int contacts = 0;
         cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(space);

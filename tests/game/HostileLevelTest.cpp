@@ -56,7 +56,8 @@ TEST_F(HostileLevelTest, LevelsBeyondTheBoundsAreRefused) {
     const std::vector<std::string> row = {test::Brick(0, 0)};
     const Case cases[] = {
         {"TooWide", test::LevelJson(121, 10, row), "the grid is 121 x 10 cells; no side may exceed 120"},
-        {"TooHigh", test::LevelJson(4, 1000000, row), "the grid is 4 x 1000000 cells; no side may exceed 120"},
+        {"TooHigh", test::LevelJson(4, 1000000, row),
+         "the grid is 4 x 1000000 cells; no side may exceed 120"},
         {"MoreItemsThanCells", test::LevelJson(120, 120, std::vector<std::string>(14401, test::Brick(1, 1))),
          "\"vBrick\" lists 14401 items, more than the 14400 cells of the largest grid"},
         {"MoreRules", test::LevelJson(9, 9, row, std::vector<std::string>(101, "0,1,2")),

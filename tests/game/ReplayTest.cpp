@@ -42,7 +42,8 @@ struct GameRun {
 class ReplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brickfield-replay-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brickfield-replay-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
@@ -142,8 +143,8 @@ TEST_F(ReplayTest, ATamperedRecordingIsCaughtAtTheFrameItGoesAstray) {
             int id = 0;
             ASSERT_EQ(std::sscanf(line.c_str(), "touch %d ended %d %f %f", &frame, &id, &x, &y), 4) << line;
             char buf[128];
-            std::snprintf(buf, sizeof buf, "touch %d ended %d %.9g %.9g", frame, id, static_cast<double>(x + 40.f),
-                          static_cast<double>(y));
+            std::snprintf(buf, sizeof buf, "touch %d ended %d %.9g %.9g", frame, id,
+                          static_cast<double>(x + 40.f), static_cast<double>(y));
             line = buf;
             moved = true;
         }
@@ -166,9 +167,13 @@ TEST_F(ReplayTest, BadRecordingsAreRefusedWithAReason) {
     const std::vector<Case> cases = {
         {"missing", "", "cannot read the replay"},
         {"empty", " \n", "not a brickfield replay"},
-        {"garbage", "\x7f" "ELF\x02\x01 binary", "not a brickfield replay"},
+        {"garbage",
+         "\x7f"
+         "ELF\x02\x01 binary",
+         "not a brickfield replay"},
         {"newer", "brickfield-replay 7\nend 0\n", "version 7"},
-        {"bad option", "brickfield-replay 1\narg --level\narg zero\nend 1\n", "options this build does not take"},
+        {"bad option", "brickfield-replay 1\narg --level\narg zero\nend 1\n",
+         "options this build does not take"},
         {"back in time", "brickfield-replay 1\ndt 5 0.0166\ndt 3 0.0166\nend 9\n", "line 3"},
         {"no number", "brickfield-replay 1\ntouch 4 began 0 nan 3\n", "line 2"},
     };

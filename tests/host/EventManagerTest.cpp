@@ -211,7 +211,8 @@ TEST_F(EventManagerTest, AnswersFromAnotherThreadRunOnTheMainThreadAtTheNextFram
     driver->step(1);
     ASSERT_EQ(ranOn.size(), 2u);
     for (std::thread::id id : ranOn) EXPECT_EQ(id, main);
-    EXPECT_TRUE(em.IsPending(EVENT_GOLD_2)) << "a purchase's screen waits for any further success of its pack";
+    EXPECT_TRUE(em.IsPending(EVENT_GOLD_2))
+        << "a purchase's screen waits for any further success of its pack";
     EXPECT_FALSE(em.IsPending(EVENT_VIDEO));
 }
 

@@ -52,10 +52,10 @@ protected:
         jobjectArray roots = env->NewObjectArray(2, stringClass, nullptr);
         env->SetObjectArrayElement(roots, 0, jvmtest::JString(env, BF_ASSET_DIR).get());
         env->SetObjectArrayElement(roots, 1, jvmtest::JString(env, BF_BUILD_ASSET_DIR).get());
-        const bool ok = jvmtest::CallBool(kGameLib, "nativeStart",
-                                          "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z", roots,
-                                          jvmtest::JString(env, saveDir).get(), width, height,
-                                          jvmtest::JString(env, "en").get(), hostDebug ? JNI_TRUE : JNI_FALSE);
+        const bool ok = jvmtest::CallBool(
+            kGameLib, "nativeStart", "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z", roots,
+            jvmtest::JString(env, saveDir).get(), width, height, jvmtest::JString(env, "en").get(),
+            hostDebug ? JNI_TRUE : JNI_FALSE);
         env->DeleteLocalRef(roots);
         env->DeleteLocalRef(stringClass);
         return ok;
@@ -64,7 +64,8 @@ protected:
         return jvmtest::CallBool(kGameLib, "nativeDraw", "(Ljava/nio/ByteBuffer;I)Z", buffer, pitch);
     }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) jvmtest::CallVoid(kGameLib, "nativeFrame", "(F)V", static_cast<jdouble>(1.0 / 60.0));
+        for (int i = 0; i < n; ++i)
+            jvmtest::CallVoid(kGameLib, "nativeFrame", "(F)V", static_cast<jdouble>(1.0 / 60.0));
     }
     static void Touch(int action, pf::Vec2 world) {
         const pf::Vec2 px = pf::Director::getInstance().convertToPixel(world);

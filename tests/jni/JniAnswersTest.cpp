@@ -106,10 +106,10 @@ TEST_F(JniAnswersTest, AnAnswerWithNothingToAnswerForDoesNothing) {
     pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
     const int gold = Gold();
     const int purchases = store.getIntegerForKey("vantrelbuycoincount", 0);
-    AnswerVideo(false);                    // no video was asked for
+    AnswerVideo(false);                     // no video was asked for
     AnswerPurchase(EVENT_FACEBOOK, false);  // a host page, nothing sold
-    AnswerPurchase(0, true);               // no product: it must not pass for a video
-    AnswerPurchase(99, false);             // a number the game does not sell
+    AnswerPurchase(0, true);                // no product: it must not pass for a video
+    AnswerPurchase(99, false);              // a number the game does not sell
     driver->step(3);
     EXPECT_EQ(Gold(), gold);
     EXPECT_EQ(store.getIntegerForKey("vantrelbuycoincount", 0), purchases);

@@ -71,11 +71,13 @@ TEST(JniText, BadSequencesBecomeReplacementCharacters) {
 
 TEST_F(JniHelperTest, JavaSeesEveryCharacterAndGivesItBack) {
     const std::string text = std::string("a\0b", 3) + "\xF0\x9F\x98\x80\xC3\xA9";
-    ASSERT_TRUE(pf::jni::callStaticVoid("com.vantrel.KeshSDK", "SetAdjustEvent", "(Ljava/lang/String;)V", text));
+    ASSERT_TRUE(
+        pf::jni::callStaticVoid("com.vantrel.KeshSDK", "SetAdjustEvent", "(Ljava/lang/String;)V", text));
     EXPECT_EQ(jvmtest::CallString("com/vantrel/StandIn", "lastTextCodePoints", "()Ljava/lang/String;"),
               "61 0 62 1f600 e9");
     JNIEnv* env = Env();
-    auto back = static_cast<jstring>(jvmtest::CallObject("com/vantrel/StandIn", "lastText", "()Ljava/lang/String;"));
+    auto back =
+        static_cast<jstring>(jvmtest::CallObject("com/vantrel/StandIn", "lastText", "()Ljava/lang/String;"));
     EXPECT_EQ(pf::jni::toUtf8(env, back), text);
     env->DeleteLocalRef(back);
     EXPECT_EQ(pf::jni::toUtf8(env, nullptr), "");
@@ -133,14 +135,16 @@ TEST_F(JniHelperTest, NativeThreadsAreAttachedAndDetachedWhenTheyEnd) {
     }
     EXPECT_NE(workerEnv, nullptr);
     EXPECT_NE(workerEnv, Env()) << "each thread has its own environment";
-    const std::string whileRunning = jvmtest::CallString("com/vantrel/StandIn", "threadNames", "()Ljava/lang/String;");
+    const std::string whileRunning =
+        jvmtest::CallString("com/vantrel/StandIn", "threadNames", "()Ljava/lang/String;");
     {
         std::lock_guard<std::mutex> lock(mutex);
         release = true;
         changed.notify_all();
     }
     worker.join();
-    const std::string afterwards = jvmtest::CallString("com/vantrel/StandIn", "threadNames", "()Ljava/lang/String;");
+    const std::string afterwards =
+        jvmtest::CallString("com/vantrel/StandIn", "threadNames", "()Ljava/lang/String;");
     EXPECT_NE(whileRunning.find("brickfield native"), std::string::npos);
     EXPECT_EQ(afterwards.find("brickfield native"), std::string::npos) << "the ended thread is detached";
     EXPECT_EQ(jvmtest::HostCalls(), std::vector<std::string>{"SetLevel(7)"});

@@ -68,7 +68,9 @@ protected:
         jvmtest::CallVoid("com/vantrel/StandIn", "throwFrom", "(Ljava/lang/String;)V",
                           jvmtest::JString(env, method).get());
     }
-    static std::string Cleared() { return std::to_string(DataManager::GetInstance()->GetUnlockLevelsTotal()); }
+    static std::string Cleared() {
+        return std::to_string(DataManager::GetInstance()->GetUnlockLevelsTotal());
+    }
 
     std::unique_ptr<test::Driver> driver;
 };
@@ -179,7 +181,8 @@ bool NoVideoNoticeShown() {
     if (!scene) return false;
     for (const auto& child : scene->getChildren()) {
         auto* text = dynamic_cast<pf::Text*>(child->getChildByName("Text"));
-        if (child->getName() == "bg" && text && text->getString() == LanguageManager::GetStringByKey("no_video"))
+        if (child->getName() == "bg" && text &&
+            text->getString() == LanguageManager::GetStringByKey("no_video"))
             return true;
     }
     return false;
@@ -210,7 +213,8 @@ TEST_F(JniHostChannelTest, TextWithEmojiAndNulRoundTrips) {
     EXPECT_EQ(jvmtest::CallString("com/vantrel/StandIn", "lastTextCodePoints", "()Ljava/lang/String;"),
               "61 0 62 1f600");
     JNIEnv* env = jvmtest::Env();
-    auto back = static_cast<jstring>(jvmtest::CallObject("com/vantrel/StandIn", "lastText", "()Ljava/lang/String;"));
+    auto back =
+        static_cast<jstring>(jvmtest::CallObject("com/vantrel/StandIn", "lastText", "()Ljava/lang/String;"));
     EXPECT_EQ(pf::jni::toUtf8(env, back), token);
     env->DeleteLocalRef(back);
 }
@@ -237,7 +241,8 @@ public:
         if (fd_ >= 0) {
             lseek(fd_, 0, SEEK_SET);
             char buffer[4096];
-            for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<size_t>(n));
+            for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+                text_.append(buffer, static_cast<size_t>(n));
             close(fd_);
         }
         return text_;
@@ -263,13 +268,22 @@ TEST_F(JniHostChannelTest, AHundredThousandCallsLeaveTheLocalReferenceTableWhere
         Throw("on_Rate");
         for (int i = 0; i < kCalls; ++i) {
             switch (i % 5) {
-                case 0: channel.setAdjustEvent("t" + std::to_string(i)); break;
-                case 1: channel.hasVideo("p" + std::to_string(i)); break;
-                case 2: channel.getPackName(); break;
-                case 3: channel.onRate(); break;  // throws
+                case 0:
+                    channel.setAdjustEvent("t" + std::to_string(i));
+                    break;
+                case 1:
+                    channel.hasVideo("p" + std::to_string(i));
+                    break;
+                case 2:
+                    channel.getPackName();
+                    break;
+                case 3:
+                    channel.onRate();
+                    break;  // throws
                 default:
                     channel.setRankValue(i, 0);
-                    pf::jni::callStaticVoid(g_sKeshSDKClass, "noSuchMethod", "(Ljava/lang/String;)V", std::string("x"));
+                    pf::jni::callStaticVoid(g_sKeshSDKClass, "noSuchMethod", "(Ljava/lang/String;)V",
+                                            std::string("x"));
                     break;
             }
         }

@@ -20,10 +20,8 @@ JNIEnv* MakeVm() {
     std::string classPath = "-Djava.class.path=" + ClassesDir("host");
     // Serial GC: one collector thread on a small CI machine, and System.gc() is a full collection.
     JavaVMOption options[] = {
-        {const_cast<char*>(classPath.c_str()), nullptr},
-        {const_cast<char*>("-Xcheck:jni"), nullptr},
-        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-        {const_cast<char*>("-Xmx128m"), nullptr},
+        {const_cast<char*>(classPath.c_str()), nullptr},         {const_cast<char*>("-Xcheck:jni"), nullptr},
+        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},        {const_cast<char*>("-Xmx128m"), nullptr},
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
     };
     JavaVMInitArgs args;
@@ -121,9 +119,10 @@ std::string CallString(const char* cls, const char* name, const char* signature,
 bool CallBool(const char* cls, const char* name, const char* signature, ...) {
     va_list args;
     va_start(args, signature);
-    const bool out = CallStatic<bool>(cls, name, signature, args, false, [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
-        return env->CallStaticBooleanMethodV(c, id, a) == JNI_TRUE;
-    });
+    const bool out = CallStatic<bool>(cls, name, signature, args, false,
+                                      [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
+                                          return env->CallStaticBooleanMethodV(c, id, a) == JNI_TRUE;
+                                      });
     va_end(args);
     return out;
 }
@@ -131,9 +130,10 @@ bool CallBool(const char* cls, const char* name, const char* signature, ...) {
 int CallInt(const char* cls, const char* name, const char* signature, ...) {
     va_list args;
     va_start(args, signature);
-    const int out = CallStatic<int>(cls, name, signature, args, -1, [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
-        return static_cast<int>(env->CallStaticIntMethodV(c, id, a));
-    });
+    const int out =
+        CallStatic<int>(cls, name, signature, args, -1, [](JNIEnv* env, jclass c, jmethodID id, va_list a) {
+            return static_cast<int>(env->CallStaticIntMethodV(c, id, a));
+        });
     va_end(args);
     return out;
 }
@@ -153,8 +153,10 @@ void SetStaticBool(const char* cls, const char* field, bool value) {
     JNIEnv* env = Env();
     jclass c = env->FindClass(cls);
     jfieldID id = c ? env->GetStaticFieldID(c, field, "Z") : nullptr;
-    if (id) env->SetStaticBooleanField(c, id, value ? JNI_TRUE : JNI_FALSE);
-    else ADD_FAILURE() << "no boolean field " << cls << "." << field;
+    if (id)
+        env->SetStaticBooleanField(c, id, value ? JNI_TRUE : JNI_FALSE);
+    else
+        ADD_FAILURE() << "no boolean field " << cls << "." << field;
     env->ExceptionClear();
     if (c) env->DeleteLocalRef(c);
 }

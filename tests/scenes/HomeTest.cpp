@@ -27,7 +27,9 @@
 
 namespace {
 
-HelloWorld* Home(const test::Driver& d) { return dynamic_cast<HelloWorld*>(d.scene()); }
+HelloWorld* Home(const test::Driver& d) {
+    return dynamic_cast<HelloWorld*>(d.scene());
+}
 
 bool Visible(const test::Driver& d, const char* path) {
     pf::Node* n = Home(d)->GetRootNode()->getChildByPath(path);
@@ -42,9 +44,9 @@ TEST(HomeScene, LaunchOpensHomeWithItsLayoutAndMusic) {
     d.step(2);
     HelloWorld* home = Home(d);
     ASSERT_NE(home, nullptr) << "the launch without --level must open the home scene";
-    for (const char* path : {"Logo", "BtnPlay/Text", "BtnLevel/Text", "BtnHard/Text", "BtnGift", "BtnDayReward",
-                             "BtnTurntable", "BtnGiftVideo", "Top/BtnGold/Text", "Buttom/BtnShop/Dot",
-                             "Buttom/BtnBall/Dot", "Buttom/BtnSet", "Buttom/BtnTest"})
+    for (const char* path : {"Logo", "BtnPlay/Text", "BtnLevel/Text", "BtnHard/Text", "BtnGift",
+                             "BtnDayReward", "BtnTurntable", "BtnGiftVideo", "Top/BtnGold/Text",
+                             "Buttom/BtnShop/Dot", "Buttom/BtnBall/Dot", "Buttom/BtnSet", "Buttom/BtnTest"})
         EXPECT_NE(home->GetRootNode()->getChildByPath(path), nullptr) << "home.csb lacks " << path;
     EXPECT_EQ(d.timesPlayed("audio/Home.mp3"), 1);
     EXPECT_EQ(DataManager::GetInstance()->GetGameMode(), MODE_NORMAL);
@@ -113,11 +115,15 @@ TEST(HomeScene, SideOffersFollowTheUnlockedLevelAndTheGift) {
 }
 
 TEST(HomeScene, SecondStartShowsTheDailyButtonInTheGiftsPlace) {
-    const std::string save = (std::filesystem::temp_directory_path() / ("bf_home_" + std::to_string(::getpid()))).string();
+    const std::string save =
+        (std::filesystem::temp_directory_path() / ("bf_home_" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(save);
     test::DriverOptions o;
     o.saveDir = save;
-    { test::Driver first(o); first.step(2); }
+    {
+        test::Driver first(o);
+        first.step(2);
+    }
     {
         test::Driver second(o);
         second.step(2);
@@ -177,7 +183,7 @@ TEST(HomeScene, EachDialogButtonOpensItsDialogAndItsCloseButtonLeadsBack) {
     };
     test::Driver d;
     DataManager::GetInstance()->UpdateStartCt();  // a second start shows the daily button
-    d.unlockAndEnterHome(11);                   // the gift and the turntable show
+    d.unlockAndEnterHome(11);                     // the gift and the turntable show
     HelloWorld* home = Home(d);
     ASSERT_NE(home, nullptr);
     UIManager* ui = UIManager::GetInstance();
@@ -222,7 +228,8 @@ TEST(HomeScene, VideoGoldShowsOnlyMoreThanHalfAnHourAfterTheLastOne) {
         o.hostVideo = true;
         test::Driver d(o);
         d.step(2);
-        DataManager::GetInstance()->SetLastHomeVideoTime(static_cast<int>(DataManager::GetTimestamps()) - c.first);
+        DataManager::GetInstance()->SetLastHomeVideoTime(static_cast<int>(DataManager::GetTimestamps()) -
+                                                         c.first);
         d.unlockAndEnterHome(16);
         EXPECT_EQ(Visible(d, "BtnGiftVideo"), c.second);
         EXPECT_TRUE(Visible(d, "BtnTurntable"));

@@ -49,7 +49,8 @@ Driver::Driver(const DriverOptions& o) {
     options.seed = o.seed;
     options.level = o.level;
     options.mode = o.mode;
-    // The host option says whether the stand-in has videos, so a recording of this run replays with the same host.
+    // The host option says whether the stand-in has videos, so a recording of this run replays with the same
+    // host.
     options.host = o.host == "sim" && !o.hostVideo ? "novideo" : o.host;
     options.record = o.record;
     // A fresh stand-in host and no callbacks left from an earlier game in this process.
@@ -179,7 +180,8 @@ bool Driver::screenshot(const std::string& pngPath) {
 
 bool Driver::shoot(const std::string& dir, const std::string& what) {
     const pf::AppOptions& o = app_->getOptions();
-    const std::string path = dir + "/" + what + "-" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png";
+    const std::string path =
+        dir + "/" + what + "-" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png";
     const bool ok = screenshot(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
     return ok;
@@ -336,9 +338,13 @@ void Driver::killBrick(size_t index) {
 
 namespace test {
 
-const std::vector<pf::AudioCall>& Driver::audioLog() const { return pf::AudioEngine::getLog(); }
+const std::vector<pf::AudioCall>& Driver::audioLog() const {
+    return pf::AudioEngine::getLog();
+}
 
-void Driver::clearAudioLog() { pf::AudioEngine::clearLog(); }
+void Driver::clearAudioLog() {
+    pf::AudioEngine::clearLog();
+}
 
 int Driver::timesPlayed(const std::string& file) const {
     int n = 0;
@@ -354,7 +360,9 @@ namespace test {
 DesktopHostChannel& Driver::host() const {
     auto* standIn = dynamic_cast<DesktopHostChannel*>(&KeshAdSDK::getChannel());
     if (!standIn) {
-        std::fprintf(stderr, "Driver: the host is not the desktop stand-in; its log and answers are the channel's own\n");
+        std::fprintf(
+            stderr,
+            "Driver: the host is not the desktop stand-in; its log and answers are the channel's own\n");
         std::abort();
     }
     return *standIn;

@@ -64,7 +64,8 @@ bool RoundStores(const std::string& dir, int w, int h) {
         d.step(2);
         Launch(d);
         d.run(0.8f);
-        const std::string what = std::string("store-round") + (std::string(button) == "Top/BtnBall" ? "-ball" : "");
+        const std::string what =
+            std::string("store-round") + (std::string(button) == "Top/BtnBall" ? "-ball" : "");
         ok &= TapAndSettle(d, button) && d.shoot(dir, what);
     }
     return ok;
@@ -117,14 +118,17 @@ bool FreeGold(const std::string& dir, int w, int h) {
 
 // The daily button shows from the second start on: two drivers on one save folder.
 bool Daily(const std::string& dir, int w, int h) {
-    const std::string save =
-        (std::filesystem::temp_directory_path() / ("bf_flow_screens_" + std::to_string(w) + "x" + std::to_string(h)))
-            .string();
+    const std::string save = (std::filesystem::temp_directory_path() /
+                              ("bf_flow_screens_" + std::to_string(w) + "x" + std::to_string(h)))
+                                 .string();
     std::filesystem::remove_all(save);
     DriverOptions o = Options(w, h, -1, true);
     o.saveDir = save;
     bool ok = true;
-    { Driver first(o); first.step(2); }
+    {
+        Driver first(o);
+        first.step(2);
+    }
     {
         Driver d(o);
         d.step(2);

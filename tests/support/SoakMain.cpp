@@ -25,7 +25,7 @@
 namespace {
 
 constexpr float kGameSecondsPerLevel = 90.f;  // a level not cleared by then is left
-constexpr int kHangSeconds = 60;               // a second of play this long is a hang
+constexpr int kHangSeconds = 60;              // a second of play this long is a hang
 
 std::atomic<long long> g_frames{0};
 std::atomic<bool> g_done{false};
@@ -100,13 +100,16 @@ int main(int argc, char** argv) {
             cleared += driver.won();
             gameSeconds += pilot.seconds();
             std::printf("%s %d: %s after %.0f s of game time (%.0f s into the soak)\n", name, level,
-                        driver.won() ? "cleared" : driver.lost() ? "lost" : "left", pilot.seconds(), elapsed());
+                        driver.won()    ? "cleared"
+                        : driver.lost() ? "lost"
+                                        : "left",
+                        pilot.seconds(), elapsed());
             std::fflush(stdout);
         }
     }
     g_done = true;
     watchdog.join();
-    std::printf("bf_soak: %d rounds played (%d cleared), %.0f s of game time in %.0f s, peak %ld MB\n", played,
-                cleared, gameSeconds, elapsed(), PeakMegabytes());
+    std::printf("bf_soak: %d rounds played (%d cleared), %.0f s of game time in %.0f s, peak %ld MB\n",
+                played, cleared, gameSeconds, elapsed(), PeakMegabytes());
     return 0;
 }

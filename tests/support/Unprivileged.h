@@ -21,7 +21,8 @@ inline int RunUnprivileged(const std::function<int()>& check) {
     if (pid < 0) return kNoUnprivilegedUser;
     if (pid == 0) {
         const gid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(kNoUnprivilegedUser);
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(kNoUnprivilegedUser);
         const int result = check();
         std::fflush(nullptr);
         _exit(result);

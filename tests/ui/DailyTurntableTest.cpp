@@ -301,7 +301,8 @@ TEST_F(DailyTurntableTest, EveryCaptionOfTheWheelComesFromTheLanguageTables) {
         const char* spin;
         const char* title;
     };
-    const Case cases[] = {{"en", "Spin", "Lucky Wheel"}, {"de", "Drehen", "Glücksrad"}, {"ja", "回す", "ラッキールーレット"}};
+    const Case cases[] = {
+        {"en", "Spin", "Lucky Wheel"}, {"de", "Drehen", "Glücksrad"}, {"ja", "回す", "ラッキールーレット"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         test::DriverOptions options;
@@ -318,9 +319,14 @@ TEST_F(DailyTurntableTest, EveryCaptionOfTheWheelComesFromTheLanguageTables) {
 TEST_F(DailyTurntableTest, TheWheelHoldsTheEightSegmentsOfTheDesign) {
     // Kind, count and weight of each segment, in wheel order.
     const tagTurntableItem want[8] = {
-        {ITEM_PROP_FIRE_BALL, 1, 0.125f},      {ITEM_PROP_SPLIT, 2, 0.125f}, {ITEM_PROP_ADD3, 1, 0.15f},
-        {ITEM_GOLD, 20, 0.125f},               {ITEM_PROP_INFINITE_LIFE, 2, 0.125f},
-        {ITEM_PROP_CONTROL_ADD, 1, 0.15f},     {ITEM_GOLD, 100, 0.1f},       {ITEM_GOLD, 5, 0.1f},
+        {ITEM_PROP_FIRE_BALL, 1, 0.125f},
+        {ITEM_PROP_SPLIT, 2, 0.125f},
+        {ITEM_PROP_ADD3, 1, 0.15f},
+        {ITEM_GOLD, 20, 0.125f},
+        {ITEM_PROP_INFINITE_LIFE, 2, 0.125f},
+        {ITEM_PROP_CONTROL_ADD, 1, 0.15f},
+        {ITEM_GOLD, 100, 0.1f},
+        {ITEM_GOLD, 5, 0.1f},
     };
     auto* wheel = Show<TurntableDlg>(UI_TURNTABLE);
     ASSERT_NE(wheel, nullptr);

@@ -95,7 +95,8 @@ TEST_F(OfferDialogsTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {
     for (const Case& c : cases) {
         std::shared_ptr<pf::Node> root = pf::LayoutLoader::load(c.file);
         ASSERT_NE(root, nullptr) << c.file;
-        for (const std::string& path : c.paths) EXPECT_NE(root->getChildByPath(path), nullptr) << c.file << " " << path;
+        for (const std::string& path : c.paths)
+            EXPECT_NE(root->getChildByPath(path), nullptr) << c.file << " " << path;
     }
 }
 
@@ -260,7 +261,8 @@ TEST_F(OfferDialogsTest, RewardShowDoubleSetsTheButtons) {
         dlg->SetShowDouble(show);
         EXPECT_EQ(dlg->GetContentRoot()->getChildByName("BtnClaim2")->isVisible(), show);
         EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Claim");
-        EXPECT_EQ(AdjustEvents(*driver), show ? std::vector<std::string>{"rw2off"} : std::vector<std::string>{});
+        EXPECT_EQ(AdjustEvents(*driver),
+                  show ? std::vector<std::string>{"rw2off"} : std::vector<std::string>{});
         UIManager::GetInstance()->HideUI(UI_REWARD, false);
         Frames(1);
     }
@@ -295,12 +297,14 @@ TEST(FreePropOffer, LevelElevenOffersAStartPropForAVideo) {
         driver.run(0.5f);
         GamePlayTest* game = driver.game();
         ASSERT_NE(game, nullptr);
-        if (auto* props = dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(UI_PROP))) props->BtnClickCB(71);
+        if (auto* props = dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(UI_PROP)))
+            props->BtnClickCB(71);
         driver.step(2);
         auto* dlg = dynamic_cast<FreePropDlg*>(UIManager::GetInstance()->GetUINode(UI_FREE_PROP));
         ASSERT_NE(dlg, nullptr);
         const auto kind = static_cast<eItemType>(dlg->GetKind());
-        EXPECT_TRUE(kind == ITEM_PROP_INFINITE_LIFE || kind == ITEM_PROP_CONTROL_ADD || kind == ITEM_PROP_FIRE_BALL);
+        EXPECT_TRUE(kind == ITEM_PROP_INFINITE_LIFE || kind == ITEM_PROP_CONTROL_ADD ||
+                    kind == ITEM_PROP_FIRE_BALL);
         EXPECT_EQ(dlg->GetPieces(), 1);
         const int stock = DataManager::GetInstance()->GetPropCt(kind);
         const pf::Vec2 at = driver.centreOf(dlg->GetContentRoot()->getChildByName("BtnClaim"));

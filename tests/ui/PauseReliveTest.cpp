@@ -36,8 +36,8 @@ namespace {
 
 using namespace dlgtest;
 
-constexpr int kEntranceFrames = 31;   // 0.484 s: the 0.47 s pop is over
-constexpr int kButtonsFrames = 60;    // every button has popped in
+constexpr int kEntranceFrames = 31;  // 0.484 s: the 0.47 s pop is over
+constexpr int kButtonsFrames = 60;   // every button has popped in
 
 int CountOf(const pf::Node* parent, eUIType type) {
     int n = 0;
@@ -139,7 +139,8 @@ TEST_F(PauseReliveTest, TextsFollowTheLanguage) {
     };
     const Case cases[] = {
         {"en", "Paused", "Revive", "Skip", "Out of lives!", "Watch a video to play on from here"},
-        {"de", "Pause", "Wiederbeleben", "Überspringen", "Keine Leben mehr!", "Video ansehen und weiterspielen"},
+        {"de", "Pause", "Wiederbeleben", "Überspringen", "Keine Leben mehr!",
+         "Video ansehen und weiterspielen"},
         {"ja", "ポーズ", "復活", nullptr, "ライフがなくなりました！", "動画を見るとここから続けられます"},
     };
     for (const Case& c : cases) {

@@ -209,8 +209,9 @@ TEST_F(PropDialogsTest, NotEnoughGoldKeepsTheOfferAndClosingLeavesTheSlot) {
 
 TEST(BuyPropPrices, UnitPricesByProp) {
     const std::pair<int, int> cases[] = {
-        {ITEM_PROP_SPLIT, 30},         {ITEM_PROP_ADD3, 10},        {ITEM_PROP_PROTECT, 10},
-        {ITEM_PROP_LIFE, 10},          {ITEM_PROP_INFINITE_LIFE, 30}, {ITEM_PROP_CONTROL_ADD, 10},
+        {ITEM_PROP_SPLIT, 30},         {ITEM_PROP_ADD3, 10},
+        {ITEM_PROP_PROTECT, 10},       {ITEM_PROP_LIFE, 10},
+        {ITEM_PROP_INFINITE_LIFE, 30}, {ITEM_PROP_CONTROL_ADD, 10},
         {ITEM_PROP_FIRE_BALL, 20},     {ITEM_GOLD, 10},
     };
     for (auto [kind, price] : cases) EXPECT_EQ(BuyPropDlg::UnitPrice(kind), price) << "kind " << kind;

@@ -13,11 +13,11 @@
 #include "app/SceneBase.h"
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
+#include "platform/core/Clock.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
-#include "platform/core/Clock.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/LoseDlg.h"
 #include "ui/PopDlgBase.h"
@@ -28,7 +28,7 @@ namespace {
 
 using namespace dlgtest;
 
-constexpr int kEntranceFrames = 31;   // 0.484 s: the 0.47 s pop is over
+constexpr int kEntranceFrames = 31;  // 0.484 s: the 0.47 s pop is over
 
 }  // namespace
 
@@ -56,7 +56,9 @@ protected:
         ASSERT_FALSE(UIManager::GetInstance()->GetUI(type));
     }
     void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path); }
-    bool Lit(const PopDlgBase* dlg, int star) const { return Shown(dlg, "Star/" + std::to_string(star) + "/Active"); }
+    bool Lit(const PopDlgBase* dlg, int star) const {
+        return Shown(dlg, "Star/" + std::to_string(star) + "/Active");
+    }
 };
 
 TEST_F(RoundDialogsTest, ShippedLayoutsHoldEveryChildTheDialogsLookUp) {

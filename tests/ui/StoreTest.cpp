@@ -31,7 +31,6 @@ namespace {
 
 using namespace dlgtest;
 
-
 std::string FrameOf(const pf::Node* node) {
     auto* button = dynamic_cast<const pf::Button*>(node);
     return button && button->getNormalFrame() ? button->getNormalFrame()->name : std::string("<none>");

@@ -80,7 +80,8 @@ void mapDot(Canvas& cv) {
 void addUiKit(Pictures& out) {
     const std::string g = "res/res/UI";
     for (const PanelFrame& frame : kPanelFrames)
-        out.push_back(draw(frame.file, g, frame.width, frame.height, 1, [&frame](Canvas& cv) { panel(cv, frame); }));
+        out.push_back(
+            draw(frame.file, g, frame.width, frame.height, 1, [&frame](Canvas& cv) { panel(cv, frame); }));
     const std::pair<const char*, Rgba> colours[] = {{"green", kit::green()},
                                                     {"orange", kit::orange()},
                                                     {"blue", kit::blue()},

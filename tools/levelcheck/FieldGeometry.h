@@ -12,12 +12,12 @@ constexpr double kBandSide = 720.0;
 constexpr double kCeilingAboveBand = 5.0;
 
 struct FieldGeometry {
-    int width = 0;   ///< grid columns
-    int height = 0;  ///< grid rows
-    double side = 0;   ///< cell side
-    double gap = 0;    ///< gap between cells, a fifth of the side
-    double pitch = 0;  ///< side + gap: cell centres are this far apart, and each brick's box this wide
-    double ball = 0;   ///< diameter of the ball's body
+    int width = 0;          ///< grid columns
+    int height = 0;         ///< grid rows
+    double side = 0;        ///< cell side
+    double gap = 0;         ///< gap between cells, a fifth of the side
+    double pitch = 0;       ///< side + gap: cell centres are this far apart, and each brick's box this wide
+    double ball = 0;        ///< diameter of the ball's body
     double x0 = 0, y0 = 0;  ///< lower left corner of the block, gaps included
 
     /// Centre of column col (0 leftmost) and row row (0 lowest); outside the grid the lattice continues.

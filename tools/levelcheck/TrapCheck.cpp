@@ -44,7 +44,8 @@ public:
                     continue;
                 }
                 int end = col;
-                while (end + 1 < g.width && cells[static_cast<size_t>(row) * g.width + end + 1] == CellKind::Grey)
+                while (end + 1 < g.width &&
+                       cells[static_cast<size_t>(row) * g.width + end + 1] == CellKind::Grey)
                     ++end;
                 boxes_.push_back({g.cellX(col) - 0.5 * g.pitch - r_, g.cellY(row) - 0.5 * g.pitch - r_,
                                   g.cellX(end) + 0.5 * g.pitch + r_, g.cellY(row) + 0.5 * g.pitch + r_});
@@ -166,7 +167,8 @@ void tightGaps(const LevelReport& level, const FieldGeometry& g, const std::vect
     };
     auto report = [&](int first, int count, const char* edge, const char* beside, double gap) {
         const Brick& b = level.bricks[static_cast<size_t>(first)];
-        std::string what = std::string("the ") + edge + format(" lies %.1f units from this grey brick", gap, 0);
+        std::string what =
+            std::string("the ") + edge + format(" lies %.1f units from this grey brick", gap, 0);
         if (count > 1) what += " and the " + std::to_string(count - 1) + " " + beside + " it";
         what += format(": a ball of %.1f units gets caught in a gap that tight", d, 0);
         out.push_back({first, b.col, b.row, what});
@@ -228,9 +230,12 @@ TrapReport findTraps(const LevelReport& level) {
     const EmptyField field(g, cells);
     const double r = 0.5 * g.ball;
     const int colLo = -static_cast<int>(std::floor((g.cellX(0) - r) / g.pitch));
-    const int colHi = g.width - 1 + static_cast<int>(std::floor((kBandSide - r - g.cellX(g.width - 1)) / g.pitch));
+    const int colHi =
+        g.width - 1 + static_cast<int>(std::floor((kBandSide - r - g.cellX(g.width - 1)) / g.pitch));
     const int rowLo = -1;
-    const int rowHi = g.height - 1 + std::max(0, static_cast<int>(std::floor((g.ceiling() - r - g.cellY(g.height - 1)) / g.pitch)));
+    const int rowHi =
+        g.height - 1 +
+        std::max(0, static_cast<int>(std::floor((g.ceiling() - r - g.cellY(g.height - 1)) / g.pitch)));
     const int lw = colHi - colLo + 1, lh = rowHi - rowLo + 1;
     auto index = [&](int col, int row) { return static_cast<size_t>(row - rowLo) * lw + (col - colLo); };
     auto at = [&](int col, int row) { return Vec{g.cellX(col), g.cellY(row)}; };
@@ -279,8 +284,10 @@ TrapReport findTraps(const LevelReport& level) {
             for (int k = 0; k < kTries; ++k) {
                 const double u = std::fmod((start * kTries + k) * 0.6180339887498949, 1.0);
                 const double a = (kAngleLo + (kAngleHi - kAngleLo) * u) * M_PI / 180;
-                const double jx = (std::fmod((start * kTries + k) * 0.7548776662466927, 1.0) - 0.5) * 0.3 * g.pitch;
-                const double jy = (std::fmod((start * kTries + k) * 0.5698402909980532, 1.0) - 0.5) * 0.3 * g.pitch;
+                const double jx =
+                    (std::fmod((start * kTries + k) * 0.7548776662466927, 1.0) - 0.5) * 0.3 * g.pitch;
+                const double jy =
+                    (std::fmod((start * kTries + k) * 0.5698402909980532, 1.0) - 0.5) * 0.3 * g.pitch;
                 Vec from{g.cellX(col) + jx, g.cellY(row) + jy};
                 if (!field.free(from)) from = at(col, row);
                 {
@@ -290,8 +297,10 @@ TrapReport findTraps(const LevelReport& level) {
                     int places = 0;
                     const double s = field.fly(from, d, kConfineSeconds, [&](Vec p) {
                         // The nearest lattice place (half-way points are as good either way).
-                        const int c = std::clamp(static_cast<int>(std::floor((p.x - x0) * perPitch + 0.5)), colLo, colHi);
-                        const int rr = std::clamp(static_cast<int>(std::floor((p.y - y0) * perPitch + 0.5)), rowLo, rowHi);
+                        const int c = std::clamp(static_cast<int>(std::floor((p.x - x0) * perPitch + 0.5)),
+                                                 colLo, colHi);
+                        const int rr = std::clamp(static_cast<int>(std::floor((p.y - y0) * perPitch + 0.5)),
+                                                  rowLo, rowHi);
                         const size_t j = index(c, rr);
                         if (seen[j] != flight) {
                             seen[j] = flight;
@@ -352,10 +361,11 @@ TrapReport findTraps(const LevelReport& level) {
             p.meanSeconds = sum / p.tries;
             out.pockets.push_back(p);
             char what[256];
-            std::snprintf(what, sizeof what,
-                          "pocket of %d places from (%d, %d) to (%d, %d): with the bricks gone %d of %d balls "
-                          "started there stay shut in for %.0f s",
-                          p.places, p.colLo, p.rowLo, p.colHi, p.rowHi, p.confined, p.tries, kConfineSeconds);
+            std::snprintf(
+                what, sizeof what,
+                "pocket of %d places from (%d, %d) to (%d, %d): with the bricks gone %d of %d balls "
+                "started there stay shut in for %.0f s",
+                p.places, p.colLo, p.rowLo, p.colHi, p.rowHi, p.confined, p.tries, kConfineSeconds);
             out.warnings.push_back({-1, p.colLo, p.rowLo, what});
         }
     }

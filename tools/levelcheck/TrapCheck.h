@@ -23,7 +23,7 @@ constexpr double kBallSpeed = 420.0;
 /// How long balls take to leave one part of the field once every destructible brick is gone.
 struct Pocket {
     int colLo = 0, colHi = 0, rowLo = 0, rowHi = 0;  ///< lattice cells it covers (outside the grid too)
-    int places = 0;      ///< start places in it
+    int places = 0;                                  ///< start places in it
     int tries = 0;
     int confined = 0;        ///< tries that stayed shut in
     double meanSeconds = 0;  ///< mean time to come back down, at most kConfineSeconds
@@ -32,7 +32,7 @@ struct Pocket {
 /// Everything the trap check measured on a level.
 struct TrapReport {
     std::vector<Warning> warnings;
-    std::vector<Pocket> pockets;  ///< the trapping ones, also among the warnings
+    std::vector<Pocket> pockets;   ///< the trapping ones, also among the warnings
     double meanEscapeSeconds = 0;  ///< over every try, at most kConfineSeconds: how long the last bricks take
     int tries = 0;
     /// The start places: a lattice of cell centres, columns colLo … colLo + latticeWidth - 1 and rows

@@ -273,8 +273,7 @@ Grid buildText(DesignContext& c, std::string& detail) {
         detail += std::string(" on ") + patternName(kind);
     }
     if (ledge) {
-        greyBar(g, ay + th + 1, c.rng.chance(0.5) ? Gaps::Quarters : Gaps::SidesAndMiddle,
-                kMinOpening);
+        greyBar(g, ay + th + 1, c.rng.chance(0.5) ? Gaps::Quarters : Gaps::SidesAndMiddle, kMinOpening);
         detail += " over a grey ledge";
     }
     return g;
@@ -592,8 +591,7 @@ Grid buildMirror(DesignContext& c, std::string& detail) {
         rowGradient(g, flipped(art), 1, fh + 2, c.theme2, 2);
         detail = f.name + " and its reflection";
         if (c.tier >= 2) {
-            greyBar(g, fh + 1, c.rng.chance(0.5) ? Gaps::Quarters : Gaps::SidesAndMiddle,
-                    kMinOpening);
+            greyBar(g, fh + 1, c.rng.chance(0.5) ? Gaps::Quarters : Gaps::SidesAndMiddle, kMinOpening);
             detail += " across a grey waterline";
         }
         return g;

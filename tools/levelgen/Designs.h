@@ -11,14 +11,14 @@ namespace levelgen {
 
 /// What a design knows of its level.
 struct DesignContext {
-    int n;        ///< level number
-    int ordinal;  ///< how many earlier levels have the same family
-    double t;     ///< progress, 0 at level 1 to 1 at the last
-    int side;     ///< target grid side in cells
-    int tier;     ///< grey structure allowed: 0 none to 4 the most
-    bool grey;    ///< grey bricks allowed
-    Theme theme, theme2;  ///< the main colours and a second set for backgrounds
-    Rng rng;  ///< this level's own random source
+    int n;                           ///< level number
+    int ordinal;                     ///< how many earlier levels have the same family
+    double t;                        ///< progress, 0 at level 1 to 1 at the last
+    int side;                        ///< target grid side in cells
+    int tier;                        ///< grey structure allowed: 0 none to 4 the most
+    bool grey;                       ///< grey bricks allowed
+    Theme theme, theme2;             ///< the main colours and a second set for backgrounds
+    Rng rng;                         ///< this level's own random source
     std::vector<std::string> words;  ///< the lines of a word level
 };
 

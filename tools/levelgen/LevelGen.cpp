@@ -54,7 +54,7 @@ struct Plan {
     int side = 6;
     int theme = 0;
     int theme2 = 1;
-    int ordinal = 0;  // how many earlier levels have the same family
+    int ordinal = 0;                 // how many earlier levels have the same family
     std::vector<std::string> words;  // Text levels: the lines to spell
 };
 
@@ -65,7 +65,7 @@ const std::vector<std::vector<std::string>> kShortWords = {{"GO"}, {"HI"}, {"UP"
 const std::vector<std::vector<std::string>> kWords = {
     {"WIN"}, {"TOP"}, {"FUN"}, {"JOY"}, {"ZAP"}, {"POW"}, {"ACE"}, {"WOW"}, {"YES"}, {"SKY"}, {"HOT"},
     {"MAX"}, {"BIG"}, {"RUN"}, {"HIT"}, {"POP"}, {"BAM"}, {"YAY"}, {"ZIP"}, {"GEM"}, {"ORB"}, {"BOX"}};
-const std::vector<std::vector<std::string>> kTwoLines = {{"YOU", "WON"}, {"NO", "WAY"}, {"GET", "SET"},
+const std::vector<std::vector<std::string>> kTwoLines = {{"YOU", "WON"}, {"NO", "WAY"},  {"GET", "SET"},
                                                          {"ALL", "OUT"}, {"ZIG", "ZAG"}, {"TIC", "TAC"}};
 
 // The next entry of a list no earlier level spelled; empty when every one was.
@@ -189,7 +189,8 @@ std::vector<Plan> makePlans() {
         if (p.family == Family::Text && n % 50 != 0) {
             // The largest words the grid takes, in turn; a word level that finds every word spelled
             // already shows a figure instead.
-            if (p.side >= 17 && greyTier(n) >= 3 && rng.chance(0.6)) p.words = nextWords(kTwoLines, usedTwoLines);
+            if (p.side >= 17 && greyTier(n) >= 3 && rng.chance(0.6))
+                p.words = nextWords(kTwoLines, usedTwoLines);
             if (p.words.empty() && p.side >= 14) p.words = nextWords(kWords, usedWords);
             if (p.words.empty()) p.words = nextWords(kShortWords, usedShort);
             if (p.words.empty()) p.words = nextWords(kWords, usedWords);
@@ -277,7 +278,8 @@ Level buildLevel(int n, int salt) {
     PatternKind pattern = p.pattern;
     // A planned design none of whose first salts lets its balls out (or differs from every earlier
     // level) gives way to a figure or a pattern, which always can.
-    const bool flexible = p.family != Family::Tutorial && p.family != Family::Text && p.family != Family::Finale;
+    const bool flexible =
+        p.family != Family::Tutorial && p.family != Family::Text && p.family != Family::Finale;
     if (n > kKeptLevels && flexible && salt >= kSaltsPerDesign) {
         // Still not the family of a neighbour.
         const Family before = plans().at(n - 1).family;
@@ -409,12 +411,14 @@ std::vector<Level> buildAll() {
         Found& f = first[static_cast<size_t>(n)];
         for (int salt = f.salt;; ++salt) {
             Level level;
-            const bool trapFree = salt == f.salt ? (level = std::move(f.level), true) : buildTrapFree(n, salt, level);
+            const bool trapFree =
+                salt == f.salt ? (level = std::move(f.level), true) : buildTrapFree(n, salt, level);
             const bool last = salt >= kSaltsPerLevel;
             if (!last && !trapFree) continue;
-            const bool alike = n > kKeptLevels && std::any_of(levels.begin(), levels.end(), [&](const Level& other) {
-                                   return sharedCells(level.grid, other.grid) >= kMaxSharedCells;
-                               });
+            const bool alike =
+                n > kKeptLevels && std::any_of(levels.begin(), levels.end(), [&](const Level& other) {
+                    return sharedCells(level.grid, other.grid) >= kMaxSharedCells;
+                });
             if (!last && alike) continue;
             if (layouts.insert(layoutKey(level.grid)).second || last) {
                 levels.push_back(std::move(level));
@@ -498,7 +502,8 @@ bool writeAll(const std::string& outDir, std::string& error, std::FILE* log) {
         }
         if (n > kKeptLevels && report.escapeSeconds > maxEscapeSeconds(n)) {
             char what[160];
-            std::snprintf(what, sizeof what, "level %d: balls take %.1f s to come back down, more than %.1f s", n,
+            std::snprintf(what, sizeof what,
+                          "level %d: balls take %.1f s to come back down, more than %.1f s", n,
                           report.escapeSeconds, maxEscapeSeconds(n));
             error = what;
             return false;

@@ -31,8 +31,8 @@ const char* familyName(Family f);
 struct Level {
     int number = 0;
     Family family = Family::Tutorial;
-    std::string detail;  ///< the figure, word or pattern it shows
-    int salt = 0;        ///< which of the level's designs it is
+    std::string detail;        ///< the figure, word or pattern it shows
+    int salt = 0;              ///< which of the level's designs it is
     double escapeSeconds = 0;  ///< how long balls take to come back down once the bricks are gone
     Grid grid{1, 1};
     std::vector<levelcheck::PropRule> rules;

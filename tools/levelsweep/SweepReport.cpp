@@ -9,7 +9,9 @@
 namespace levelsweep {
 namespace {
 
-int modeOrder(const std::string& mode) { return mode == "normal" ? 0 : mode == "hard" ? 1 : 2; }
+int modeOrder(const std::string& mode) {
+    return mode == "normal" ? 0 : mode == "hard" ? 1 : 2;
+}
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
@@ -21,7 +23,9 @@ std::string format(const char* fmt, ...) {
     return buf;
 }
 
-double D(float v) { return static_cast<double>(v); }
+double D(float v) {
+    return static_cast<double>(v);
+}
 
 }  // namespace
 
@@ -89,7 +93,8 @@ std::vector<Spike> findSpikes(const std::vector<LevelRow>& rows, float factor, i
                 if (k != i) near.push_back(list[static_cast<size_t>(k)]->medianSeconds);
             const float m = median(near);
             if (list[static_cast<size_t>(i)]->medianSeconds > factor * m)
-                out.push_back({list[static_cast<size_t>(i)]->level, mode, list[static_cast<size_t>(i)]->medianSeconds, m});
+                out.push_back({list[static_cast<size_t>(i)]->level, mode,
+                               list[static_cast<size_t>(i)]->medianSeconds, m});
         }
     }
     std::sort(out.begin(), out.end(), [](const Spike& a, const Spike& b) {
@@ -106,9 +111,10 @@ std::string levelTable(const std::vector<LevelRow>& rows) {
         for (const JobResult& f : r.failures) ++kinds[f.result.ending];
         for (const auto& [kind, count] : kinds)
             fails += (fails.empty() ? "" : ", ") + std::to_string(count) + " " + endingName(kind);
-        const std::string stars =
-            r.cleared == 0 ? "-" : r.minStars == r.maxStars ? std::to_string(r.minStars)
-                                                          : std::to_string(r.minStars) + "-" + std::to_string(r.maxStars);
+        const std::string stars = r.cleared == 0 ? "-"
+                                  : r.minStars == r.maxStars
+                                      ? std::to_string(r.minStars)
+                                      : std::to_string(r.minStars) + "-" + std::to_string(r.maxStars);
         out += format("%5d  %-6s  %3d/%-3d  %8.0f  %7.0f  %5s  %10d (%d)  %s\n", r.level, r.mode.c_str(),
                       r.cleared, r.runs, D(r.medianSeconds), D(r.worstSeconds), stars.c_str(), r.livesLost,
                       r.worstLivesLost, fails.empty() ? "-" : fails.c_str());
@@ -116,15 +122,16 @@ std::string levelTable(const std::vector<LevelRow>& rows) {
     return out;
 }
 
-std::string failureList(const std::vector<LevelRow>& rows, const std::function<std::string(const Job&)>& repeat) {
+std::string failureList(const std::vector<LevelRow>& rows,
+                        const std::function<std::string(const Job&)>& repeat) {
     std::string out;
     for (const LevelRow& r : rows) {
         for (const JobResult& f : r.failures) {
             const Variant v = variantOf(f.job.variant);
             const RunResult& x = f.result;
             out += format("level %d, %s, variant %d (seed %u, angle %.2f): %s after %.0f s, %d bricks left",
-                          f.job.level, f.job.mode.c_str(), f.job.variant, v.seed, D(v.angle), endingName(x.ending),
-                          D(x.seconds), x.bricksLeft);
+                          f.job.level, f.job.mode.c_str(), f.job.variant, v.seed, D(v.angle),
+                          endingName(x.ending), D(x.seconds), x.bricksLeft);
             if (x.ending != Ending::Crashed && x.ending != Ending::NoRound)
                 out += format(", ball at (%.0f, %.0f) moving (%.0f, %.0f)", D(x.ball.x), D(x.ball.y),
                               D(x.velocity.x), D(x.velocity.y));
@@ -137,9 +144,10 @@ std::string failureList(const std::vector<LevelRow>& rows, const std::function<s
 std::string spikeList(const std::vector<Spike>& spikes, float factor) {
     std::string out;
     for (const Spike& s : spikes)
-        out += format("level %d, %s: median %.0f s, %.1f times the %.0f s of the levels around it (limit %.0f)\n",
-                      s.level, s.mode.c_str(), D(s.median), D(s.median / std::max(s.around, 1e-3f)), D(s.around),
-                      D(factor));
+        out += format(
+            "level %d, %s: median %.0f s, %.1f times the %.0f s of the levels around it (limit %.0f)\n",
+            s.level, s.mode.c_str(), D(s.median), D(s.median / std::max(s.around, 1e-3f)), D(s.around),
+            D(factor));
     return out;
 }
 
@@ -171,7 +179,8 @@ std::string summaryMarkdown(const std::vector<LevelRow>& rows, int band) {
         }
     }
     std::string out =
-        "| levels | mode | runs | cleared | loop | wedged | timeout | lost | other | median s | slowest level s "
+        "| levels | mode | runs | cleared | loop | wedged | timeout | lost | other | median s | slowest "
+        "level s "
         "| worst run s | three stars | lives lost |\n"
         "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     auto line = [&](const std::string& label, const std::string& mode, const Sum& s) {
@@ -180,11 +189,12 @@ std::string summaryMarkdown(const std::vector<LevelRow>& rows, int band) {
             return it == s.fails.end() ? 0 : it->second;
         };
         const float slowest = s.medians.empty() ? 0.f : *std::max_element(s.medians.begin(), s.medians.end());
-        out += format("| %s | %s | %d | %.1f %% | %d | %d | %d | %d | %d | %.0f | %.0f | %.0f | %.0f %% | %d |\n",
-                      label.c_str(), mode.c_str(), s.runs, s.runs ? 100.0 * s.cleared / s.runs : 0.0,
-                      fails(Ending::Loop), fails(Ending::Wedged), fails(Ending::Timeout), fails(Ending::Lost),
-                      fails(Ending::Crashed) + fails(Ending::NoRound), D(median(s.medians)), D(slowest), D(s.worst),
-                      s.cleared ? 100.0 * s.stars3 / s.cleared : 0.0, s.livesLost);
+        out += format(
+            "| %s | %s | %d | %.1f %% | %d | %d | %d | %d | %d | %.0f | %.0f | %.0f | %.0f %% | %d |\n",
+            label.c_str(), mode.c_str(), s.runs, s.runs ? 100.0 * s.cleared / s.runs : 0.0,
+            fails(Ending::Loop), fails(Ending::Wedged), fails(Ending::Timeout), fails(Ending::Lost),
+            fails(Ending::Crashed) + fails(Ending::NoRound), D(median(s.medians)), D(slowest), D(s.worst),
+            s.cleared ? 100.0 * s.stars3 / s.cleared : 0.0, s.livesLost);
     };
     for (const auto& [key, s] : sums) {
         if (key.first == 0) continue;

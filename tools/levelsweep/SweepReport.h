@@ -21,7 +21,7 @@ struct LevelRow {
     int minStars = 0;  ///< over the cleared runs
     int maxStars = 0;
     int threeStars = 0;  ///< cleared runs with three stars
-    int livesLost = 0;  ///< summed over all runs
+    int livesLost = 0;   ///< summed over all runs
     int worstLivesLost = 0;
     std::vector<JobResult> failures;  ///< by variant
 };
@@ -48,7 +48,8 @@ float median(std::vector<float> values);
 std::string levelTable(const std::vector<LevelRow>& rows);
 
 /// One paragraph per failure: what happened, where the ball was, and `repeat(job)`.
-std::string failureList(const std::vector<LevelRow>& rows, const std::function<std::string(const Job&)>& repeat);
+std::string failureList(const std::vector<LevelRow>& rows,
+                        const std::function<std::string(const Job&)>& repeat);
 
 /// The spikes, one line each.
 std::string spikeList(const std::vector<Spike>& spikes, float factor);

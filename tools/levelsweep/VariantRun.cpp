@@ -19,7 +19,9 @@ constexpr float kStillDistance = 1.f;
 
 const char* const kNames[] = {"cleared", "loop", "wedged", "timeout", "lost", "no-round", "crashed"};
 
-pf::Vec2 ToVec(cpVect v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+pf::Vec2 ToVec(cpVect v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
 
 }  // namespace
 

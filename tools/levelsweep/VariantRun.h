@@ -42,8 +42,8 @@ Variant variantOf(int index);
 /// When a run gives up, in seconds of game time.
 struct Limits {
     float timeLimit = 900.f;
-    float loopSeconds = 60.f;   ///< flight without a broken brick or a ball near the paddle
-    float wedgeSeconds = 2.f;   ///< a ball in flight that moved less than a unit for this long
+    float loopSeconds = 60.f;  ///< flight without a broken brick or a ball near the paddle
+    float wedgeSeconds = 2.f;  ///< a ball in flight that moved less than a unit for this long
 };
 
 /// What one run asks for.

@@ -127,9 +127,9 @@ std::string encodeResult(const JobResult& r) {
     char figures[256];
     const RunResult& x = r.result;
     std::snprintf(figures, sizeof figures, " %s %.3f %d %d %d %.1f %.1f %.1f %.1f", endingName(x.ending),
-                  static_cast<double>(x.seconds), x.stars, x.livesLost, x.bricksLeft, static_cast<double>(x.ball.x),
-                  static_cast<double>(x.ball.y), static_cast<double>(x.velocity.x),
-                  static_cast<double>(x.velocity.y));
+                  static_cast<double>(x.seconds), x.stars, x.livesLost, x.bricksLeft,
+                  static_cast<double>(x.ball.x), static_cast<double>(x.ball.y),
+                  static_cast<double>(x.velocity.x), static_cast<double>(x.velocity.y));
     return encodeJob(r.job) + figures;
 }
 

@@ -64,7 +64,7 @@ void printHelp(std::FILE* out) {
 }
 
 struct Options {
-    std::string dir;  // as given; empty: the shipped assets
+    std::string dir;   // as given; empty: the shipped assets
     std::string root;  // the asset root holding data/
     std::string levels;
     std::vector<std::string> modes = {"normal", "hard"};
@@ -134,7 +134,8 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--variants" || a == "--variant") {
             if (!value(v)) return false;
             const int n = std::atoi(v.c_str());
-            if (a == "--variants" ? n < 1 : (n < 0 || v.empty())) return usage("bad count " + v + " for " + a);
+            if (a == "--variants" ? n < 1 : (n < 0 || v.empty()))
+                return usage("bad count " + v + " for " + a);
             (a == "--variants" ? o.variants : o.onlyVariant) = n;
         } else if (a == "--time") {
             if (!value(v)) return false;
@@ -234,7 +235,8 @@ int main(int argc, char** argv) {
         if (o.replays.empty()) o.replays = (fs::temp_directory_path(ec) / "levelsweep-replays").string();
         fs::create_directories(o.replays, ec);
         if (!fs::is_directory(o.replays, ec)) {
-            std::fprintf(stderr, "levelsweep: cannot make the folder %s for the recordings\n", o.replays.c_str());
+            std::fprintf(stderr, "levelsweep: cannot make the folder %s for the recordings\n",
+                         o.replays.c_str());
             return 2;
         }
         o.replays = fs::absolute(o.replays, ec).string();
@@ -283,10 +285,11 @@ int main(int argc, char** argv) {
     int processes = o.processes > 0 ? o.processes : std::min(cores, kMaxProcesses);
     processes = std::min<int>(processes, static_cast<int>(jobs.size()));
 
-    std::printf("levelsweep: %zu levels x %zu modes x %d variants = %zu runs in %d process%s, "
-                "%.0f s of game time each at most.\n",
-                levels.size(), o.modes.size(), o.onlyVariant >= 0 ? 1 : o.variants, jobs.size(), processes,
-                processes == 1 ? "" : "es", static_cast<double>(o.time));
+    std::printf(
+        "levelsweep: %zu levels x %zu modes x %d variants = %zu runs in %d process%s, "
+        "%.0f s of game time each at most.\n",
+        levels.size(), o.modes.size(), o.onlyVariant >= 0 ? 1 : o.variants, jobs.size(), processes,
+        processes == 1 ? "" : "es", static_cast<double>(o.time));
     std::printf("Every run is recorded; failed runs keep their recordings in %s.\n\n", o.replays.c_str());
     std::fflush(stdout);
 
@@ -299,8 +302,8 @@ int main(int argc, char** argv) {
         const size_t step = std::max<size_t>(1, jobs.size() / 20);
         if (results.size() % step == 0 || results.size() == jobs.size()) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::fprintf(stderr, "levelsweep: %zu/%zu runs, %zu failed, %.0f s\n", results.size(), jobs.size(),
-                         failed, s);
+            std::fprintf(stderr, "levelsweep: %zu/%zu runs, %zu failed, %.0f s\n", results.size(),
+                         jobs.size(), failed, s);
         }
     };
     if (processes <= 1) {
@@ -316,7 +319,8 @@ int main(int argc, char** argv) {
     } else {
         std::string error;
         if (!runInWorkers("/proc/self/exe", o.passOn, processes, jobs, collect, error)) {
-            std::fprintf(stderr, "levelsweep: %s\n", error.empty() ? "the workers stopped early" : error.c_str());
+            std::fprintf(stderr, "levelsweep: %s\n",
+                         error.empty() ? "the workers stopped early" : error.c_str());
             return 1;
         }
     }
@@ -327,9 +331,9 @@ int main(int argc, char** argv) {
 
     auto repeat = [&](const Job& job) {
         std::string cmd = shellQuote(BF_BRICKFIELD_EXE) + " --replay " +
-                          shellQuote(o.replays + "/" + runName(job) + ".replay") + "\n    or: " + shellQuote(argv[0]) +
-                          " --levels " + std::to_string(job.level) + " --modes " + job.mode + " --variant " +
-                          std::to_string(job.variant);
+                          shellQuote(o.replays + "/" + runName(job) + ".replay") +
+                          "\n    or: " + shellQuote(argv[0]) + " --levels " + std::to_string(job.level) +
+                          " --modes " + job.mode + " --variant " + std::to_string(job.variant);
         for (size_t i = 0; i < o.passOn.size(); ++i) {
             if (o.passOn[i] == "--shots" || o.passOn[i] == "--replays") {
                 ++i;

@@ -292,7 +292,8 @@ void Linter::CheckText(const Drawn& d, const TextOrigin& origin) {
         for (const std::string& word : UnbreakableWords(d.string)) {
             const float need = pf::measureText(label.getFontFile(), label.getFontSize(), word).width;
             if (need <= width + kEdgeSlack) continue;
-            std::snprintf(buf, sizeof buf, "\"%s\" needs %.0f of a %.0f wide line", word.c_str(), need, width);
+            std::snprintf(buf, sizeof buf, "\"%s\" needs %.0f of a %.0f wide line", word.c_str(), need,
+                          width);
             Add(kBrokenWord, d.node, d.rect, buf);
         }
     }

@@ -86,7 +86,8 @@ Loudness measureLoudness(const std::vector<float>& left, const std::vector<float
 
     // Momentary: 400 ms windows every 10 ms, so a short hit is not missed between hops.
     const size_t m = static_cast<size_t>(rate) * 4 / 10, fine = std::max<size_t>(1, rate / 100);
-    for (size_t s = 0; s + m <= total; s += fine) out.maxMomentary = std::max(out.maxMomentary, windowLufs(s, m));
+    for (size_t s = 0; s + m <= total; s += fine)
+        out.maxMomentary = std::max(out.maxMomentary, windowLufs(s, m));
 
     // Integrated: 400 ms blocks overlapping by 75 %, gated absolutely then relatively.
     std::vector<double> blocks;
@@ -115,7 +116,9 @@ Loudness measureLoudness(const std::vector<float>& left, const std::vector<float
         if (v > kAbsoluteGate && v > relative) kept.push_back(v);
     if (kept.size() >= 2) {
         std::sort(kept.begin(), kept.end());
-        auto at = [&](double q) { return kept[static_cast<size_t>(std::lround(q * static_cast<double>(kept.size() - 1)))]; };
+        auto at = [&](double q) {
+            return kept[static_cast<size_t>(std::lround(q * static_cast<double>(kept.size() - 1)))];
+        };
         out.range = at(0.95) - at(0.10);
     }
     return out;

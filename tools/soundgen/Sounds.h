@@ -8,8 +8,8 @@
 namespace soundgen {
 
 struct SoundSpec {
-    std::string path;    // under the asset root, e.g. "audio/Btn.mp3"
-    bool music = false;  // music loops and is stereo; effects are mono one-shots
+    std::string path;         // under the asset root, e.g. "audio/Btn.mp3"
+    bool music = false;       // music loops and is stereo; effects are mono one-shots
     double loudness = -16.0;  // LUFS after levelling: loudest 400 ms for effects, integrated for music
     Track (*make)() = nullptr;
 };

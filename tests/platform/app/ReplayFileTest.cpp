@@ -48,11 +48,17 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
         ASSERT_TRUE(w.open(path, error)) << error;
         w.header(start);
         w.frameLength(0, 1.f / 60.f);
-        w.event({0, ReplayScript::Event::Kind::INPUT, {InputEvent::Kind::TOUCH_BEGAN, 0, Vec2(0.1f, 1e-7f), KeyCode::KEY_NONE}});
+        w.event({0,
+                 ReplayScript::Event::Kind::INPUT,
+                 {InputEvent::Kind::TOUCH_BEGAN, 0, Vec2(0.1f, 1e-7f), KeyCode::KEY_NONE}});
         w.digest(0, 0xfedcba9876543210ull);
         w.frameLength(1, 0.0213f);
-        w.event({1, ReplayScript::Event::Kind::INPUT, {InputEvent::Kind::TOUCH_CANCELLED, 2, Vec2(), KeyCode::KEY_NONE}});
-        w.event({1, ReplayScript::Event::Kind::INPUT, {InputEvent::Kind::KEY_RELEASED, 0, Vec2(), KeyCode::KEY_BACK}});
+        w.event({1,
+                 ReplayScript::Event::Kind::INPUT,
+                 {InputEvent::Kind::TOUCH_CANCELLED, 2, Vec2(), KeyCode::KEY_NONE}});
+        w.event({1,
+                 ReplayScript::Event::Kind::INPUT,
+                 {InputEvent::Kind::KEY_RELEASED, 0, Vec2(), KeyCode::KEY_BACK}});
         w.event({1, ReplayScript::Event::Kind::BACKGROUND, {}});
         w.digest(1, 1);
         w.finish({"ball 2 0 1.5 -0.25", "time 99.5"}, 2);
@@ -90,7 +96,8 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
 TEST(ReplayFile, ARunThatDiedIsPlayedAsFarAsItGot) {
     ReplayScript s;
     std::string error;
-    ASSERT_TRUE(parseReplay("brickfield-replay 1\ndt 0 0.016\ntouch 40 began 0 1 2\nsum 41 ab", s, error)) << error;
+    ASSERT_TRUE(parseReplay("brickfield-replay 1\ndt 0 0.016\ntouch 40 began 0 1 2\nsum 41 ab", s, error))
+        << error;
     EXPECT_EQ(s.frames, -1);
     EXPECT_EQ(s.framesToPlay(), 42);
 }
@@ -133,7 +140,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAtFault) {
         ReplayScript s;
         std::string error;
         EXPECT_FALSE(parseReplay(c.text, s, error)) << c.text;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << "for\n" << c.text << "\nthe error was: " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "for\n"
+                                                           << c.text << "\nthe error was: " << error;
     }
     ReplayScript s;
     std::string error;

@@ -140,7 +140,8 @@ TEST_F(ParticleTest, AbsurdRatesFillThePoolAndNoMore) {
     for (const char* rate : {"221100000000000", "1e39", "3e38"}) {
         SCOPED_TRACE(rate);
         writeText("plist/fast.plist", std::string(R"({"texture": "dot.png", "maxParticles": 39, "life": 0.3,
-                  "duration": -1, "emissionRate": )") + rate + "}");
+                  "duration": -1, "emissionRate": )") +
+                                          rate + "}");
         auto ps = pf::ParticleSystem::create("plist/fast.plist");
         ASSERT_NE(ps, nullptr);
         scene_->addChild(ps);
@@ -149,7 +150,8 @@ TEST_F(ParticleTest, AbsurdRatesFillThePoolAndNoMore) {
         ps->removeFromParent();
     }
     // A life of almost nothing makes the default rate (max / life) absurd as well.
-    writeText("plist/brief.plist", R"({"texture": "dot.png", "maxParticles": 20, "life": 1e-40, "duration": -1})");
+    writeText("plist/brief.plist",
+              R"({"texture": "dot.png", "maxParticles": 20, "life": 1e-40, "duration": -1})");
     auto brief = pf::ParticleSystem::create("plist/brief.plist");
     ASSERT_NE(brief, nullptr);
     scene_->addChild(brief);

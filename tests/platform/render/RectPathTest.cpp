@@ -57,7 +57,8 @@ protected:
                 if (channelDistance(g, r) <= 40) continue;
                 bool near = false;
                 for (int dy = -reach; dy <= reach && !near; ++dy)
-                    for (int dx = -reach; dx <= reach && !near; ++dx) near = channelDistance(geometry.at(x + dx, y + dy), r) <= 40;
+                    for (int dx = -reach; dx <= reach && !near; ++dx)
+                        near = channelDistance(geometry.at(x + dx, y + dy), r) <= 40;
                 differing += !near;
             }
     }
@@ -76,11 +77,13 @@ TEST_F(RectPathTest, EveryKindOfSpriteLooksAsItsGeometryDoes) {
         {"turned 333", [](pf::Sprite& s) { s.setRotation(333.f); }},
         {"mirrored", [](pf::Sprite& s) { s.setFlippedX(true); }},
         {"upside down", [](pf::Sprite& s) { s.setFlippedY(true); }},
-        {"mirrored and turned", [](pf::Sprite& s) {
+        {"mirrored and turned",
+         [](pf::Sprite& s) {
              s.setFlippedX(true);
              s.setRotation(60.f);
          }},
-        {"tinted and faded", [](pf::Sprite& s) {
+        {"tinted and faded",
+         [](pf::Sprite& s) {
              s.setColor(pf::Color3B(255, 128, 0));
              s.setOpacity(140);
          }},
@@ -107,11 +110,13 @@ TEST_F(RectPathTest, EveryKindOfSpriteLooksAsItsGeometryDoes) {
             scene_->addChild(sprite);
         }
         // Half a texel of this sprite on screen, and a pixel more.
-        const float texel = 2.f * std::max(40.f * sprite->getScaleX() / 16.f, 30.f * sprite->getScaleY() / 12.f);
+        const float texel =
+            2.f * std::max(40.f * sprite->getScaleX() / 16.f, 30.f * sprite->getScaleY() / 12.f);
         int differing = 0, covered = 0;
         BothWays(static_cast<int>(std::ceil(texel / 2.f)) + 1, differing, covered);
         EXPECT_GT(covered, 500) << c.name;
-        EXPECT_LE(differing, covered / 200) << c.name << ": " << differing << " of " << covered << " pixels differ";
+        EXPECT_LE(differing, covered / 200)
+            << c.name << ": " << differing << " of " << covered << " pixels differ";
     }
 }
 
@@ -134,8 +139,8 @@ TEST_F(RectPathTest, SolidLayersAreFillsAndTextureCropsStayGeometry) {
     frame();
     EXPECT_EQ(renderer_->getLastRectCalls(), 2) << "the background and the dimmer are fills";
     // Half a texel across cannot be a rectangle copy: that quad stays triangles.
-    auto sprite = pf::Sprite::createWithSpriteFrame(
-        pf::SpriteFrame::create(pf::TextureCache::getInstance().addImage("quads.png"), pf::Rect(0.5f, 0.f, 8.f, 6.f)));
+    auto sprite = pf::Sprite::createWithSpriteFrame(pf::SpriteFrame::create(
+        pf::TextureCache::getInstance().addImage("quads.png"), pf::Rect(0.5f, 0.f, 8.f, 6.f)));
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(50.f, 100.f);
     scene_->addChild(sprite);

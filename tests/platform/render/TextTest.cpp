@@ -197,16 +197,16 @@ TEST_F(TextTest, WrappedMeasureIsTheImageAndItsPlace) {
         float width;  // of the box, design units
     };
     const Case cases[] = {
-        {"Play", "", 60.f},                     // fits on one line
-        {"Schwerer Modus", "", 60.f},           // breaks at the space
-        {"Überspringen", "", 40.f},             // no space: between letters
-        {"第12关 开始游戏", kDroid, 50.f},      // mixed fonts
+        {"Play", "", 60.f},                          // fits on one line
+        {"Schwerer Modus", "", 60.f},                // breaks at the space
+        {"Überspringen", "", 40.f},                  // no space: between letters
+        {"第12关 开始游戏", kDroid, 50.f},           // mixed fonts
         {"ステージを選んでください", kDroid, 45.f},  // no spaces at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto label = pf::Label::create(c.text, c.font, 12.f, pf::Size(c.width, 90.f), pf::TextHAlignment::CENTER,
-                                       pf::TextVAlignment::CENTER);
+        auto label = pf::Label::create(c.text, c.font, 12.f, pf::Size(c.width, 90.f),
+                                       pf::TextHAlignment::CENTER, pf::TextVAlignment::CENTER);
         scene_->removeAllChildren();
         scene_->addChild(label);
         frame();
@@ -234,7 +234,7 @@ TEST_F(TextTest, OutlineHasTheLinesOfTheFillInAnyBox) {
         float slack;  // box width beyond the one-line measure; below 0: no box
     };
     const Case cases[] = {
-        {"Level verloren", "", -1.f}, {"Level verloren", "", 0.5f}, {"Level verloren", "", -30.f},
+        {"Level verloren", "", -1.f},   {"Level verloren", "", 0.5f},   {"Level verloren", "", -30.f},
         {"Уровень провален", "", 0.5f}, {"ステージ失敗", kDroid, 0.5f}, {"第12关", kDroid, 0.5f},
     };
     for (const Case& c : cases) {

@@ -350,8 +350,9 @@ TEST_F(KeyValueStoreTest, AReadableFileInAReadOnlyFolderIsReadForTheRun) {
                 if (!ok) std::fprintf(stderr, "failed: %s\n", what), ++bad;
             };
             expect(!opened, "the store says it cannot write");
-            expect(lineCount(said) == 1 && said.find("progress is kept for this run only") != std::string::npos,
-                   "one line says so");
+            expect(
+                lineCount(said) == 1 && said.find("progress is kept for this run only") != std::string::npos,
+                "one line says so");
             expect(s.getIntegerForKey("m_sKeyProp11", 100) == 777, "the saved gold is read");
             expect(s.getIntegerForKey("HighScore_0_1_49", 0) == 3, "every row is read");
             expect(s.getFloatForKey("fRewardAllTmLast", 0.f) == 1.5f, "floats too");

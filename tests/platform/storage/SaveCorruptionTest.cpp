@@ -41,7 +41,8 @@ std::string Bytes(const fs::path& p) {
 }
 
 void Put(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class SaveCorruptionTest : public testing::Test {
@@ -134,14 +135,16 @@ TEST_F(SaveCorruptionTest, DamagedSavesLoadOrMoveAsideAndTheStoreWorksAfter) {
         std::string& target = !wal.empty() && below(2) ? wal : db;
         switch (below(4)) {
             case 0:  // a few flipped bits
-                for (size_t k = 1 + below(8); k > 0; --k) target[below(target.size())] ^= char(1u << below(8));
+                for (size_t k = 1 + below(8); k > 0; --k)
+                    target[below(target.size())] ^= char(1u << below(8));
                 break;
             case 1:  // cut short
                 target.resize(below(target.size()));
                 break;
             case 2: {  // a run of garbage, as a bad sector or a half-written page
                 const size_t at = below(target.size());
-                for (size_t i = at; i < std::min(target.size(), at + 1 + below(1024)); ++i) target[i] = char(rng());
+                for (size_t i = at; i < std::min(target.size(), at + 1 + below(1024)); ++i)
+                    target[i] = char(rng());
                 break;
             }
             default:  // one byte flipped inside the last page, where the newest rows live
@@ -168,7 +171,8 @@ TEST_F(SaveCorruptionTest, DamagedSavesLoadOrMoveAsideAndTheStoreWorksAfter) {
             for (const auto& [key, value] : save.values) {
                 // A killed writer's one write in flight may have reached the file too.
                 const int read = s.getIntegerForKey(key, -1);
-                if (read != value && read != value + static_cast<int>(save.values.size())) outcome = Outcome::Changed;
+                if (read != value && read != value + static_cast<int>(save.values.size()))
+                    outcome = Outcome::Changed;
             }
         }
         ++seen[save.wal.empty() ? 0 : 1][outcome];
@@ -186,8 +190,8 @@ TEST_F(SaveCorruptionTest, DamagedSavesLoadOrMoveAsideAndTheStoreWorksAfter) {
     // file's older values stand.
     for (int k = 0; k < 2; ++k)
         std::printf("damaged %s: %d read intact, %d read with other values, %d moved aside\n",
-                    k ? "files with a log" : "clean files", seen[k][Outcome::Intact], seen[k][Outcome::Changed],
-                    seen[k][Outcome::MovedAside]);
+                    k ? "files with a log" : "clean files", seen[k][Outcome::Intact],
+                    seen[k][Outcome::Changed], seen[k][Outcome::MovedAside]);
     EXPECT_GT(seen[0][Outcome::MovedAside], 0) << "the cases should include damage SQLite detects";
 }
 

@@ -231,7 +231,8 @@ TEST_F(UiTest, AWidgetUnderAHiddenParentWithNothingBehindGetsNoPhase) {
 
     parent->setVisible(true);
     tap(Vec2(360.f, 640.f));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"target:began", "target:ended"})) << "shown again, it works";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"target:began", "target:ended"}))
+        << "shown again, it works";
 }
 
 TEST_F(UiTest, DisabledDuringThePressEndsCancelled) {

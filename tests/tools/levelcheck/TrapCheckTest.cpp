@@ -56,12 +56,13 @@ TEST(TrapCheck, GreyUnderTheCeilingOfAGridOneWiderThanTallCatchesBalls) {
     const levelcheck::LevelReport r =
         levelcheck::checkLevelText(levelOf(withBody({"###.ooo.o.ooo.###", "#...............#"}, 17, 16)));
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(gapLines(r),
-              (std::vector<std::string>{
-                  "L.json: warning: brick 0 (0, 15): the ceiling lies 29.5 units from this grey brick and the "
-                  "2 beside it: a ball of 28.0 units gets caught in a gap that tight",
-                  "L.json: warning: brick 10 (14, 15): the ceiling lies 29.5 units from this grey brick and the "
-                  "2 beside it: a ball of 28.0 units gets caught in a gap that tight"}));
+    EXPECT_EQ(
+        gapLines(r),
+        (std::vector<std::string>{
+            "L.json: warning: brick 0 (0, 15): the ceiling lies 29.5 units from this grey brick and the "
+            "2 beside it: a ball of 28.0 units gets caught in a gap that tight",
+            "L.json: warning: brick 10 (14, 15): the ceiling lies 29.5 units from this grey brick and the "
+            "2 beside it: a ball of 28.0 units gets caught in a gap that tight"}));
 }
 
 // Level 12's bottom corners: 11 x 12 leaves 34.5 units beside the block for a 39.5-unit ball, which
@@ -73,8 +74,9 @@ TEST(TrapCheck, GreyBesideTheWallOfAGridOneTallerThanWideCatchesBalls) {
     ASSERT_TRUE(r.ok());
     const std::vector<std::string> lines = gapLines(r);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("(0, 0): the left wall lies 34.5 units from this grey brick: a ball of 39.5 units"),
-              std::string::npos)
+    EXPECT_NE(
+        lines[0].find("(0, 0): the left wall lies 34.5 units from this grey brick: a ball of 39.5 units"),
+        std::string::npos)
         << lines[0];
     EXPECT_NE(lines[1].find("(10, 0): the right wall lies 34.5 units"), std::string::npos) << lines[1];
 }

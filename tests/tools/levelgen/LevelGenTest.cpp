@@ -123,7 +123,8 @@ TEST(LevelGen, WordLevelsSpellNoWordTwice) {
         std::istringstream spelled(level.detail.substr(open + 1, close - open - 1));
         for (std::string word; spelled >> word;) {
             if (word == std::to_string(level.number)) continue;
-            EXPECT_TRUE(words.insert(word).second) << "level " << level.number << " spells " << word << " again";
+            EXPECT_TRUE(words.insert(word).second)
+                << "level " << level.number << " spells " << word << " again";
         }
         ++wordLevels;
     }
@@ -207,7 +208,8 @@ TEST_P(OpenTraps, OpensMirroredPairsUntilBallsGetOut) {
     EXPECT_TRUE(allReachable(g));
     for (int y = 0; y < g.height(); ++y)
         for (int x = 0; x < g.width(); ++x)
-            EXPECT_EQ(g.isGrey(x, y), g.isGrey(g.width() - 1 - x, y)) << "still mirror-symmetric at " << x << ", " << y;
+            EXPECT_EQ(g.isGrey(x, y), g.isGrey(g.width() - 1 - x, y))
+                << "still mirror-symmetric at " << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(

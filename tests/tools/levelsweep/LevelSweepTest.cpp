@@ -160,11 +160,13 @@ TEST_P(Geometry, TrapCheckSeesTheGamesField) {
         EXPECT_NEAR(f.pitch, d.szCell.width + d.v2Gap.x, 1e-3) << where;
         EXPECT_NEAR(f.ball, d.szBall.width - d.v2Gap.x, 1e-3) << where;
         EXPECT_NEAR(f.ceiling(), driver.ceiling() - band.y, 1e-2) << where << ": the top bar moved";
-        EXPECT_NEAR(levelcheck::kBandSide, g_szScreen.width - 2 * g_v2Origin.x, 1e-2) << where << ": the walls moved";
+        EXPECT_NEAR(levelcheck::kBandSide, g_szScreen.width - 2 * g_v2Origin.x, 1e-2)
+            << where << ": the walls moved";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, Geometry, testing::Values(Grid{10, 10}, Grid{17, 16}, Grid{11, 15}, Grid{26, 13}),
+INSTANTIATE_TEST_SUITE_P(Grids, Geometry,
+                         testing::Values(Grid{10, 10}, Grid{17, 16}, Grid{11, 15}, Grid{26, 13}),
                          [](const testing::TestParamInfo<Grid>& i) {
                              return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
@@ -207,7 +209,8 @@ TEST(Report, RowsCountClearsTimesStarsLivesAndFailures) {
 
 TEST(Report, SpikeIsALevelFarSlowerThanItsNeighbours) {
     std::vector<levelsweep::JobResult> runs;
-    for (int n = 1; n <= 30; ++n) runs.push_back(Result(n, "normal", 0, Ending::Cleared, n == 15 ? 200.f : n == 16 ? 120.f : 50.f));
+    for (int n = 1; n <= 30; ++n)
+        runs.push_back(Result(n, "normal", 0, Ending::Cleared, n == 15 ? 200.f : n == 16 ? 120.f : 50.f));
     const std::vector<levelsweep::Spike> spikes = levelsweep::findSpikes(levelsweep::tabulate(runs), 3.f, 10);
     ASSERT_EQ(spikes.size(), 1u) << "120 s is less than three times 50 s";
     EXPECT_EQ(spikes[0].level, 15);
@@ -232,9 +235,10 @@ TEST(Report, ResultLineReadsBackAndNonsenseDoesNot) {
 // The sample CI sweeps: the first ten levels and three that used to catch balls, three variants each,
 // in worker processes. Every run must clear.
 TEST(Sweep, SampleOfShippedLevelsClearsInWorkerProcesses) {
-    const std::string command = std::string(BF_BINARY_DIR) +
-                                "/tools/levelsweep/levelsweep --levels 1-10,90,182,260 --modes normal --variants 3 "
-                                "-j 2 2>&1";
+    const std::string command =
+        std::string(BF_BINARY_DIR) +
+        "/tools/levelsweep/levelsweep --levels 1-10,90,182,260 --modes normal --variants 3 "
+        "-j 2 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
@@ -242,7 +246,8 @@ TEST(Sweep, SampleOfShippedLevelsClearsInWorkerProcesses) {
     while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
     const int status = ::pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("13 levels x 1 modes x 3 variants = 39 runs in 2 processes"), std::string::npos) << out;
+    EXPECT_NE(out.find("13 levels x 1 modes x 3 variants = 39 runs in 2 processes"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("Failures: 0 of 39 runs"), std::string::npos) << out;
 }
 

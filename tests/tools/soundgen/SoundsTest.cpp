@@ -46,7 +46,8 @@ TEST(Sounds, EffectsAreShortLevelledAndStartAndEndSilent) {
         EXPECT_GT(seconds, 0.03) << sound.path;
         EXPECT_LT(seconds, 3.0) << sound.path;
         const Loudness l = measureLoudness(t.left(), t.right(), kRate);
-        EXPECT_NEAR(l.maxMomentary, sound.loudness, 1.0) << sound.path << " (a limited short hit may fall a little under)";
+        EXPECT_NEAR(l.maxMomentary, sound.loudness, 1.0)
+            << sound.path << " (a limited short hit may fall a little under)";
         EXPECT_LE(t.peak(), 0.71f + 1e-4) << sound.path << " leaves headroom";
         EXPECT_LT(std::fabs(m.front()), 1e-3) << sound.path << " starts with a click";
         EXPECT_EQ(m.back(), 0.f) << sound.path << " ends with a click";
@@ -94,7 +95,8 @@ TEST(Sounds, OscillatorsCarryNothingAboveTheBandLimit) {
         const double fundamental = power(2637.0);
         double above = 0.0;
         for (double hz = 15500.0; hz < 22000.0; hz += 5.0) above = std::max(above, power(hz));
-        EXPECT_LT(10.0 * std::log10(above / fundamental), -60.0) << (wave == Wave::PULSE ? "pulse" : "triangle");
+        EXPECT_LT(10.0 * std::log10(above / fundamental), -60.0)
+            << (wave == Wave::PULSE ? "pulse" : "triangle");
     }
 }
 
