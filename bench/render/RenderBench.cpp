@@ -1,7 +1,8 @@
 // 1,500 sprites from one atlas drawn into an offscreen 720 × 1280 frame, against
-// the same quads sent as one raw SDL_RenderGeometry call in the same run. The
-// "ratio" counter is our frame time over the raw call's: what the scene graph,
-// the draw list and the batching cost on top of the pixels themselves.
+// the same quads sent as one raw SDL_RenderGeometry call to SDL's software
+// renderer in the same run. The "ratio" counter is our frame time over the raw
+// call's: what the scene graph, the draw list and the batching cost on top of
+// the pixels themselves.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -104,9 +105,17 @@ void BM_AtlasSprites(benchmark::State& state) {
     Scene s = buildScene(sheet, rotated);
     pf::Director& director = pf::Director::getInstance();
     const pf::Color4B clear(20, 24, 40, 255);
-    SDL_Renderer* sdl = renderer->sdlRenderer();
-    SDL_Texture* gpu = sheet->upload(*renderer);
+    // The reference: SDL's software renderer on a surface of the same size, as ours draws offscreen.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Texture* gpu =
+        sdl ? SDL_CreateTextureFromSurface(sdl, const_cast<SDL_Surface*>(sheet->getSurface())) : nullptr;
+    if (!gpu) {
+        state.SkipWithError("no reference renderer");
+        return;
+    }
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(gpu, SDL_ScaleModeNearest);
 
     // Warm both paths once so first-use costs stay out of the figures.
     renderer->renderFrame(director, clear);
@@ -137,6 +146,8 @@ void BM_AtlasSprites(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->getLastDrawCalls();
     s.scene.reset();
     director.reset();
+    SDL_DestroyRenderer(sdl);  // with its texture
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

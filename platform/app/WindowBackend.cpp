@@ -93,8 +93,7 @@ public:
             error = std::string("could not create a renderer: ") + SDL_GetError();
             return false;
         }
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h);
+        const int w = renderer_->getWidth(), h = renderer_->getHeight();
         frame_ = Size(static_cast<float>(w), static_cast<float>(h));
         // The layout is fitted to this frame once; SDL maps mouse positions into it.
         renderer_->setFixedFrame(w, h);

@@ -1,12 +1,10 @@
 #pragma once
-// Draws the scene graph with SDL_Renderer into a window or an offscreen surface
-// with the same code. World points are design units, y up, (0, 0) at the
-// bottom-left of the visible area; a pixel is world × content scale, y flipped.
-// Consecutive triangles of one texture, blend mode and clip rectangle go to the
-// GPU as one SDL_RenderGeometry call. SDL's software renderer draws a rectangle
-// copy or fill many times faster than the same quad as triangles, so there an
-// axis-aligned quad of one colour goes out as SDL_RenderCopy (a texture) or
-// SDL_RenderFillRect (a solid colour) instead.
+// Draws the scene graph: one front that turns the node tree into batches of
+// triangles, over a backend that draws them (SDL_Renderer into a window or an
+// offscreen surface; see render/detail/RenderBackend.h). World points are
+// design units, y up, (0, 0) at the bottom-left of the visible area; a pixel is
+// world × content scale, y flipped. Consecutive triangles of one texture, blend
+// mode and clip rectangle are one batch, which a backend draws in one call.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,17 +13,20 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Node.h"
 
-struct SDL_Color;
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 struct SDL_Window;
-struct SDL_Vertex;
 
 namespace pf {
 
 class Director;
 class Texture;
+
+namespace detail {
+struct Batch;
+struct Frame;
+struct Mesh;
+struct PixelVertex;
+class RenderBackend;
+}  // namespace detail
 
 enum class BlendMode : uint8_t {
     ALPHA,     // source over, straight alpha
@@ -56,25 +57,24 @@ inline Color4B displayedColor(const DrawCommand& cmd) {
 
 class Renderer {
 public:
-    /// Hardware renderer for a window, software when no GPU driver works; nullptr on failure.
+    /// SDL_Renderer on a window: the GPU renderer when the machine has a GPU, else
+    /// SDL's software renderer; nullptr on failure.
     static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
-    /// Software renderer on a surface of that many pixels; needs no display.
+    /// SDL's software renderer on a surface of that many pixels; needs no display.
     static std::unique_ptr<Renderer> createOffscreen(int widthPx, int heightPx);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
-    bool isOffscreen() const { return window_ == nullptr; }
+    /// Whether frames go to a surface of ours rather than to a window or a GL framebuffer.
+    bool isOffscreen() const { return offscreen_; }
     /// SDL's software renderer (offscreen, or a window without a GPU driver).
-    bool isSoftware() const { return software_; }
-    /// Output size in pixels.
+    bool isSoftware() const;
     /// Output size in pixels: the fixed frame size when one is set, else the target's.
     int getWidth() const;
     int getHeight() const;
     /// Keeps drawing a frame of w × h pixels however the window's size changes:
-    /// SDL scales it to fit, centred, with black bars where the shapes differ,
-    /// and maps mouse positions through the same scale.
+    /// it is scaled to fit, centred, with black bars where the shapes differ.
     void setFixedFrame(int w, int h);
 
     /// Draws the running scene: clears to clear, collects the director's draw list
@@ -87,7 +87,7 @@ public:
     /// Draws a tree that is not the running scene (tools, tests): root's world is
     /// the identity, pixelsPerUnit maps design units to pixels.
     void renderTree(Node& root, float pixelsPerUnit, Color4B clear);
-    /// Shows the frame in the window; nothing offscreen.
+    /// Shows the frame in an SDL window; nothing elsewhere.
     void present();
 
     /// The last frame drawn, at the output size.
@@ -113,68 +113,44 @@ public:
     void addTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, const Transform& world, Color4B tint, BlendMode blend);
 
-    /// SDL draw calls of the last frame (geometry batches, copies and fills).
+    /// Draw calls of the last frame (geometry batches, copies and fills).
     int getLastDrawCalls() const { return lastDrawCalls_; }
-    /// Of those, the quads that went out as a rectangle copy or fill.
+    /// Times the last frame bound another texture than the draw call before it drew with.
+    int getLastTextureBinds() const { return lastTextureBinds_; }
+    /// Of the draw calls, the quads that went out as a rectangle copy or fill.
     int getLastRectCalls() const { return lastRectCalls_; }
-    /// Whether the software renderer may draw axis-aligned quads as copies and
-    /// fills (on by default); off, everything is batched geometry as on a GPU.
-    void setRectPaths(bool on) { rectPaths_ = on; }
+    /// Whether a backend that has rectangle paths (SDL's software renderer) may draw
+    /// axis-aligned quads as copies and fills (on by default); off, everything is
+    /// batched geometry as on a GPU.
+    void setRectPaths(bool on);
     bool getRectPaths() const { return rectPaths_; }
     /// Vertices of the last frame.
     int getLastVertexCount() const;
 
-    /// Alive exactly as long as this renderer; textures hold it weakly to know
-    /// whether their GPU copy still exists.
-    std::shared_ptr<void> lifeToken() const { return token_; }
-
 private:
-    struct Batch {
-        enum class Kind : uint8_t { GEOMETRY, COPY, FILL };
-        Kind kind = Kind::GEOMETRY;
-        std::shared_ptr<Texture> texture;  // held so a replay never meets a dead texture
-        SDL_Texture* gpu = nullptr;
-        BlendMode blend = BlendMode::ALPHA;
-        // A copy or fill: the pixel rectangle, the texel rectangle, the colour, the flips.
-        float dstX = 0.f, dstY = 0.f, dstW = 0.f, dstH = 0.f;
-        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-        uint8_t r = 255, g = 255, b = 255, a = 255;
-        int flip = 0;
-        double angle = 0.0;  // a turned copy: degrees clockwise about the rectangle's centre
-        bool clipped = false;
-        int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
-        int firstVertex = 0, vertexCount = 0;
-        int firstIndex = 0, indexCount = 0;
+    friend class Texture;
 
-        /// A copy's or fill's colour: the one colour of its corners.
-        void setTint(const SDL_Color& c);
-        /// A copy's texel rectangle and flips, from the texture coordinates (0 to 1) at
-        /// its left and right edges and its top and bottom; false unless each lies on a
-        /// whole texel of texture and the rectangle has an area.
-        bool setTexels(const Texture& texture, float uLeft, float uRight, float vTop, float vBottom);
-    };
-
-    Renderer();
+    explicit Renderer(std::unique_ptr<detail::RenderBackend> backend, bool offscreen);
     bool initCommon();
     void beginFrame(float pixelsPerUnit, Color4B clear);
     void drawList(const DrawList& list);
     void endFrame();
-    void flushBatches();
+    detail::Frame currentFrame() const;
+    void drawBatches();
     /// Whether this frame's batches and vertices are the shown frame's, to the bit.
     bool sameAsShown() const;
     void keepAsShown();
-    Batch* batchFor(Texture* texture, SDL_Texture* gpu, BlendMode blend);
-    /// A quad (four pixel-space vertices, corner order) as one rectangle call when
-    /// it is one; false when only triangles draw it right.
-    bool addRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* quad, BlendMode blend);
-    /// A textured quad that is a turned rectangle as one turned copy; false when it is not one.
-    bool addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* quad, BlendMode blend);
+    detail::Batch* batchFor(Texture* texture, uintptr_t gpu, BlendMode blend);
     void clipOf(bool& clipped, int& x, int& y, int& w, int& h) const;
+    /// The backend's copy of texture (Texture::upload keeps it); 0 on failure.
+    uintptr_t createGpuCopy(const Texture& texture);
+    void destroyGpuCopy(uintptr_t handle);
+    /// Alive exactly as long as this renderer; textures hold it weakly to know
+    /// whether their copy still exists.
+    std::shared_ptr<void> lifeToken() const { return token_; }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // offscreen target
-    SDL_Renderer* renderer_ = nullptr;
-    bool software_ = false;
+    std::unique_ptr<detail::RenderBackend> backend_;
+    bool offscreen_ = false;
     bool rectPaths_ = true;
     std::shared_ptr<void> token_;
     std::shared_ptr<Texture> white_;
@@ -182,6 +158,7 @@ private:
     float scale_ = 1.f;
     int fixedW_ = 0, fixedH_ = 0;              // 0: the output follows the target
     int fixedPointsW_ = 0, fixedPointsH_ = 0;  // the window's size in points when the frame was fixed
+    SDL_Window* window_ = nullptr;
     Transform toPixel_;
     Color4B clear_{0, 0, 0, 255};
     const DrawState* state_ = nullptr;  // of the command being drawn
@@ -189,17 +166,18 @@ private:
 
     // Reused every frame so a steady frame allocates nothing.
     DrawList list_;
-    std::vector<Batch> batches_;
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<detail::Batch> batches_;
+    std::vector<detail::Mesh> meshes_;
+    std::vector<detail::PixelVertex> vertices_;
     std::vector<int> indices_;
-    int lastDrawCalls_ = 0;
-    int lastRectCalls_ = 0;
+    int lastDrawCalls_ = 0, lastTextureBinds_ = 0, lastRectCalls_ = 0;
     // The frame the window shows, to tell whether a new one would look the same.
     bool shown_ = false;
     Color4B shownClear_{0, 0, 0, 0};
     int shownW_ = 0, shownH_ = 0;
-    std::vector<Batch> shownBatches_;
-    std::vector<SDL_Vertex> shownVertices_;
+    std::vector<detail::Batch> shownBatches_;
+    std::vector<detail::Mesh> shownMeshes_;
+    std::vector<detail::PixelVertex> shownVertices_;
     std::vector<int> shownIndices_;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/render/Renderer.h"
@@ -49,16 +50,10 @@ std::shared_ptr<Texture> Texture::createFromRGBA(int width, int height, const ui
 }
 
 Texture::~Texture() {
-    releaseGpu();
+    // A renderer frees its copies when it dies; only a live one's copy is ours to free.
+    for (const GpuCopy& c : copies_)
+        if (!c.alive.expired()) c.renderer->destroyGpuCopy(c.handle);
     if (surface_) SDL_FreeSurface(surface_);
-}
-
-void Texture::releaseGpu() {
-    // A renderer frees its textures when it dies; only a live one's copy is ours to free.
-    if (gpu_ && !gpuOwner_.expired()) SDL_DestroyTexture(gpu_);
-    gpu_ = nullptr;
-    gpuOwner_.reset();
-    gpuRenderer_ = nullptr;
 }
 
 Color4B Texture::getPixel(int x, int y) const {
@@ -67,19 +62,22 @@ Color4B Texture::getPixel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-SDL_Texture* Texture::upload(Renderer& renderer) {
-    if (gpu_ && gpuRenderer_ == &renderer && !gpuOwner_.expired()) return gpu_;
-    releaseGpu();
-    if (!surface_ || !renderer.sdlRenderer()) return nullptr;
-    gpu_ = SDL_CreateTextureFromSurface(renderer.sdlRenderer(), surface_);
-    if (!gpu_) return nullptr;
-    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
-    // The software renderer samples triangles at the nearest texel; its rectangle
-    // copies do the same, so a quad looks alike whichever way it is drawn.
-    SDL_SetTextureScaleMode(gpu_, renderer.isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    gpuOwner_ = renderer.lifeToken();
-    gpuRenderer_ = &renderer;
-    return gpu_;
+uintptr_t Texture::upload(Renderer& renderer) {
+    for (const GpuCopy& c : copies_)
+        if (c.renderer == &renderer && !c.alive.expired()) return c.handle;
+    // Copies of renderers that are gone: a new renderer may have the old one's address.
+    copies_.erase(
+        std::remove_if(copies_.begin(), copies_.end(), [](const GpuCopy& c) { return c.alive.expired(); }),
+        copies_.end());
+    if (!surface_) return 0;
+    const uintptr_t handle = renderer.createGpuCopy(*this);
+    if (!handle) return 0;
+    copies_.push_back(GpuCopy{&renderer, renderer.lifeToken(), handle});
+    return handle;
+}
+
+bool Texture::isUploaded() const {
+    return std::any_of(copies_.begin(), copies_.end(), [](const GpuCopy& c) { return !c.alive.expired(); });
 }
 
 }  // namespace pf

@@ -9,7 +9,6 @@
 #include "platform/core/Geometry.h"
 
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace pf {
 
@@ -41,22 +40,30 @@ public:
     /// One pixel of the decoded image (x right, y down from the top-left); transparent outside.
     Color4B getPixel(int x, int y) const;
 
-    /// The renderer's copy, uploaded on first use; nullptr when the upload fails.
-    SDL_Texture* upload(Renderer& renderer);
-    /// Whether a renderer copy exists right now (tests of the lazy upload).
-    bool isUploaded() const { return gpu_ != nullptr; }
+    /// The decoded pixels, RGBA32: what a renderer's backend uploads.
+    const SDL_Surface* getSurface() const { return surface_; }
+
+    /// The renderer's copy (its backend's handle), uploaded on first use and kept
+    /// until the texture or the renderer dies; 0 when the upload fails.
+    uintptr_t upload(Renderer& renderer);
+    /// Whether a renderer holds a copy right now (tests of the lazy upload).
+    bool isUploaded() const;
 
 private:
+    /// One renderer's copy: each renderer that draws the texture uploads it once.
+    struct GpuCopy {
+        Renderer* renderer = nullptr;
+        std::weak_ptr<void> alive;  // expires with the renderer, which then freed the copy itself
+        uintptr_t handle = 0;
+    };
+
     Texture() = default;
-    void releaseGpu();
 
     SDL_Surface* surface_ = nullptr;  // RGBA32, kept so another renderer can upload again
     int width_ = 0;
     int height_ = 0;
     std::string name_;
-    SDL_Texture* gpu_ = nullptr;
-    std::weak_ptr<void> gpuOwner_;  // alive while the renderer that owns gpu_ is alive
-    const void* gpuRenderer_ = nullptr;
+    std::vector<GpuCopy> copies_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
