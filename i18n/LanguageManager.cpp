@@ -202,8 +202,9 @@ std::string LanguageManager::FormatNumber(const std::string& format, int n) {
     return out;
 }
 
-std::string LanguageManager::LevelCaption(int level) {
-    const std::string format = GetStringByKey(LanguageKey::obj().level_n);
+std::string LanguageManager::LevelCaption(int level, bool hard) {
+    const std::string format =
+        GetStringByKey(hard ? LanguageKey::obj().hard_level_n : LanguageKey::obj().level_n);
     if (format.find("%d") == std::string::npos && format.find("%i") == std::string::npos)
         return format.empty() ? std::to_string(level) : format + " " + std::to_string(level);
     return FormatNumber(format, level);

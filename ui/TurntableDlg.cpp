@@ -71,7 +71,7 @@ void TurntableDlg::ResetData() {
         again->setTouchEnabled(ready);
         auto* text = dynamic_cast<pf::Text*>(again->getChildByName("Text"));
         if (ready)
-            LanguageManager::SetLocalText(text, "free");
+            LanguageManager::SetLocalText(text, "again");
         else
             ShowCountdown(text, m_fCooldown - elapsed);
     }
@@ -81,8 +81,8 @@ void TurntableDlg::ResetData() {
 void TurntableDlg::ShowCountdown(pf::Text* text, float seconds) {
     const std::string shown = DataManager::FormatTimer(seconds);
     if (!text || text->getString() == shown) return;  // a new text once a second, not every frame
-    // Fitted like the caption it stands in for: a size chosen for "Free" wrapped "19:58".
-    LanguageManager::SetLocalText(text, "free", shown);
+    // Fitted like the caption it stands in for: a size chosen for "Spin Again" wrapped "19:58".
+    LanguageManager::SetLocalText(text, "again", shown);
 }
 
 void TurntableDlg::update(float dt) {
@@ -153,7 +153,7 @@ void TurntableDlg::StartSpin() {
 void TurntableDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Logo/Text")), "turntable");
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnAgain/Text")), "free");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnAgain/Text")), "again");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnFree/Text")), "spin");
 }
 

@@ -172,7 +172,8 @@ TEST_F(LanguageTables, EveryTextRendersWithoutMissingGlyphs) {
 }
 
 TEST_F(LanguageTables, NumberedCaptionsAreFormatsWithOneInteger) {
-    const std::vector<std::string> formats = {LanguageKey::obj().day_n, LanguageKey::obj().level_n};
+    const std::vector<std::string> formats = {LanguageKey::obj().day_n, LanguageKey::obj().level_n,
+                                              LanguageKey::obj().hard_level_n};
     for (const std::string& key : formats)
         for (std::size_t c = 1; c < columns_.size(); ++c) {
             std::string format = texts_->GetData(columns_[c], key);

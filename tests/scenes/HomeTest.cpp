@@ -220,6 +220,45 @@ TEST(HomeScene, LevelMapButtonsOpenTheMapInTheirMode) {
     }
 }
 
+// Hard mode plays the same levels as the main ones, so the player can only tell the
+// modes apart by their names: on the map's title, the round's header and level 1's guide.
+TEST(HomeScene, EachModeIsNamedOnItsMapItsRoundAndItsGuide) {
+    struct Case {
+        const char* button;
+        const char* mapTitle;
+        const char* header;
+        const char* guideStart;
+    };
+    const Case cases[] = {
+        {"BtnLevel", "Levels", "Level 1", "Drag below the paddle"},
+        {"BtnHard", "Hard Levels", "Hard Level 1", "Hard Mode\nDrag below the paddle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        test::Driver d;
+        d.step(2);
+        ASSERT_TRUE(d.tap(c.button));
+        d.step(2);
+        auto* map = dynamic_cast<SelectLevel*>(d.scene());
+        ASSERT_NE(map, nullptr);
+        auto* title = dynamic_cast<pf::Text*>(map->GetRootNode()->getChildByPath("Top/Text"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), c.mapTitle);
+
+        pf::Node* level = map->GetLevelButton(1);
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(d.tapNode(level->getChildByName("btn_level")));
+        d.step(3);
+        ASSERT_NE(d.game(), nullptr);
+        auto* header = dynamic_cast<pf::Text*>(d.find("Top/Level"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->getString(), c.header);
+        auto* guide = dynamic_cast<pf::Text*>(d.game()->getChildByName("GuideTx"));
+        ASSERT_NE(guide, nullptr) << "level 1 teaches the drag in both modes";
+        EXPECT_EQ(guide->getString().rfind(c.guideStart, 0), 0u) << guide->getString();
+    }
+}
+
 TEST(HomeScene, VideoGoldShowsOnlyMoreThanHalfAnHourAfterTheLastOne) {
     const std::pair<int, bool> cases[] = {{1800, false}, {1801, true}};
     for (const auto& c : cases) {

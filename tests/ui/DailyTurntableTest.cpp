@@ -239,7 +239,7 @@ TEST_F(DailyTurntableTest, VideoSpinWaitsForTheCooldownAndTheVideo) {
     auto* dlg = Show<TurntableDlg>(UI_TURNTABLE);
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(WidgetOf(dlg, "BtnAgain")->isTouchEnabled()) << "never spun";
-    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Free");
+    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Spin Again");
 
     // An aborted video spins nothing.
     Tap(dlg, "BtnAgain");
@@ -266,7 +266,7 @@ TEST_F(DailyTurntableTest, VideoSpinWaitsForTheCooldownAndTheVideo) {
     Close(UI_TURNTABLE);
     dlg = Show<TurntableDlg>(UI_TURNTABLE);
     EXPECT_TRUE(WidgetOf(dlg, "BtnAgain")->isTouchEnabled());
-    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Free");
+    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Spin Again");
     Tap(dlg, "BtnClose");
     EXPECT_EQ(codes, std::vector<int>{94});
 }

@@ -208,7 +208,7 @@ TEST_F(OfferDialogsTest, RewardSkipCreditsTheShownAmountAndHides) {
         ASSERT_NE(dlg, nullptr);
         dlg->SetPropType({c.kind, c.pieces}, c.multiplier);
         EXPECT_EQ(TextOf(dlg, "Obj/Reward"), c.shown);
-        EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Skip");
+        EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Claim") << "it takes the single reward";
         const int before = Data().GetPropCt(c.kind);
         Frames(60);
         Tap(dlg, "BtnSkip");

@@ -253,7 +253,7 @@ TEST_F(RoundDialogsTest, LoseShowsItsTextsPlaysTheLoseSoundAndStaysAfterSkip) {
     PopDlgBase* dlg = Show(UI_LOSE);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(TextOf(dlg, "bg/Text"), "Level Failed");
-    EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Skip");
+    EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Skip Level");
     EXPECT_EQ(driver->timesPlayed("audio/Lose.mp3"), 1);
     Frames(kEntranceFrames + 60);
     // Skip only asks the opener for a video; with none the dialog stays usable.
@@ -274,7 +274,7 @@ TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
     PopDlgBase* lose = Show(UI_LOSE);
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(TextOf(lose, "bg/Text"), "Nicht geschafft!");
-    EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Überspringen");
+    EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Level überspringen");
 }
 
 // Draws both dialogs over a running level at a 9:16 and a 9:19.5 frame. With
