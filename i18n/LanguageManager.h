@@ -12,8 +12,9 @@
 #include "platform/device/Device.h"
 
 namespace pf {
+class Node;
 class Text;
-}
+}  // namespace pf
 
 /// The game's language; the value is what "KeyLanguageEx" stores.
 enum eLanguageTypeEx : int {
@@ -113,6 +114,17 @@ public:
     /// the text a wider box (design units).
     static float FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
                                     float maxSize);
+
+    /// The captions that are fitted as one: for each node under root, the texts on its
+    /// button children whose boxes are equally tall (a row of switches, a dialog's answers).
+    /// Groups of one are left out.
+    static std::vector<std::vector<pf::Text*>> CaptionGroups(pf::Node* root);
+    /// Gives every text of group the smallest size any of them was fitted at: the largest
+    /// size at which all of them fit, so neighbours never jump in size. Null and empty
+    /// texts are skipped.
+    static void FitTogether(const std::vector<pf::Text*>& group);
+    /// FitTogether on each of CaptionGroups(root); screens run it after setting their texts.
+    static void FitCaptionGroups(pf::Node* root);
 
     /// A table format with its first "%d" (or "%i") filled in with n. "%%" is a percent
     /// sign and any other "%" stays as it is: a translated cell is data and never

@@ -87,6 +87,7 @@ void DailyDlg::UpdateLanguage() {
         LanguageManager::SetLocalText(text("Day" + std::to_string(i) + "/TextDay"), "day_n",
                                       FormatDay(format, i));
     }
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void DailyDlg::BtnClick(pf::Widget* button) {

@@ -84,6 +84,7 @@ void ReliveDlg::UpdateLanguage() {
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Title")),
                                   "relive_title");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Tip")), "relive_tip");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void ReliveDlg::BtnClick(pf::Widget* button) {

@@ -70,10 +70,12 @@ void TurntableDlg::ResetData() {
         const bool ready = elapsed > m_fCooldown;
         again->setTouchEnabled(ready);
         auto* text = dynamic_cast<pf::Text*>(again->getChildByName("Text"));
-        if (ready)
+        if (ready) {
             LanguageManager::SetLocalText(text, "again");
-        else
+            LanguageManager::FitCaptionGroups(m_pRoot);
+        } else {
             ShowCountdown(text, m_fCooldown - elapsed);
+        }
     }
     if (pf::Node* close = m_pRoot->getChildByName("BtnClose")) close->setVisible(true);
 }
@@ -83,6 +85,7 @@ void TurntableDlg::ShowCountdown(pf::Text* text, float seconds) {
     if (!text || text->getString() == shown) return;  // a new text once a second, not every frame
     // Fitted like the caption it stands in for: a size chosen for "Spin Again" wrapped "19:58".
     LanguageManager::SetLocalText(text, "again", shown);
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void TurntableDlg::update(float dt) {
@@ -155,6 +158,7 @@ void TurntableDlg::UpdateLanguage() {
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Logo/Text")), "turntable");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnAgain/Text")), "again");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnFree/Text")), "spin");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void TurntableDlg::BtnClick(pf::Widget* button) {

@@ -63,6 +63,7 @@ TEST(HomeScene, LevelOptionStillGoesStraightToTheGame) {
     d.step(2);
     ASSERT_NE(d.game(), nullptr);
     EXPECT_EQ(DataManager::GetInstance()->GetCurLevel(), 3);
+    EXPECT_EQ(d.timesPlayed("audio/Home.mp3"), 1) << "the track a round reached from home plays on in it";
 }
 
 TEST(HomeScene, PlayStartsTheHighestPlayableMainLevel) {

@@ -221,6 +221,7 @@ private:
     void CheckText(const Drawn& d, const TextOrigin& origin);
     void CheckOverlaps(const std::vector<const Drawn*>& texts);
     void CheckButtons(const std::vector<const Drawn*>& texts, const std::vector<Drawn>& layer);
+    void CheckSiblings(const std::vector<const Drawn*>& texts);
     void CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer);
 
     std::vector<Breach> breaches_;
@@ -354,6 +355,34 @@ void Linter::CheckButtons(const std::vector<const Drawn*>& texts, const std::vec
     }
 }
 
+// Captions of sibling buttons whose boxes are equally tall are one group (a row of
+// switches, a dialog's answers): drawn more than a pixel apart in size, one of them
+// jumps out ("Ton: an" large beside a minimum-size "Vibration: aus").
+void Linter::CheckSiblings(const std::vector<const Drawn*>& texts) {
+    std::map<std::pair<const pf::Node*, long>, std::vector<const Drawn*>> groups;
+    for (const Drawn* t : texts) {
+        const pf::Node* button = t->node->getParent();
+        if (!dynamic_cast<const pf::Button*>(button) || !button->getParent()) continue;
+        groups[{button->getParent(), std::lround(t->node->getContentSize().height)}].push_back(t);
+    }
+    const float scale = pf::Director::getInstance().getContentScale();
+    const float step = scale > 0.f ? 1.f / scale : 1.f;  // one pixel, in design units
+    auto sizeOf = [](const Drawn* d) { return d->text.label->getFontSize() * ScaleOf(d->world); };
+    for (const auto& entry : groups) {
+        const std::vector<const Drawn*>& group = entry.second;
+        if (group.size() < 2) continue;
+        const auto [small, large] =
+            std::minmax_element(group.begin(), group.end(),
+                                [&](const Drawn* a, const Drawn* b) { return sizeOf(a) < sizeOf(b); });
+        if (sizeOf(*large) - sizeOf(*small) <= step + kSizeSlack) continue;
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "\"%s\" at %.1f units beside \"%s\" at %.1f (%s)",
+                      (*small)->string.c_str(), sizeOf(*small), (*large)->string.c_str(), sizeOf(*large),
+                      PathOf((*large)->node).c_str());
+        Add(kSiblingSizes, (*small)->node, (*small)->rect, buf);
+    }
+}
+
 void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
     const pf::Node* root = dialog.GetContentRoot();
     std::vector<Drawn> own;
@@ -422,6 +451,7 @@ std::vector<Breach> Linter::Run() {
     }
     CheckOverlaps(texts);
     CheckButtons(texts, layer);
+    CheckSiblings(texts);
     if (top_) CheckPanels(*top_, layer);
     return std::move(breaches_);
 }
