@@ -217,9 +217,11 @@ void GamePlayTest::ChangeBallType(int first, int last, eItemType) {
         }
         if (sprite) {
             if (auto fire = pf::ParticleSystem::create("plist/fire_ball.plist")) {
-                const float at = d.szBall.width - d.v2Gap.x;
+                // The flames burn about the ball's middle: the centre of the sprite's own box,
+                // not (szBall - gap) from its corner, which sat them up and to the right.
+                const pf::Size box = sprite->getContentSize();
                 fire->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
-                fire->setPosition(at, at);
+                fire->setPosition(0.5f * box.width, 0.5f * box.height);
                 fire->setPositionType(pf::ParticlePositionType::RELATIVE);
                 sprite->addChild(fire, -1);
             }

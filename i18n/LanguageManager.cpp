@@ -118,8 +118,10 @@ std::string LanguageManager::GetNationalFlag(eLanguageTypeEx language) {
     if (language == LANGUAGE_AUTO) language = GetLanguage();
     switch (language) {
         case LANGUAGE_CHINESE:
-        case LANGUAGE_CHINESE_TRADITIONAL:
             return "Language/Z_China.png";
+        case LANGUAGE_CHINESE_TRADITIONAL:
+            // Written in several countries: a language picture, not one country's flag.
+            return "Language/Z_Language.png";
         case LANGUAGE_FRENCH:
             return "Language/Z_France.png";
         case LANGUAGE_ITALIAN:

@@ -69,6 +69,8 @@ void TurntableDlg::ResetData() {
         again->setVisible(true);
         const bool ready = elapsed > m_fCooldown;
         again->setTouchEnabled(ready);
+        // Waiting looks waiting: grey while the countdown runs, not a green that does nothing.
+        again->setBright(ready);
         auto* text = dynamic_cast<pf::Text*>(again->getChildByName("Text"));
         if (ready) {
             LanguageManager::SetLocalText(text, "again");
@@ -96,6 +98,7 @@ void TurntableDlg::update(float dt) {
         if (auto* again = m_pRoot->getChildByName<pf::Widget>("BtnAgain")) {
             again->setVisible(true);
             again->setTouchEnabled(false);
+            again->setBright(false);
             ShowCountdown(dynamic_cast<pf::Text*>(again->getChildByName("Text")), m_fCooldown - elapsed);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/PhysicsSprite.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameFixture.h"
@@ -403,6 +404,16 @@ TEST_F(PropsTest, FireBallActsOnceAndTheWidePaddleStays) {
     EXPECT_EQ(cpShapeGetCollisionType(shape), static_cast<cpCollisionType>(ITEM_FIRE_BALL));
     EXPECT_EQ(cpShapeGetFilter(shape).categories, 0x40u);
     EXPECT_EQ(cpShapeGetFilter(shape).mask, 0xAEu);
+    // The flames sit on the ball: their emitter is at the ball's centre on screen.
+    const pf::Node* fire = nullptr;
+    for (const auto& child : ball->pNode->getChildren())
+        if (dynamic_cast<const pf::ParticleSystem*>(child.get())) fire = child.get();
+    ASSERT_NE(fire, nullptr);
+    const pf::Size box = ball->pNode->getContentSize();
+    const pf::Vec2 centre = ball->pNode->convertToWorldSpace(pf::Vec2(0.5f * box.width, 0.5f * box.height));
+    const pf::Vec2 flames = fire->getParent()->convertToWorldSpace(fire->getPosition());
+    EXPECT_NEAR(flames.x, centre.x, 0.5f);
+    EXPECT_NEAR(flames.y, centre.y, 0.5f);
 
     EXPECT_EQ(Data().pControl->getContentSize().width, 150.f);
     EXPECT_NEAR(ShapeWidth(Data().pControl->getBody()), 150.f, 0.5f);
