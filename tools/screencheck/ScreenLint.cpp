@@ -16,6 +16,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Label.h"
 #include "platform/render/LayerColor.h"
+#include "platform/render/LineBreaks.h"
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -123,33 +124,23 @@ TextView TextOf(const pf::Node* node) {
     return {};
 }
 
-// The words of a text that the wrap may not cut: runs between spaces and line
-// breaks, without the scripts that break between any two characters (CJK).
+// The pieces of a text that the wrap may not cut: the runs between the places the
+// line breaking rules let a line start (a word with its trailing spaces, one
+// ideograph with the closing mark after it), spaces and line breaks left off.
 std::vector<std::string> UnbreakableWords(const std::string& text) {
     std::vector<std::string> words;
-    std::string word;
-    bool breakable = false;
-    auto flush = [&] {
-        if (!word.empty() && !breakable) words.push_back(word);
-        word.clear();
-        breakable = false;
+    const std::vector<bool> starts = pf::lineStarts(text);
+    auto push = [&](size_t from, size_t to) {
+        while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\n' || text[to - 1] == '\t')) --to;
+        if (to > from) words.push_back(text.substr(from, to - from));
     };
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (c == ' ' || c == '\n' || c == '\t') {
-            flush();
-            ++i;
-            continue;
+    size_t from = 0;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (starts[i]) {
+            push(from, i);
+            from = i;
         }
-        // Three- and four-byte sequences from U+2E80 on: CJK and kana.
-        if (len >= 3 && (c > 0xE2 || (c == 0xE2 && i + 1 < text.size() &&
-                                      static_cast<unsigned char>(text[i + 1]) >= 0xBA)))
-            breakable = true;
-        word.append(text, i, len);
-        i += len;
-    }
-    flush();
+    push(from, text.size());
     return words;
 }
 
