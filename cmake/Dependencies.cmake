@@ -32,6 +32,10 @@ endif()
 set(BF_FONT_DEJAVU "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")                  # fonts-dejavu-core
 set(BF_FONT_DEJAVU_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")        # fonts-dejavu-core
 set(BF_FONT_DROID "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf")   # fonts-droid-fallback
+# One Noto Sans CJK face per CJK locale, regular and bold, cut down by hb-subset at build time.
+set(BF_FONT_CJK_REGULAR "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")     # fonts-noto-cjk
+set(BF_FONT_CJK_BOLD "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc")           # fonts-noto-cjk
+find_program(BF_HB_SUBSET hb-subset)                                                   # libharfbuzz-bin
 
 # The phone's shared library needs jni.h; its test in a real Java VM also needs
 # libjvm (the test only: the phone library never links it) and javac for the

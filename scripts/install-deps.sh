@@ -10,7 +10,7 @@ packages=(
   libunibreak-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless
-  fonts-dejavu-core fonts-droid-fallback
+  fonts-dejavu-core fonts-droid-fallback fonts-noto-cjk libharfbuzz-bin
   lame
 )
 if [ "${1:-}" = "--fuzz" ]; then
