@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "game/ItemFilters.h"
+#include "i18n/LanguageManager.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Random.h"
 #include "platform/render/ParticleSystem.h"
@@ -272,7 +273,7 @@ void GamePlayTest::UpdatePropCt() {
         if (add) add->setVisible(n < 1);
         if (text) {
             text->setVisible(n >= 1);
-            if (n >= 1) text->setString("*" + to_stringEx(n));
+            if (n >= 1) text->setString(LanguageManager::CountCaption(n));
         }
     }
 }

@@ -204,6 +204,11 @@ std::string LanguageManager::FormatNumber(const std::string& format, int n) {
     return out;
 }
 
+std::string LanguageManager::CountCaption(int n) {
+    // One sign for every count, in the layouts and tables too: "×", never "*" or "x".
+    return "\xC3\x97" + std::to_string(n);
+}
+
 std::string LanguageManager::LevelCaption(int level, bool hard) {
     const std::string format =
         GetStringByKey(hard ? LanguageKey::obj().hard_level_n : LanguageKey::obj().level_n);

@@ -130,6 +130,8 @@ public:
     /// sign and any other "%" stays as it is: a translated cell is data and never
     /// reaches printf. The result is cut at 127 bytes.
     static std::string FormatNumber(const std::string& format, int n);
+    /// A count as the game writes every count: the multiplication sign and n ("×3").
+    static std::string CountCaption(int n);
     /// The caption of level n in the current language: the "level_n" format filled in
     /// ("Level 12", "第12关"), or "hard_level_n" for a hard level ("Hard Level 12");
     /// a format without its number gets it after a space.

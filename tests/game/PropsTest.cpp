@@ -486,7 +486,7 @@ TEST_P(StockButton, SpendsStockInFlightAndRefusesAtZero) {
     EXPECT_EQ(add->isVisible(), c.stockAfter < 1) << "the buy badge shows only without stock";
     EXPECT_EQ(text->isVisible(), c.stockAfter >= 1);
     if (c.stockAfter >= 1) {
-        EXPECT_EQ(text->getString(), "*" + std::to_string(c.stockAfter));
+        EXPECT_EQ(text->getString(), "×" + std::to_string(c.stockAfter));
     }
 }
 
@@ -510,7 +510,7 @@ TEST_F(PropsTest, BoughtInFlightOneIsUsedAtOnce) {
     EXPECT_FALSE(Data().bPause);
     EXPECT_EQ(DataManager::GetInstance()->GetPropCt(ITEM_PROP_SPLIT), 2);
     EXPECT_EQ(Data().vBall.size(), 4u);
-    EXPECT_EQ(dynamic_cast<pf::Text*>(driver->find("BtnSplit3/Text"))->getString(), "*2");
+    EXPECT_EQ(dynamic_cast<pf::Text*>(driver->find("BtnSplit3/Text"))->getString(), "×2");
 
     Data().bPause = true;
     Game().BuyPropCallBack(72, ITEM_PROP_SPLIT);

@@ -116,7 +116,7 @@ TEST_F(OfferDialogsTest, FreePropCloseAppearsAfterTwoSecondsAndReports74) {
     Tap(dlg, "BtnClose");
     EXPECT_EQ(codes, std::vector<int>{74});
     EXPECT_EQ(Data().GetPropCt(ITEM_GOLD), gold);
-    EXPECT_EQ(TextOf(dlg, "Prop/Reward"), "*20");
+    EXPECT_EQ(TextOf(dlg, "Prop/Reward"), "×20");
 }
 
 TEST_F(OfferDialogsTest, FreePropEveryModeCreditsOnceOnlyAfterAWatchedVideo) {
@@ -125,7 +125,7 @@ TEST_F(OfferDialogsTest, FreePropEveryModeCreditsOnceOnlyAfterAWatchedVideo) {
         Mode mode;
         const char* text;
     };
-    for (const Case& c : {Case{kProp, "*2"}, Case{kGold, "*20"}, Case{kSkin, "*1"}}) {
+    for (const Case& c : {Case{kProp, "×2"}, Case{kGold, "×20"}, Case{kSkin, "×1"}}) {
         SCOPED_TRACE(c.text);
         codes.clear();
         auto* dlg = Show<FreePropDlg>(UI_FREE_PROP);
