@@ -59,9 +59,11 @@ void LanguageManager::SetLocalText(pf::Text* textWidget, std::string key, std::s
         fitted = fixedBox ? FitWrappedFontSize(fontName, text, box, oneLineByHeight) : kMinFontSize;
     } else if (!text.empty() && fixedBox && fitted > kMinFontSize) {
         // Glyph metrics are whole pixels and do not scale exactly: a size scaled to fill
-        // the box may come out a pixel taller. Step down until the drawn text fits.
+        // the box may come out a pixel taller or wider. Step down until the text fits on
+        // one line: measured wrapped, a text a pixel too wide broke in two and its
+        // doubled height halved the size ("Nivel no superado" drawn at 25 in a box for 50).
         for (int i = 0; i < kSettleSteps; ++i) {
-            const pf::Size drawn = pf::measureText(fontName, fitted, text, box.width);
+            const pf::Size drawn = pf::measureText(fontName, fitted, text);
             const float over = std::max(drawn.height / box.height, drawn.width / (box.width - kFitMargin));
             if (over <= 1.f || fitted <= kMinFontSize) break;
             fitted = std::max(kMinFontSize, fitted / over - kSettleNudge);
