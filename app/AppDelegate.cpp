@@ -57,6 +57,8 @@ std::shared_ptr<pf::Scene> CreateFirstScene(const pf::AppOptions& options) {
         DataManager* dm = DataManager::GetInstance();
         dm->SetGameMode(options.mode == "hard" ? MODE_HARD : MODE_NORMAL);
         dm->SetCurLevel(options.level);
+        // A round reached from home plays on under the home track; one started here has it too.
+        AudioManager::GetInstance().PlayMusic(SCENE_HOME);
         if (auto game = GamePlayTest::create()) return game;
     }
     if (auto home = HelloWorld::create()) return home;

@@ -63,6 +63,8 @@ void AudioManager::InitAudio() {
 }
 
 void AudioManager::PlayMusic(eSceneType scene) {
+    // Remembered even while the music is off, so switching it on plays the right track.
+    if (scene == SCENE_HOME || scene == SCENE_GAME) m_eMusicScene = scene;
     if (!Store().getBoolForKey(m_strKeyMusic, true)) return;
     switch (scene) {
         case SCENE_HOME:
@@ -102,6 +104,25 @@ void AudioManager::PlaySound(eAudioType type, bool loop) {
         entry.second = -1;
     }
     entry.second = pf::AudioEngine::play2d(entry.first, loop, 1.0f);
+}
+
+bool AudioManager::SetMusicState() {
+    const bool on = !GetMusicState();
+    Store().setBoolForKey(m_strKeyMusic, on);
+    if (on) {
+        PlayMusic(m_eMusicScene);
+        return on;
+    }
+    for (eAudioType track : {AUDIO_HOME, AUDIO_GAME}) {
+        int& id = m_mapAudio[track].second;
+        if (id >= 0) pf::AudioEngine::stop(id);
+        id = -1;
+    }
+    return on;
+}
+
+bool AudioManager::GetMusicState() {
+    return Store().getBoolForKey(m_strKeyMusic, true);
 }
 
 bool AudioManager::SetSoundState() {

@@ -41,6 +41,11 @@ public:
     void PlayMusic(eSceneType scene);
     /// Plays one sound at volume 1.0 when the sound switch is on.
     void PlaySound(eAudioType type, bool loop = false);
+    /// Flips the music switch ("key_music") and returns the new value: off stops the
+    /// playing track at once, on starts the track of the scene that last asked for music.
+    bool SetMusicState();
+    /// The music switch (default on).
+    bool GetMusicState();
     /// Flips the sound switch and returns the new value.
     bool SetSoundState();
     /// The sound switch (default on).
@@ -61,4 +66,5 @@ private:
     const std::string m_strKeyMusic = "key_music";
     const std::string m_strKeySound = "key_sound";
     std::map<eAudioType, std::pair<std::string, int>> m_mapAudio;  // file, instance number
+    eSceneType m_eMusicScene = SCENE_HOME;                         // the last scene that asked for music
 };

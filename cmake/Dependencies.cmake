@@ -8,6 +8,7 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)      # libsdl2-ttf
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)  # libsdl2-mixer-dev
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)        # libsqlite3-dev
 pkg_check_modules(RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)    # rapidjson-dev
+pkg_check_modules(LIBUNIBREAK REQUIRED IMPORTED_TARGET libunibreak) # libunibreak-dev (line breaking)
 
 # libchipmunk-dev ships neither a CMake config nor a pkg-config file.
 find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)
@@ -31,6 +32,10 @@ endif()
 set(BF_FONT_DEJAVU "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")                  # fonts-dejavu-core
 set(BF_FONT_DEJAVU_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")        # fonts-dejavu-core
 set(BF_FONT_DROID "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf")   # fonts-droid-fallback
+# One Noto Sans CJK face per CJK locale, regular and bold, cut down by hb-subset at build time.
+set(BF_FONT_CJK_REGULAR "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")     # fonts-noto-cjk
+set(BF_FONT_CJK_BOLD "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc")           # fonts-noto-cjk
+find_program(BF_HB_SUBSET hb-subset)                                                   # libharfbuzz-bin
 
 # The phone's shared library needs jni.h; its test in a real Java VM also needs
 # libjvm (the test only: the phone library never links it) and javac for the

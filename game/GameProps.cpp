@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "game/ItemFilters.h"
+#include "i18n/LanguageManager.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Random.h"
 #include "platform/render/ParticleSystem.h"
@@ -217,9 +218,11 @@ void GamePlayTest::ChangeBallType(int first, int last, eItemType) {
         }
         if (sprite) {
             if (auto fire = pf::ParticleSystem::create("plist/fire_ball.plist")) {
-                const float at = d.szBall.width - d.v2Gap.x;
+                // The flames burn about the ball's middle: the centre of the sprite's own box,
+                // not (szBall - gap) from its corner, which sat them up and to the right.
+                const pf::Size box = sprite->getContentSize();
                 fire->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
-                fire->setPosition(at, at);
+                fire->setPosition(0.5f * box.width, 0.5f * box.height);
                 fire->setPositionType(pf::ParticlePositionType::RELATIVE);
                 sprite->addChild(fire, -1);
             }
@@ -270,7 +273,7 @@ void GamePlayTest::UpdatePropCt() {
         if (add) add->setVisible(n < 1);
         if (text) {
             text->setVisible(n >= 1);
-            if (n >= 1) text->setString("*" + to_stringEx(n));
+            if (n >= 1) text->setString(LanguageManager::CountCaption(n));
         }
     }
 }

@@ -134,9 +134,12 @@ void GamePlayTest::onExit() {
 void GamePlayTest::EventCB(int, bool) {}
 void GamePlayTest::UpdateLanguage() {
     if (!m_pRoot) return;
-    if (auto* level = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Level")))
+    if (auto* level = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Level"))) {
+        const bool hard = DataManager::GetInstance()->GetGameMode() == MODE_HARD;
         LanguageManager::SetLocalText(
-            level, "level_n", LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
+            level, hard ? "hard_level_n" : "level_n",
+            LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel(), hard));
+    }
     if (auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Top/Text"))) {
         title->setTextColor(pf::Color4B(59, 68, 106, 255));
         LanguageManager::SetLocalText(title, "game_name");

@@ -123,7 +123,12 @@ void GamePlayTest::GuideTutorial(bool remove) {
     text->setName(kGuideTx);
     if (!below) text->setTextColor(pf::Color4B(255, 255, 255, 255));
     addChild(text, 51);
-    LanguageManager::SetLocalText(text.get(), below ? "guide_buttom" : "guide_top");
+    const char* key = below ? "guide_buttom" : "guide_top";
+    // The same gestures teach hard mode, under its name, so the player knows which mode this is.
+    std::string shown;
+    if (DataManager::GetInstance()->GetGameMode() == MODE_HARD)
+        shown = LanguageManager::GetStringByKey("hard_level") + "\n" + LanguageManager::GetStringByKey(key);
+    LanguageManager::SetLocalText(text.get(), key, shown);
     FitGuideText(*text, *this);
 
     const float y = below ? l.y - 50.f : l.y + 110.f;

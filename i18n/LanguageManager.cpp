@@ -118,8 +118,10 @@ std::string LanguageManager::GetNationalFlag(eLanguageTypeEx language) {
     if (language == LANGUAGE_AUTO) language = GetLanguage();
     switch (language) {
         case LANGUAGE_CHINESE:
-        case LANGUAGE_CHINESE_TRADITIONAL:
             return "Language/Z_China.png";
+        case LANGUAGE_CHINESE_TRADITIONAL:
+            // Written in several countries: a language picture, not one country's flag.
+            return "Language/Z_Language.png";
         case LANGUAGE_FRENCH:
             return "Language/Z_France.png";
         case LANGUAGE_ITALIAN:
@@ -202,8 +204,14 @@ std::string LanguageManager::FormatNumber(const std::string& format, int n) {
     return out;
 }
 
-std::string LanguageManager::LevelCaption(int level) {
-    const std::string format = GetStringByKey(LanguageKey::obj().level_n);
+std::string LanguageManager::CountCaption(int n) {
+    // One sign for every count, in the layouts and tables too: "×", never "*" or "x".
+    return "\xC3\x97" + std::to_string(n);
+}
+
+std::string LanguageManager::LevelCaption(int level, bool hard) {
+    const std::string format =
+        GetStringByKey(hard ? LanguageKey::obj().hard_level_n : LanguageKey::obj().level_n);
     if (format.find("%d") == std::string::npos && format.find("%i") == std::string::npos)
         return format.empty() ? std::to_string(level) : format + " " + std::to_string(level);
     return FormatNumber(format, level);

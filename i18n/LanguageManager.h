@@ -12,8 +12,9 @@
 #include "platform/device/Device.h"
 
 namespace pf {
+class Node;
 class Text;
-}
+}  // namespace pf
 
 /// The game's language; the value is what "KeyLanguageEx" stores.
 enum eLanguageTypeEx : int {
@@ -34,18 +35,18 @@ enum eLanguageTypeEx : int {
 // enumeration cannot drift apart.
 // clang-format off
 #define BF_LANGUAGE_KEYS(X) \
-    X(play) X(select_level) X(hard_level) X(level) X(level_n) X(aim_mark) X(prop) X(set) X(sound_on) \
-    X(sound_off) X(facebook) X(share) X(contact) X(rate) X(rank) X(shake_on) X(shake_off) X(daily) \
-    X(day_n) X(claim) X(claim_double) X(gift) X(novice_gift) X(fail) X(skip) X(notice) X(exit_game) \
-    X(yes) X(no) X(buy) X(pause) X(select_prop) X(rate_mark) X(rate_mark_click) X(later) X(relive) \
-    X(aim) X(gem) X(ball) X(shop) X(turntable) X(spin) X(again) X(free) X(free_mark) X(more) X(select) \
-    X(select_active) X(guide_buttom) X(guide_top) X(game_name) X(language) X(language_english) \
-    X(language_china) X(language_china2) X(language_french) X(language_italian) X(language_german) \
-    X(language_spanish) X(language_russian) X(language_korean) X(language_japanese) X(prop_add_3) \
-    X(prop_split_3) X(prop_control_add) X(prop_infinite_life) X(prop_fire_ball) X(prop_life) \
-    X(prop_protect) X(prop_add_3_mark) X(prop_split_3_mark) X(prop_control_add_mark) \
+    X(play) X(select_level) X(hard_level) X(level) X(hard_levels) X(level_n) X(hard_level_n) X(aim_mark) \
+    X(prop) X(set) X(sound_on) X(sound_off) X(music_on) X(music_off) X(facebook) X(share) X(contact) \
+    X(rate) X(rank) X(shake_on) X(shake_off) X(daily) X(day_n) X(claim) X(claim_double) X(novice_gift) \
+    X(fail) X(skip) X(no_thanks) X(exit_game) X(yes) X(no) X(pause) X(select_prop) X(rate_mark) \
+    X(rate_mark_click) X(later) X(relive) X(aim) X(gem) X(ball) X(shop) X(turntable) X(spin) X(again) \
+    X(free) X(more) X(select) X(select_active) X(guide_buttom) X(guide_top) X(game_name) X(language) \
+    X(language_english) X(language_china) X(language_china2) X(language_french) X(language_italian) \
+    X(language_german) X(language_spanish) X(language_russian) X(language_korean) X(language_japanese) \
+    X(prop_add_3) X(prop_split_3) X(prop_control_add) X(prop_infinite_life) X(prop_fire_ball) \
+    X(prop_life) X(prop_protect) X(prop_add_3_mark) X(prop_split_3_mark) X(prop_control_add_mark) \
     X(prop_infinite_life_mark) X(prop_fire_ball_mark) X(prop_life_mark) X(prop_protect_mark) X(help) \
-    X(hot) X(no_video) X(relive_title) X(relive_tip)
+    X(no_video) X(relive_title) X(relive_tip)
 // clang-format on
 
 /// The text keys; callers name a key by its member, never by a literal.
@@ -114,13 +115,27 @@ public:
     static float FitWrappedFontSize(const std::string& font, const std::string& text, const pf::Size& box,
                                     float maxSize);
 
+    /// The captions that are fitted as one: for each node under root, the texts on its
+    /// button children whose boxes are equally tall (a row of switches, a dialog's answers).
+    /// Groups of one are left out.
+    static std::vector<std::vector<pf::Text*>> CaptionGroups(pf::Node* root);
+    /// Gives every text of group the smallest size any of them was fitted at: the largest
+    /// size at which all of them fit, so neighbours never jump in size. Null and empty
+    /// texts are skipped.
+    static void FitTogether(const std::vector<pf::Text*>& group);
+    /// FitTogether on each of CaptionGroups(root); screens run it after setting their texts.
+    static void FitCaptionGroups(pf::Node* root);
+
     /// A table format with its first "%d" (or "%i") filled in with n. "%%" is a percent
     /// sign and any other "%" stays as it is: a translated cell is data and never
     /// reaches printf. The result is cut at 127 bytes.
     static std::string FormatNumber(const std::string& format, int n);
+    /// A count as the game writes every count: the multiplication sign and n ("×3").
+    static std::string CountCaption(int n);
     /// The caption of level n in the current language: the "level_n" format filled in
-    /// ("Level 12", "第12关"); a format without its number gets it after a space.
-    static std::string LevelCaption(int level);
+    /// ("Level 12", "第12关"), or "hard_level_n" for a hard level ("Hard Level 12");
+    /// a format without its number gets it after a space.
+    static std::string LevelCaption(int level, bool hard = false);
 
     /// Reads the three tables again and rebuilds the column map from the text
     /// table's header (first use, and tests that swap the asset roots).

@@ -2,8 +2,11 @@
 #include "i18n/LanguageManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "platform/render/Fonts.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -56,13 +59,49 @@ void LanguageManager::SetLocalText(pf::Text* textWidget, std::string key, std::s
         fitted = fixedBox ? FitWrappedFontSize(fontName, text, box, oneLineByHeight) : kMinFontSize;
     } else if (!text.empty() && fixedBox && fitted > kMinFontSize) {
         // Glyph metrics are whole pixels and do not scale exactly: a size scaled to fill
-        // the box may come out a pixel taller. Step down until the drawn text fits.
+        // the box may come out a pixel taller or wider. Step down until the text fits on
+        // one line: measured wrapped, a text a pixel too wide broke in two and its
+        // doubled height halved the size ("Nivel no superado" drawn at 25 in a box for 50).
         for (int i = 0; i < kSettleSteps; ++i) {
-            const pf::Size drawn = pf::measureText(fontName, fitted, text, box.width);
+            const pf::Size drawn = pf::measureText(fontName, fitted, text);
             const float over = std::max(drawn.height / box.height, drawn.width / (box.width - kFitMargin));
             if (over <= 1.f || fitted <= kMinFontSize) break;
             fitted = std::max(kMinFontSize, fitted / over - kSettleNudge);
         }
     }
     textWidget->setFontSize(fitted);
+}
+
+std::vector<std::vector<pf::Text*>> LanguageManager::CaptionGroups(pf::Node* root) {
+    std::vector<std::vector<pf::Text*>> groups;
+    if (!root) return groups;
+    // Box heights in whole units: a layout's equal boxes, whatever rounding a resize brings.
+    std::map<long, std::vector<pf::Text*>> byHeight;
+    for (const auto& child : root->getChildren()) {
+        if (!dynamic_cast<pf::Button*>(child.get())) continue;
+        for (const auto& grand : child->getChildren())
+            if (auto* caption = dynamic_cast<pf::Text*>(grand.get()))
+                byHeight[std::lround(caption->getContentSize().height)].push_back(caption);
+    }
+    for (auto& entry : byHeight)
+        if (entry.second.size() > 1) groups.push_back(std::move(entry.second));
+    for (const auto& child : root->getChildren()) {
+        std::vector<std::vector<pf::Text*>> below = CaptionGroups(child.get());
+        groups.insert(groups.end(), below.begin(), below.end());
+    }
+    return groups;
+}
+
+void LanguageManager::FitTogether(const std::vector<pf::Text*>& group) {
+    float size = 0.f;
+    for (const pf::Text* text : group)
+        if (text && !text->getString().empty())
+            size = size > 0.f ? std::min(size, text->getFontSize()) : text->getFontSize();
+    if (size <= 0.f) return;
+    for (pf::Text* text : group)
+        if (text && !text->getString().empty()) text->setFontSize(size);
+}
+
+void LanguageManager::FitCaptionGroups(pf::Node* root) {
+    for (const std::vector<pf::Text*>& group : CaptionGroups(root)) FitTogether(group);
 }

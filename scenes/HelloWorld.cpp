@@ -337,6 +337,7 @@ void HelloWorld::UpdateLanguage() {
                                   "select_level");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnHard/Text")),
                                   "hard_level");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 int HelloWorld::DrawHomeVideoGold(int gold) {

@@ -255,5 +255,8 @@ void SelectLevel::onKeyReleased(pf::KeyCode key, pf::Event*) {
 
 void SelectLevel::UpdateLanguage() {
     if (!m_pRoot) return;
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Text")), "level");
+    // The hard map names its mode, so the two maps are never mistaken for each other.
+    const bool hard = DataManager::GetInstance()->GetGameMode() == MODE_HARD;
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Top/Text")),
+                                  hard ? "hard_levels" : "level");
 }

@@ -7,9 +7,10 @@ packages=(
   g++ cmake make pkg-config git clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libchipmunk-dev rapidjson-dev libsqlite3-dev
+  libunibreak-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless
-  fonts-dejavu-core fonts-droid-fallback
+  fonts-dejavu-core fonts-droid-fallback fonts-noto-cjk libharfbuzz-bin
   lame
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -63,7 +63,7 @@ void BuyPropDlg::SetPropType(std::pair<int, int> offer) {
     if (auto* obj = dynamic_cast<pf::Sprite*>(m_pRoot->getChildByPath("Prop/Obj")))
         obj->setSpriteFrame(DataManager::GetInstance()->GetSpriteFromProp(m_eProp));
     if (auto* reward = dynamic_cast<pf::BitmapText*>(m_pRoot->getChildByPath("Prop/Reward")))
-        reward->setString("*" + std::to_string(m_nCount));
+        reward->setString(LanguageManager::CountCaption(m_nCount));
     if (auto* num = dynamic_cast<pf::BitmapText*>(m_pRoot->getChildByPath("BtnBuy/Num")))
         num->setString(to_stringEx(m_nPrice));
 }

@@ -68,9 +68,13 @@ void DailyDlg::InitReward() {
         }
     }
     const int k = data->GetClaimDayRewardCt();
+    // Today's reward is the next one to claim, or the one claimed today (the seventh
+    // claim wraps the count to 0).
+    const int today = claimedToday ? (k == 0 ? kDays : k) : k + 1;
     for (int i = 1; i <= kDays; ++i) {
-        pf::Node* active = m_pRoot->getChildByPath("Day" + std::to_string(i) + "/BgActive");
-        if (active) active->setVisible(k >= i);
+        const std::string day = "Day" + std::to_string(i);
+        if (pf::Node* active = m_pRoot->getChildByPath(day + "/BgActive")) active->setVisible(k >= i);
+        if (pf::Node* mark = m_pRoot->getChildByPath(day + "/BgToday")) mark->setVisible(i == today);
     }
 }
 
@@ -87,6 +91,7 @@ void DailyDlg::UpdateLanguage() {
         LanguageManager::SetLocalText(text("Day" + std::to_string(i) + "/TextDay"), "day_n",
                                       FormatDay(format, i));
     }
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void DailyDlg::BtnClick(pf::Widget* button) {

@@ -55,7 +55,7 @@ bool FreePropDlg::init() {
 
 void FreePropDlg::SetRewardText(int pieces) {
     if (auto* text = dynamic_cast<pf::BitmapText*>(m_pRoot->getChildByPath("Prop/Reward")))
-        text->setString("*" + to_stringEx(pieces));
+        text->setString(LanguageManager::CountCaption(pieces));
 }
 
 void FreePropDlg::SetPropType(std::pair<int, int> prop) {

@@ -55,6 +55,7 @@ void LanguageDlg::UpdateLanguage() {
         LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath(name + "/Text")),
                                       "language_" + name.substr(name.find('_') + 1));
     }
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void LanguageDlg::BtnClick(pf::Widget* button) {

@@ -79,8 +79,10 @@ void PropDlg::UpdateProp(bool first) {
 
 void PropDlg::UpdateLanguage() {
     if (!m_pRoot) return;
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text")), "level_n",
-                                  LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
+    LanguageManager::SetLocalText(
+        dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text")), "level_n",
+        LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel(),
+                                      DataManager::GetInstance()->GetGameMode() == MODE_HARD));
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByName("Mark")), "select_prop");
 }
 

@@ -63,6 +63,7 @@ void RateDlg::UpdateLanguage() {
     LanguageManager::SetLocalText(text("Mark2"), "rate_mark_click");
     LanguageManager::SetLocalText(text("BtnRate/Text"), "rate");
     LanguageManager::SetLocalText(text("BtnLater/Text"), "later");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 int RateDlg::GetLitStars() const {

@@ -78,11 +78,13 @@ void ReliveDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnRelive/Text")),
                                   "relive");
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "skip");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")),
+                                  "no_thanks");
     // What the ring counts down to and what the video gives, before it runs out.
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Title")),
                                   "relive_title");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Tip")), "relive_tip");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void ReliveDlg::BtnClick(pf::Widget* button) {

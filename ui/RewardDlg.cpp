@@ -64,6 +64,7 @@ void RewardDlg::SetShowDouble(bool show) {
     if (show) KeshAdSDK::setAdjustEvent(host_config::RewardDoubleOfferToken());
     if (pf::Node* button = m_pRoot->getChildByName("BtnClaim2")) button->setVisible(show);
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "claim");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void RewardDlg::ClaimNotice(int /*unused*/) {
@@ -82,7 +83,8 @@ void RewardDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnClaim2/Text")),
                                   "claim_double");
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "skip");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnSkip/Text")), "claim");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void RewardDlg::Credit(int amount) {

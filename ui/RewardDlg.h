@@ -16,7 +16,7 @@ public:
 
     /// Loads "res/csb/reward.csb", pops the buttons in and turns the shine.
     bool init() override;
-    /// "claim_double" on "BtnClaim2", "skip" on "BtnSkip".
+    /// "claim_double" on "BtnClaim2", "claim" on "BtnSkip" (it takes the single reward).
     void UpdateLanguage() override;
     /// "BtnSkip" credits pieces x multiplier and reports 92; "BtnClaim2" asks for
     /// a video and, once watched, credits 2 x pieces and reports 93. Both hide
@@ -26,7 +26,7 @@ public:
     /// The reward: prop.first (an eItemType) and prop.second pieces; the shown
     /// and claimed amount is pieces x multiplier.
     void SetPropType(std::pair<int, int> prop, int multiplier);
-    /// Shows or hides the double-by-video button; "BtnSkip" then reads "claim".
+    /// Shows or hides the double-by-video button.
     void SetShowDouble(bool show);
     /// Records a daily-reward claim: today's date and the claim count.
     void ClaimNotice(int unused);

@@ -19,8 +19,8 @@ namespace {
 constexpr int kCodeLanguageClose = 100;
 constexpr int kCodeHelpClose = 111;
 
-const char* const kButtons[] = {"BtnSound", "BtnFacebook", "BtnShare",    "BtnContact", "BtnRate",
-                                "BtnRank",  "BtnShake",    "BtnLanguage", "BtnHelp",    "BtnClose"};
+const char* const kButtons[] = {"BtnSound", "BtnMusic", "BtnFacebook", "BtnShare", "BtnContact", "BtnRate",
+                                "BtnRank",  "BtnShake", "BtnLanguage", "BtnHelp",  "BtnClose"};
 
 void SetText(pf::Node* root, const char* path, const char* key) {
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(root->getChildByPath(path)), key);
@@ -33,6 +33,7 @@ bool SetDlg::init() {
     AddCsb("res/csb/set.csb");
     for (const char* name : kButtons) BindButton(m_pRoot->getChildByName<pf::Widget>(name));
     SetSwitchImages("BtnSound", AudioManager::GetInstance().GetSoundState());
+    SetSwitchImages("BtnMusic", AudioManager::GetInstance().GetMusicState());
     SetSwitchImages("BtnShake", DataManager::GetInstance()->GetShakeMode());
     std::vector<pf::Node*> close;
     if (pf::Node* button = m_pRoot->getChildByName("BtnClose")) close.push_back(button);
@@ -51,6 +52,7 @@ void SetDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     SetText(m_pRoot, "bg/Text", "set");
     SetText(m_pRoot, "BtnSound/Text", AudioManager::GetInstance().GetSoundState() ? "sound_on" : "sound_off");
+    SetText(m_pRoot, "BtnMusic/Text", AudioManager::GetInstance().GetMusicState() ? "music_on" : "music_off");
     SetText(m_pRoot, "BtnFacebook/Text", "facebook");
     SetText(m_pRoot, "BtnShare/Text", "share");
     SetText(m_pRoot, "BtnContact/Text", "contact");
@@ -64,6 +66,8 @@ void SetDlg::UpdateLanguage() {
         icon->setContentSize(pf::Size(73.f, 50.f));
         icon->setPosition(pf::Vec2(45.f, 45.f));
     }
+    // Captions of one row or dialog share one size (the largest at which all fit).
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void SetDlg::OnLanguageCode(int code) {
@@ -78,6 +82,9 @@ void SetDlg::BtnClick(pf::Widget* button) {
     UIManager* ui = UIManager::GetInstance();
     if (name == "BtnSound") {
         SetSwitchImages("BtnSound", AudioManager::GetInstance().SetSoundState());
+        UpdateLanguage();
+    } else if (name == "BtnMusic") {
+        SetSwitchImages("BtnMusic", AudioManager::GetInstance().SetMusicState());
         UpdateLanguage();
     } else if (name == "BtnShake") {
         DataManager* dm = DataManager::GetInstance();

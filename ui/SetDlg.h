@@ -11,7 +11,7 @@ public:
     static std::shared_ptr<SetDlg> create() { return pf::make<SetDlg>(); }
     static std::shared_ptr<SetDlg> createLayer() { return create(); }
 
-    /// Loads "res/csb/set.csb", binds the ten buttons and shows both switches.
+    /// Loads "res/csb/set.csb", binds the eleven buttons and shows the three switches.
     bool init() override;
     /// Every caption and the flag of the current language.
     void UpdateLanguage() override;

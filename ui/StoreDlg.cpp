@@ -201,6 +201,7 @@ void StoreDlg::UpdateLanguage() {
     LanguageManager::SetLocalText(text("BtnTabBall/Text"), "ball");
     LanguageManager::SetLocalText(text("PageGold/BtnAim/Text"), "aim");
     LanguageManager::SetLocalText(text("PageGold/BtnGem/Tag/Text"), "free");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void StoreDlg::touchEvent(pf::Widget* sender, pf::Widget::TouchEventType type) {

@@ -69,11 +69,15 @@ void TurntableDlg::ResetData() {
         again->setVisible(true);
         const bool ready = elapsed > m_fCooldown;
         again->setTouchEnabled(ready);
+        // Waiting looks waiting: grey while the countdown runs, not a green that does nothing.
+        again->setBright(ready);
         auto* text = dynamic_cast<pf::Text*>(again->getChildByName("Text"));
-        if (ready)
-            LanguageManager::SetLocalText(text, "free");
-        else
+        if (ready) {
+            LanguageManager::SetLocalText(text, "again");
+            LanguageManager::FitCaptionGroups(m_pRoot);
+        } else {
             ShowCountdown(text, m_fCooldown - elapsed);
+        }
     }
     if (pf::Node* close = m_pRoot->getChildByName("BtnClose")) close->setVisible(true);
 }
@@ -81,8 +85,9 @@ void TurntableDlg::ResetData() {
 void TurntableDlg::ShowCountdown(pf::Text* text, float seconds) {
     const std::string shown = DataManager::FormatTimer(seconds);
     if (!text || text->getString() == shown) return;  // a new text once a second, not every frame
-    // Fitted like the caption it stands in for: a size chosen for "Free" wrapped "19:58".
-    LanguageManager::SetLocalText(text, "free", shown);
+    // Fitted like the caption it stands in for: a size chosen for "Spin Again" wrapped "19:58".
+    LanguageManager::SetLocalText(text, "again", shown);
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void TurntableDlg::update(float dt) {
@@ -93,6 +98,7 @@ void TurntableDlg::update(float dt) {
         if (auto* again = m_pRoot->getChildByName<pf::Widget>("BtnAgain")) {
             again->setVisible(true);
             again->setTouchEnabled(false);
+            again->setBright(false);
             ShowCountdown(dynamic_cast<pf::Text*>(again->getChildByName("Text")), m_fCooldown - elapsed);
         }
     }
@@ -153,8 +159,9 @@ void TurntableDlg::StartSpin() {
 void TurntableDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("Logo/Text")), "turntable");
-    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnAgain/Text")), "free");
+    LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnAgain/Text")), "again");
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnFree/Text")), "spin");
+    LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
 void TurntableDlg::BtnClick(pf::Widget* button) {

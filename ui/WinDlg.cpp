@@ -141,8 +141,10 @@ void WinDlg::ShowFollowUp() {
 void WinDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     auto* title = dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("bg/Text"));
-    LanguageManager::SetLocalText(title, "level_n",
-                                  LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel()));
+    LanguageManager::SetLocalText(
+        title, "level_n",
+        LanguageManager::LevelCaption(DataManager::GetInstance()->GetCurLevel(),
+                                      DataManager::GetInstance()->GetGameMode() == MODE_HARD));
 }
 
 void WinDlg::BtnClick(pf::Widget* button) {

@@ -38,7 +38,8 @@ std::string Device::getLanguageTag() {
         if (!tag.empty()) return tag;
         start = end + 1;
     }
-    for (const char* name : {"LC_ALL", "LANG"}) {
+    // The order POSIX gives the message locale: LC_ALL over LC_MESSAGES over LANG.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         std::string tag = tagFromLocale(envValue(name));
         if (!tag.empty()) return tag;
     }

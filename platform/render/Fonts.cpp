@@ -170,6 +170,14 @@ Size measureText(const std::string& font, float size, const std::string& text, f
     return Size(static_cast<float>(w) * m.toDesign, static_cast<float>(h) * m.toDesign);
 }
 
+std::vector<std::string> wrappedLines(const std::string& font, float size, const std::string& text,
+                                      float wrapWidth) {
+    MeasureFont m;
+    if (!OpenForMeasure(font, size, m)) return {};
+    const int wrapPx = wrapWidth > 0.f ? wrapPixelsFor(wrapWidth, size, m.scale) : 0;
+    return detail::lineTexts({m.font, m.fallback}, text, wrapPx);
+}
+
 bool fontHasGlyphs(const std::string& font, const std::string& utf8) {
     Fonts& fonts = Fonts::getInstance();
     if (!fonts.isReadable(font)) return false;

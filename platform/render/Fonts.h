@@ -57,6 +57,11 @@ Size measureText(const std::string& font, float size, const std::string& text);
 /// that width wraps them (after the last space that fits, else between code points);
 /// a wrapWidth of 0 or less does not wrap.
 Size measureText(const std::string& font, float size, const std::string& text, float wrapWidth);
+/// The lines a Label with a box wrapWidth design units wide shows text in, at size
+/// design units (measureText's wrap, line by line); a wrapWidth of 0 or less only
+/// splits at '\n'. Empty when no font can be read.
+std::vector<std::string> wrappedLines(const std::string& font, float size, const std::string& text,
+                                      float wrapWidth);
 /// The wrap width in pixels a box of wrapWidth design units gives a text of size design
 /// units at pixelsPerUnit (at least 1); what Label and measureText both wrap at.
 int wrapPixelsFor(float wrapWidth, float size, float pixelsPerUnit);

@@ -81,6 +81,11 @@ TEST_F(DailyFlows, ClaimShowsTheRewardDialogAndItsButtonCreditsTheDaysReward) {
     Revisit();
     const int gold = Stock(ITEM_GOLD);
     OpenDaily();
+    for (int i = 1; i <= 7; ++i) {
+        const pf::Node* mark = d->findIn(UI_DAILY, "Day" + std::to_string(i) + "/BgToday");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->isVisible(), i == 2) << "only today's tile glows, day " << i;
+    }
     TapInAndSettle(UI_DAILY, "BtnClaim");
     EXPECT_EQ(RewardShown(), "50");
     TapInAndSettle(UI_REWARD, "BtnSkip");

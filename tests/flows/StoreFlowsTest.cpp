@@ -162,7 +162,7 @@ TEST_P(FreeGoldAfterTheStore, IsOfferedFromLevelElevenWithAVideoReady) {
     CloseStore();
     EXPECT_EQ(Open(UI_FREE_PROP), c.offered);
     if (!c.offered) return;
-    EXPECT_EQ(TextOf(d->findIn(UI_FREE_PROP, "Prop/Reward")), "*20");
+    EXPECT_EQ(TextOf(d->findIn(UI_FREE_PROP, "Prop/Reward")), "×20");
     const int gold = Stock(ITEM_GOLD);
     TapInAndSettle(UI_FREE_PROP, "BtnClaim");
     ASSERT_TRUE(d->answerVideo(true));

@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/PhysicsSprite.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameFixture.h"
@@ -403,6 +404,16 @@ TEST_F(PropsTest, FireBallActsOnceAndTheWidePaddleStays) {
     EXPECT_EQ(cpShapeGetCollisionType(shape), static_cast<cpCollisionType>(ITEM_FIRE_BALL));
     EXPECT_EQ(cpShapeGetFilter(shape).categories, 0x40u);
     EXPECT_EQ(cpShapeGetFilter(shape).mask, 0xAEu);
+    // The flames sit on the ball: their emitter is at the ball's centre on screen.
+    const pf::Node* fire = nullptr;
+    for (const auto& child : ball->pNode->getChildren())
+        if (dynamic_cast<const pf::ParticleSystem*>(child.get())) fire = child.get();
+    ASSERT_NE(fire, nullptr);
+    const pf::Size box = ball->pNode->getContentSize();
+    const pf::Vec2 centre = ball->pNode->convertToWorldSpace(pf::Vec2(0.5f * box.width, 0.5f * box.height));
+    const pf::Vec2 flames = fire->getParent()->convertToWorldSpace(fire->getPosition());
+    EXPECT_NEAR(flames.x, centre.x, 0.5f);
+    EXPECT_NEAR(flames.y, centre.y, 0.5f);
 
     EXPECT_EQ(Data().pControl->getContentSize().width, 150.f);
     EXPECT_NEAR(ShapeWidth(Data().pControl->getBody()), 150.f, 0.5f);
@@ -475,7 +486,7 @@ TEST_P(StockButton, SpendsStockInFlightAndRefusesAtZero) {
     EXPECT_EQ(add->isVisible(), c.stockAfter < 1) << "the buy badge shows only without stock";
     EXPECT_EQ(text->isVisible(), c.stockAfter >= 1);
     if (c.stockAfter >= 1) {
-        EXPECT_EQ(text->getString(), "*" + std::to_string(c.stockAfter));
+        EXPECT_EQ(text->getString(), "×" + std::to_string(c.stockAfter));
     }
 }
 
@@ -499,7 +510,7 @@ TEST_F(PropsTest, BoughtInFlightOneIsUsedAtOnce) {
     EXPECT_FALSE(Data().bPause);
     EXPECT_EQ(DataManager::GetInstance()->GetPropCt(ITEM_PROP_SPLIT), 2);
     EXPECT_EQ(Data().vBall.size(), 4u);
-    EXPECT_EQ(dynamic_cast<pf::Text*>(driver->find("BtnSplit3/Text"))->getString(), "*2");
+    EXPECT_EQ(dynamic_cast<pf::Text*>(driver->find("BtnSplit3/Text"))->getString(), "×2");
 
     Data().bPause = true;
     Game().BuyPropCallBack(72, ITEM_PROP_SPLIT);

@@ -201,7 +201,7 @@ TEST_F(LanguageManagerTest, FlagsFollowTheLanguage) {
     const std::pair<int, const char*> cases[] = {
         {LANGUAGE_ENGLISH, "Language/Z_American.png"},
         {LANGUAGE_CHINESE, "Language/Z_China.png"},
-        {LANGUAGE_CHINESE_TRADITIONAL, "Language/Z_China.png"},
+        {LANGUAGE_CHINESE_TRADITIONAL, "Language/Z_Language.png"},  // no one country's flag
         {LANGUAGE_FRENCH, "Language/Z_France.png"},
         {LANGUAGE_ITALIAN, "Language/Z_Italy.png"},
         {LANGUAGE_GERMAN, "Language/Z_Germany.png"},

@@ -171,8 +171,33 @@ TEST_F(LanguageTables, EveryTextRendersWithoutMissingGlyphs) {
     }
 }
 
+// Each CJK language draws in its own face of Noto Sans CJK, so Japanese gets Japanese
+// glyph forms and Chinese its own script's, and in bold wherever the Latin languages are.
+TEST_F(LanguageTables, EachCjkLanguageHasItsOwnFaceAndBoldBesideBoldLatin) {
+    const std::pair<const char*, const char*> faces[] = {{"zh_CN", "Noto Sans CJK SC"},
+                                                         {"zh_TW", "Noto Sans CJK TC"},
+                                                         {"ja", "Noto Sans CJK JP"},
+                                                         {"ko", "Noto Sans CJK KR"}};
+    const std::string english = columns_.at(3);
+    for (const auto& [column, family] : faces) {
+        for (const std::string& key : LanguageKey::obj().All()) {
+            // A language's own name is written in its own face whatever the language shown.
+            if (key.rfind("language_", 0) == 0) continue;
+            if (key == LanguageKey::obj().game_name) continue;  // the brand: the Latin title face everywhere
+            SCOPED_TRACE(std::string(column) + " " + key);
+            TTF_Font* font = Font(names_->GetData(column, key));
+            ASSERT_NE(font, nullptr);
+            const std::string latin = names_->GetData(english, key);
+            EXPECT_EQ(std::string(TTF_FontFaceFamilyName(font)), family);
+            const bool bold = latin == "DejaVuSans-Bold.ttf";
+            EXPECT_EQ(std::string(TTF_FontFaceStyleName(font)), bold ? "Bold" : "Regular");
+        }
+    }
+}
+
 TEST_F(LanguageTables, NumberedCaptionsAreFormatsWithOneInteger) {
-    const std::vector<std::string> formats = {LanguageKey::obj().day_n, LanguageKey::obj().level_n};
+    const std::vector<std::string> formats = {LanguageKey::obj().day_n, LanguageKey::obj().level_n,
+                                              LanguageKey::obj().hard_level_n};
     for (const std::string& key : formats)
         for (std::size_t c = 1; c < columns_.size(); ++c) {
             std::string format = texts_->GetData(columns_[c], key);

@@ -137,22 +137,25 @@ TEST_F(LocalText, NeverBelowTheReadableSizeWrappingWhenTheBoxIsTallEnough) {
 
 TEST_F(LocalText, LevelCaptionFillsTheLanguagesFormat) {
     const std::string header = "key,zh_CN,zh_TW,en,es,ru,ko,ja,fr,it,de\n";
-    assets_.write("Language/Language.csv", header + "level_n,第%d关,Level,Level %d,%s %d%%,,\n");
+    assets_.write("Language/Language.csv", header + "level_n,第%d关,Level,Level %d,%s %d%%,,\n" +
+                                               "hard_level_n,困难 第%d关,,Hard Level %d,,,\n");
     LanguageManager::obj().LoadTables();
     struct Case {
         eLanguageTypeEx language;
         const char* caption;
+        const char* hard;  // the same level in hard mode, named by its own format
     };
     const Case cases[] = {
-        {LANGUAGE_CHINESE, "第12关"},
-        {LANGUAGE_ENGLISH, "Level 12"},
-        {LANGUAGE_CHINESE_TRADITIONAL, "Level 12"},  // a cell without its number gets it after a space
-        {LANGUAGE_SPANISH, "%s 12%"},                // never handed to printf
-        {LANGUAGE_RUSSIAN, "12"},                    // an empty cell still shows the number
+        {LANGUAGE_CHINESE, "第12关", "困难 第12关"},
+        {LANGUAGE_ENGLISH, "Level 12", "Hard Level 12"},
+        {LANGUAGE_CHINESE_TRADITIONAL, "Level 12", "12"},  // a cell without its number gets it after a space
+        {LANGUAGE_SPANISH, "%s 12%", "12"},                // never handed to printf
+        {LANGUAGE_RUSSIAN, "12", "12"},                    // an empty cell still shows the number
     };
     for (const Case& c : cases) {
         LanguageManager::SetLanguage(c.language);
         EXPECT_EQ(LanguageManager::LevelCaption(12), c.caption) << c.language;
+        EXPECT_EQ(LanguageManager::LevelCaption(12, true), c.hard) << c.language;
     }
 }
 

@@ -63,6 +63,7 @@ TEST(HomeScene, LevelOptionStillGoesStraightToTheGame) {
     d.step(2);
     ASSERT_NE(d.game(), nullptr);
     EXPECT_EQ(DataManager::GetInstance()->GetCurLevel(), 3);
+    EXPECT_EQ(d.timesPlayed("audio/Home.mp3"), 1) << "the track a round reached from home plays on in it";
 }
 
 TEST(HomeScene, PlayStartsTheHighestPlayableMainLevel) {
@@ -217,6 +218,45 @@ TEST(HomeScene, LevelMapButtonsOpenTheMapInTheirMode) {
         d.step(2);
         EXPECT_NE(dynamic_cast<SelectLevel*>(d.scene()), nullptr);
         EXPECT_EQ(DataManager::GetInstance()->GetGameMode(), c.second);
+    }
+}
+
+// Hard mode plays the same levels as the main ones, so the player can only tell the
+// modes apart by their names: on the map's title, the round's header and level 1's guide.
+TEST(HomeScene, EachModeIsNamedOnItsMapItsRoundAndItsGuide) {
+    struct Case {
+        const char* button;
+        const char* mapTitle;
+        const char* header;
+        const char* guideStart;
+    };
+    const Case cases[] = {
+        {"BtnLevel", "Levels", "Level 1", "Drag below the paddle"},
+        {"BtnHard", "Hard Levels", "Hard Level 1", "Hard Mode\nDrag below the paddle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        test::Driver d;
+        d.step(2);
+        ASSERT_TRUE(d.tap(c.button));
+        d.step(2);
+        auto* map = dynamic_cast<SelectLevel*>(d.scene());
+        ASSERT_NE(map, nullptr);
+        auto* title = dynamic_cast<pf::Text*>(map->GetRootNode()->getChildByPath("Top/Text"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), c.mapTitle);
+
+        pf::Node* level = map->GetLevelButton(1);
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(d.tapNode(level->getChildByName("btn_level")));
+        d.step(3);
+        ASSERT_NE(d.game(), nullptr);
+        auto* header = dynamic_cast<pf::Text*>(d.find("Top/Level"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->getString(), c.header);
+        auto* guide = dynamic_cast<pf::Text*>(d.game()->getChildByName("GuideTx"));
+        ASSERT_NE(guide, nullptr) << "level 1 teaches the drag in both modes";
+        EXPECT_EQ(guide->getString().rfind(c.guideStart, 0), 0u) << guide->getString();
     }
 }
 

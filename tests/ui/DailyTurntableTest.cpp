@@ -114,6 +114,10 @@ TEST_F(DailyTurntableTest, SevenDayCycleGivesEachDaysRewardAndRestarts) {
                 dlg->GetContentRoot()->getChildByPath("Day" + std::to_string(i) + "/BgActive")->isVisible(),
                 day % 7 >= i)
                 << "day marker " << i;
+        const auto todayShown = [&](int i) {
+            return dlg->GetContentRoot()->getChildByPath("Day" + std::to_string(i) + "/BgToday")->isVisible();
+        };
+        for (int i = 1; i <= 7; ++i) EXPECT_EQ(todayShown(i), i == day % 7 + 1) << "today's tile " << i;
         EXPECT_EQ(TextOf(dlg, "Day4/TextDay"), "Day 4");
         Tap(dlg, "BtnClaim");
         EXPECT_EQ(codes, std::vector<int>{77});
@@ -126,6 +130,11 @@ TEST_F(DailyTurntableTest, SevenDayCycleGivesEachDaysRewardAndRestarts) {
         EXPECT_FALSE(WidgetOf(dlg, "BtnClaim")->isTouchEnabled());
         EXPECT_FALSE(WidgetOf(dlg, "BtnClaim2")->isTouchEnabled());
         EXPECT_TRUE(WidgetOf(dlg, "BtnClaim")->isVisible());
+        for (int i = 1; i <= 7; ++i)
+            EXPECT_EQ(
+                dlg->GetContentRoot()->getChildByPath("Day" + std::to_string(i) + "/BgToday")->isVisible(),
+                i == day % 7 + 1)
+                << "the day claimed today is still today's, tile " << i;
         Tap(dlg, "BtnClaim");
         EXPECT_TRUE(codes.empty());
         Close(UI_DAILY);
@@ -239,7 +248,7 @@ TEST_F(DailyTurntableTest, VideoSpinWaitsForTheCooldownAndTheVideo) {
     auto* dlg = Show<TurntableDlg>(UI_TURNTABLE);
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(WidgetOf(dlg, "BtnAgain")->isTouchEnabled()) << "never spun";
-    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Free");
+    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Spin Again");
 
     // An aborted video spins nothing.
     Tap(dlg, "BtnAgain");
@@ -259,6 +268,7 @@ TEST_F(DailyTurntableTest, VideoSpinWaitsForTheCooldownAndTheVideo) {
     driver->step(1, kFrame);
 
     EXPECT_FALSE(WidgetOf(dlg, "BtnAgain")->isTouchEnabled());
+    EXPECT_FALSE(WidgetOf(dlg, "BtnAgain")->isBright()) << "drawn grey while it waits";
     EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), DataManager::FormatTimer(1800.f));
     pf::Clock::advance(1801.0);
     driver->step(1, kFrame);
@@ -266,7 +276,8 @@ TEST_F(DailyTurntableTest, VideoSpinWaitsForTheCooldownAndTheVideo) {
     Close(UI_TURNTABLE);
     dlg = Show<TurntableDlg>(UI_TURNTABLE);
     EXPECT_TRUE(WidgetOf(dlg, "BtnAgain")->isTouchEnabled());
-    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Free");
+    EXPECT_TRUE(WidgetOf(dlg, "BtnAgain")->isBright());
+    EXPECT_EQ(TextOf(dlg, "BtnAgain/Text"), "Spin Again");
     Tap(dlg, "BtnClose");
     EXPECT_EQ(codes, std::vector<int>{94});
 }

@@ -116,8 +116,8 @@ TEST_F(GiftRateTest, TextsFollowTheLanguage) {
         const char* hint;
     };
     const Case cases[] = {
-        {"en", "Starter Pack", "And much more!", "Rate Us", "Tap a star to rate"},
-        {"es", "Pack de inicio", "¡Y mucho más!", "Valóranos", "Toca una estrella para valorar"},
+        {"en", "Starter Pack", "A one-time offer", "Rate Us", "Tap a star to rate"},
+        {"es", "Pack de inicio", "Oferta única", "Valóranos", "Toca una estrella para valorar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

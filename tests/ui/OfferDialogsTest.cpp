@@ -116,7 +116,7 @@ TEST_F(OfferDialogsTest, FreePropCloseAppearsAfterTwoSecondsAndReports74) {
     Tap(dlg, "BtnClose");
     EXPECT_EQ(codes, std::vector<int>{74});
     EXPECT_EQ(Data().GetPropCt(ITEM_GOLD), gold);
-    EXPECT_EQ(TextOf(dlg, "Prop/Reward"), "*20");
+    EXPECT_EQ(TextOf(dlg, "Prop/Reward"), "×20");
 }
 
 TEST_F(OfferDialogsTest, FreePropEveryModeCreditsOnceOnlyAfterAWatchedVideo) {
@@ -125,7 +125,7 @@ TEST_F(OfferDialogsTest, FreePropEveryModeCreditsOnceOnlyAfterAWatchedVideo) {
         Mode mode;
         const char* text;
     };
-    for (const Case& c : {Case{kProp, "*2"}, Case{kGold, "*20"}, Case{kSkin, "*1"}}) {
+    for (const Case& c : {Case{kProp, "×2"}, Case{kGold, "×20"}, Case{kSkin, "×1"}}) {
         SCOPED_TRACE(c.text);
         codes.clear();
         auto* dlg = Show<FreePropDlg>(UI_FREE_PROP);
@@ -208,7 +208,7 @@ TEST_F(OfferDialogsTest, RewardSkipCreditsTheShownAmountAndHides) {
         ASSERT_NE(dlg, nullptr);
         dlg->SetPropType({c.kind, c.pieces}, c.multiplier);
         EXPECT_EQ(TextOf(dlg, "Obj/Reward"), c.shown);
-        EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Skip");
+        EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Claim") << "it takes the single reward";
         const int before = Data().GetPropCt(c.kind);
         Frames(60);
         Tap(dlg, "BtnSkip");

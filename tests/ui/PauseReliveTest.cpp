@@ -133,15 +133,16 @@ TEST_F(PauseReliveTest, TextsFollowTheLanguage) {
         const char* lang;
         const char* title;
         const char* relive;
-        const char* skip;
+        const char* decline;  // the relive dialog's "BtnSkip": no relive, on to the lose dialog
         const char* reliveTitle;
         const char* reliveTip;
     };
     const Case cases[] = {
-        {"en", "Paused", "Revive", "Skip", "Out of lives!", "Watch a video to play on from here"},
-        {"de", "Pause", "Wiederbeleben", "Überspringen", "Keine Leben mehr!",
+        {"en", "Paused", "Revive", "No Thanks", "Out of Lives!", "Watch a video to play on from here"},
+        {"de", "Pause", "Wiederbeleben", "Nein danke", "Keine Leben mehr!",
          "Video ansehen und weiterspielen"},
-        {"ja", "ポーズ", "復活", nullptr, "ライフがなくなりました！", "動画を見るとここから続けられます"},
+        {"ja", "ポーズ", "復活", "あきらめる", "ライフがなくなりました！",
+         "動画を見るとここから続けられます"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -154,9 +155,7 @@ TEST_F(PauseReliveTest, TextsFollowTheLanguage) {
         PopDlgBase* relive = Show(UI_RELIVE);
         ASSERT_NE(relive, nullptr);
         EXPECT_EQ(TextOf(relive, "BtnRelive/Text"), c.relive);
-        if (c.skip) {
-            EXPECT_EQ(TextOf(relive, "BtnSkip/Text"), c.skip);
-        }
+        EXPECT_EQ(TextOf(relive, "BtnSkip/Text"), c.decline);
         EXPECT_EQ(TextOf(relive, "bg/Title"), c.reliveTitle);
         EXPECT_EQ(TextOf(relive, "bg/Tip"), c.reliveTip);
     }

@@ -169,7 +169,7 @@ TEST_F(PropDialogsTest, AnEmptySlotIsBoughtWithGoldAndArrivesChosen) {
     EXPECT_FALSE(Shown(prop, "3/Active")) << "not chosen before buying";
     Frames(kEntranceFrames);
     EXPECT_EQ(BitmapOf(buy, "BtnBuy/Num"), "60");
-    EXPECT_EQ(BitmapOf(buy, "Prop/Reward"), "*3");
+    EXPECT_EQ(BitmapOf(buy, "Prop/Reward"), "×3");
     EXPECT_EQ(BitmapOf(buy, "BtnGold/Text"), "60");
 
     Tap(buy, "BtnBuy");

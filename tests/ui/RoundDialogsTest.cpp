@@ -4,6 +4,7 @@
 // them records: the next level's unlock and the once-only first-win keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "platform/core/Clock.h"
+#include "platform/render/Fonts.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
@@ -253,7 +255,7 @@ TEST_F(RoundDialogsTest, LoseShowsItsTextsPlaysTheLoseSoundAndStaysAfterSkip) {
     PopDlgBase* dlg = Show(UI_LOSE);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(TextOf(dlg, "bg/Text"), "Level Failed");
-    EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Skip");
+    EXPECT_EQ(TextOf(dlg, "BtnSkip/Text"), "Skip Level");
     EXPECT_EQ(driver->timesPlayed("audio/Lose.mp3"), 1);
     Frames(kEntranceFrames + 60);
     // Skip only asks the opener for a video; with none the dialog stays usable.
@@ -274,7 +276,32 @@ TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
     PopDlgBase* lose = Show(UI_LOSE);
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(TextOf(lose, "bg/Text"), "Nicht geschafft!");
-    EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Überspringen");
+    EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Level überspringen");
+}
+
+// The lose title is one short line in every language: it fills its band on one line,
+// never shrunk to half because the fit measured it broken in two ("Nivel no superado").
+TEST_F(RoundDialogsTest, LoseTitleFillsItsBandOnOneLineInEveryLanguage) {
+    for (const char* lang : {"en", "es", "ru", "fr", "it", "de", "ja", "ko", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(lang);
+        test::DriverOptions options;
+        options.lang = lang;
+        Boot(options);
+        WinLevel(9, 0);
+        PopDlgBase* lose = Show(UI_LOSE);
+        ASSERT_NE(lose, nullptr);
+        auto* title = dynamic_cast<pf::Text*>(lose->GetContentRoot()->getChildByPath("bg/Text"));
+        ASSERT_NE(title, nullptr);
+        const pf::Size box = title->getContentSize();
+        EXPECT_EQ(pf::wrappedLines(title->getFontName(), title->getFontSize(), title->getString(), box.width)
+                      .size(),
+                  1u);
+        // Either the width or the height of the box is (nearly) filled.
+        const pf::Size drawn =
+            pf::measureText(title->getFontName(), title->getFontSize(), title->getString());
+        EXPECT_GT(std::max(drawn.width / (box.width - 6.f), drawn.height / box.height), 0.85f)
+            << title->getString() << " at " << title->getFontSize();
+    }
 }
 
 // Draws both dialogs over a running level at a 9:16 and a 9:19.5 frame. With

@@ -15,6 +15,7 @@
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "i18n/LanguageManager.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Node.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -142,9 +143,48 @@ INSTANTIATE_TEST_SUITE_P(
     Switches, SettingsSwitch,
     testing::Values(SwitchCase{"BtnSound", "sound_on", "sound_off", true,
                                [] { return AudioManager::GetInstance().GetSoundState(); }},
+                    SwitchCase{"BtnMusic", "music_on", "music_off", true,
+                               [] { return AudioManager::GetInstance().GetMusicState(); }},
                     SwitchCase{"BtnShake", "shake_on", "shake_off", false,
                                [] { return DataManager::GetInstance()->GetShakeMode(); }}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.button); });
+
+// What the player hears: the home track stops the moment music goes off, starts
+// again when it comes back on, and a start with music off plays no track at all.
+TEST_F(SettingsTest, MusicSwitchStopsTheTrackAtOnceAndStartsItAgain) {
+    SaveDir save("music");
+    test::DriverOptions options;
+    options.saveDir = save.path.string();
+    Boot(options);
+    const std::string track = AudioManager::GetInstance().GetAudioFile(AUDIO_HOME);
+    ASSERT_EQ(driver->timesPlayed(track), 1);
+    const int playing = AudioManager::GetInstance().GetAudioId(AUDIO_HOME);
+    ASSERT_GE(playing, 0);
+    ASSERT_NE(OpenSettings(), nullptr);
+    driver->clearAudioLog();
+
+    ASSERT_TRUE(driver->tap("BtnMusic"));
+    driver->step(1);
+    const auto stopped = [&](int id) {
+        for (const pf::AudioCall& call : driver->audioLog())
+            if (call.kind == pf::AudioCallKind::STOP && call.id == id) return true;
+        return false;
+    };
+    EXPECT_TRUE(stopped(playing)) << "off stops the track that plays";
+    EXPECT_EQ(AudioManager::GetInstance().GetAudioId(AUDIO_HOME), -1);
+    EXPECT_GE(driver->timesPlayed(AudioManager::GetInstance().GetAudioFile(AUDIO_BTN)), 1)
+        << "the effects switch is another one: the click still sounds";
+
+    ASSERT_TRUE(driver->tap("BtnMusic"));
+    driver->step(1);
+    EXPECT_EQ(driver->timesPlayed(track), 1) << "on starts the home track again";
+    EXPECT_GE(AudioManager::GetInstance().GetAudioId(AUDIO_HOME), 0);
+
+    ASSERT_TRUE(driver->tap("BtnMusic"));
+    driver->step(1);
+    Boot(options);
+    EXPECT_EQ(driver->timesPlayed(track), 0) << "music off is kept across a restart";
+}
 
 TEST_F(SettingsTest, PickingKoreanChangesEveryTextAtOnceAndIsKeptAfterARestart) {
     SaveDir save("korean");

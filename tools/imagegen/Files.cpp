@@ -171,6 +171,10 @@ void addGameFiles(Pictures& out) {
     out.push_back(draw("img/BtnSoundOff.png", img, 110, 110, 1,
                        [](Canvas& cv) { toggleButton(cv, "sound_on", false); }));
     out.push_back(
+        draw("img/BtnMusicOn.png", img, 110, 110, 1, [](Canvas& cv) { toggleButton(cv, "music", true); }));
+    out.push_back(
+        draw("img/BtnMusicOff.png", img, 110, 110, 1, [](Canvas& cv) { toggleButton(cv, "music", false); }));
+    out.push_back(
         draw("img/BtnShakeOn.png", img, 110, 110, 1, [](Canvas& cv) { toggleButton(cv, "vibrate", true); }));
     out.push_back(draw("img/BtnShakeOff.png", img, 110, 110, 1,
                        [](Canvas& cv) { toggleButton(cv, "vibrate", false); }));

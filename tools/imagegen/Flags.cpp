@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "tools/imagegen/Icons.h"
 #include "tools/imagegen/Kit.h"
 
 namespace imagegen {
@@ -149,6 +150,12 @@ void addFlags(Pictures& out) {
          [](const Flag& f) { tricolour(f, rgb(255, 255, 255), rgb(0, 57, 166), rgb(213, 43, 30), false); }},
         {"Language/Z_Spain.png", spain},
         {"Language/Z_korea.png", korea},
+        // No country's flag: for a language that many countries write (traditional Chinese).
+        {"Language/Z_Language.png",
+         [](const Flag& f) {
+             f.rect(0, 0, 1, 1, kit::blue());
+             f.shape(iconShape("language", f.at(0.5f, 0.5f), f.h * 0.9f), kit::paper());
+         }},
     };
     for (const auto& [name, paint] : flags) {
         const auto fn = paint;

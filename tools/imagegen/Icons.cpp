@@ -98,10 +98,10 @@ Shape globe(const Frame& f) {
 
 const std::vector<std::string>& iconNames() {
     static const std::vector<std::string> names{
-        "pause",    "play",       "home",        "replay", "next",  "close",   "settings",
-        "sound_on", "sound_off",  "vibrate",     "help",   "video", "lock",    "gift",
-        "wheel",    "calendar",   "map",         "shop",   "ball",  "star",    "heart",
-        "check",    "arrow_left", "arrow_right", "skip",   "aim",   "language"};
+        "pause",    "play",       "home",        "replay", "next",  "close",    "settings",
+        "sound_on", "sound_off",  "vibrate",     "help",   "video", "lock",     "gift",
+        "wheel",    "calendar",   "map",         "shop",   "ball",  "star",     "heart",
+        "check",    "arrow_left", "arrow_right", "skip",   "aim",   "language", "music"};
     return names;
 }
 
@@ -241,6 +241,15 @@ Shape iconShape(const std::string& name, V2 c, float s) {
         return unite(parts);
     }
     if (name == "language") return globe(f);
+    if (name == "music") {
+        // Two beamed quavers: heads below, stems up to one slanted beam.
+        const Shape heads =
+            unite(circle(f.at(-0.42f, 0.5f), f.len(0.24f)), circle(f.at(0.42f, 0.36f), f.len(0.24f)));
+        const Shape stems =
+            unite(rrect(f, -0.3f, -0.56f, 0.12f, 1.06f, 0.04f), rrect(f, 0.54f, -0.72f, 0.12f, 1.08f, 0.04f));
+        const Shape beam = poly(f, {{-0.3f, -0.56f}, {0.66f, -0.72f}, {0.66f, -0.48f}, {-0.3f, -0.32f}});
+        return unite(heads, unite(stems, beam));
+    }
     return Shape();
 }
 

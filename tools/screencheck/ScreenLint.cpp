@@ -16,6 +16,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Label.h"
 #include "platform/render/LayerColor.h"
+#include "platform/render/LineBreaks.h"
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -123,33 +124,23 @@ TextView TextOf(const pf::Node* node) {
     return {};
 }
 
-// The words of a text that the wrap may not cut: runs between spaces and line
-// breaks, without the scripts that break between any two characters (CJK).
+// The pieces of a text that the wrap may not cut: the runs between the places the
+// line breaking rules let a line start (a word with its trailing spaces, one
+// ideograph with the closing mark after it), spaces and line breaks left off.
 std::vector<std::string> UnbreakableWords(const std::string& text) {
     std::vector<std::string> words;
-    std::string word;
-    bool breakable = false;
-    auto flush = [&] {
-        if (!word.empty() && !breakable) words.push_back(word);
-        word.clear();
-        breakable = false;
+    const std::vector<bool> starts = pf::lineStarts(text);
+    auto push = [&](size_t from, size_t to) {
+        while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\n' || text[to - 1] == '\t')) --to;
+        if (to > from) words.push_back(text.substr(from, to - from));
     };
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (c == ' ' || c == '\n' || c == '\t') {
-            flush();
-            ++i;
-            continue;
+    size_t from = 0;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (starts[i]) {
+            push(from, i);
+            from = i;
         }
-        // Three- and four-byte sequences from U+2E80 on: CJK and kana.
-        if (len >= 3 && (c > 0xE2 || (c == 0xE2 && i + 1 < text.size() &&
-                                      static_cast<unsigned char>(text[i + 1]) >= 0xBA)))
-            breakable = true;
-        word.append(text, i, len);
-        i += len;
-    }
-    flush();
+    push(from, text.size());
     return words;
 }
 
@@ -221,6 +212,7 @@ private:
     void CheckText(const Drawn& d, const TextOrigin& origin);
     void CheckOverlaps(const std::vector<const Drawn*>& texts);
     void CheckButtons(const std::vector<const Drawn*>& texts, const std::vector<Drawn>& layer);
+    void CheckSiblings(const std::vector<const Drawn*>& texts);
     void CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer);
 
     std::vector<Breach> breaches_;
@@ -354,6 +346,34 @@ void Linter::CheckButtons(const std::vector<const Drawn*>& texts, const std::vec
     }
 }
 
+// Captions of sibling buttons whose boxes are equally tall are one group (a row of
+// switches, a dialog's answers): drawn more than a pixel apart in size, one of them
+// jumps out ("Ton: an" large beside a minimum-size "Vibration: aus").
+void Linter::CheckSiblings(const std::vector<const Drawn*>& texts) {
+    std::map<std::pair<const pf::Node*, long>, std::vector<const Drawn*>> groups;
+    for (const Drawn* t : texts) {
+        const pf::Node* button = t->node->getParent();
+        if (!dynamic_cast<const pf::Button*>(button) || !button->getParent()) continue;
+        groups[{button->getParent(), std::lround(t->node->getContentSize().height)}].push_back(t);
+    }
+    const float scale = pf::Director::getInstance().getContentScale();
+    const float step = scale > 0.f ? 1.f / scale : 1.f;  // one pixel, in design units
+    auto sizeOf = [](const Drawn* d) { return d->text.label->getFontSize() * ScaleOf(d->world); };
+    for (const auto& entry : groups) {
+        const std::vector<const Drawn*>& group = entry.second;
+        if (group.size() < 2) continue;
+        const auto [small, large] =
+            std::minmax_element(group.begin(), group.end(),
+                                [&](const Drawn* a, const Drawn* b) { return sizeOf(a) < sizeOf(b); });
+        if (sizeOf(*large) - sizeOf(*small) <= step + kSizeSlack) continue;
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "\"%s\" at %.1f units beside \"%s\" at %.1f (%s)",
+                      (*small)->string.c_str(), sizeOf(*small), (*large)->string.c_str(), sizeOf(*large),
+                      PathOf((*large)->node).c_str());
+        Add(kSiblingSizes, (*small)->node, (*small)->rect, buf);
+    }
+}
+
 void Linter::CheckPanels(PopDlgBase& dialog, const std::vector<Drawn>& layer) {
     const pf::Node* root = dialog.GetContentRoot();
     std::vector<Drawn> own;
@@ -422,6 +442,7 @@ std::vector<Breach> Linter::Run() {
     }
     CheckOverlaps(texts);
     CheckButtons(texts, layer);
+    CheckSiblings(texts);
     if (top_) CheckPanels(*top_, layer);
     return std::move(breaches_);
 }

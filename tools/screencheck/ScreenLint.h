@@ -29,6 +29,7 @@ inline constexpr const char* kNoPanel = "no-panel";               // a dialog wi
 inline constexpr const char* kOutsidePanel = "outside-panel";     // a dialog's node off its panel
 inline constexpr const char* kAcrossRegions = "across-regions";   // neither in the title band nor the well
 inline constexpr const char* kNotFromTable = "not-from-table";    // a text that is no table text nor number
+inline constexpr const char* kSiblingSizes = "sibling-sizes";     // captions of one group at different sizes
 
 /// Checks the top layer of the running scene as the director would draw it now.
 std::vector<Breach> LintScreen();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/LineBreaks.h"
+
 namespace pf::detail {
 
 namespace {
@@ -111,10 +113,10 @@ Line lineOf(const std::string& text, const std::vector<Piece>& pieces, size_t fr
     return line;
 }
 
-// Greedy wrapping like SDL_ttf's: as many pieces as fit, cut after the last space or
-// tab among them, or between two code points when there is none.
-void wrapLine(const std::string& text, const std::vector<Piece>& pieces, size_t from, size_t to, int wrapPx,
-              std::vector<Line>& out) {
+// As many pieces as fit, cut at the last place the line breaking rules allow among
+// them (lineStarts), or between two code points when a single word is wider than the line.
+void wrapLine(const std::string& text, const std::vector<Piece>& pieces, const std::vector<bool>& starts,
+              size_t from, size_t to, int wrapPx, std::vector<Line>& out) {
     if (from == to) {
         out.emplace_back();
         return;
@@ -122,11 +124,11 @@ void wrapLine(const std::string& text, const std::vector<Piece>& pieces, size_t 
     while (from < to) {
         size_t end = from + 1;
         while (end < to && lineOf(text, pieces, from, end + 1).width <= wrapPx) ++end;
-        if (end < to && isSpace(pieces[end].cp)) {
-            ++end;  // the space that does not fit ends the line, unseen
-        } else if (end < to) {
-            for (size_t k = end; k > from + 1; --k)
-                if (isSpace(pieces[k - 1].cp)) {
+        // Spaces that do not fit hang past the end of the line, unseen.
+        while (end < to && isSpace(pieces[end].cp)) ++end;
+        if (end < to && !starts[pieces[end].begin]) {
+            for (size_t k = end - 1; k > from; --k)
+                if (starts[pieces[k].begin]) {
                     end = k;
                     break;
                 }
@@ -142,11 +144,12 @@ void wrapLine(const std::string& text, const std::vector<Piece>& pieces, size_t 
 Layout layOut(const FontPair& fonts, const std::string& text, int wrapPx) {
     Layout layout;
     const std::vector<Piece> pieces = piecesOf(fonts, text);
+    const std::vector<bool> starts = wrapPx > 0 ? lineStarts(text) : std::vector<bool>();
     size_t start = 0;
     for (size_t k = 0; k <= pieces.size(); ++k) {
         if (k < pieces.size() && pieces[k].cp != '\n') continue;
         if (wrapPx > 0)
-            wrapLine(text, pieces, start, k, wrapPx, layout.lines);
+            wrapLine(text, pieces, starts, start, k, wrapPx, layout.lines);
         else
             layout.lines.push_back(lineOf(text, pieces, start, k));
         start = k + 1;
@@ -247,6 +250,17 @@ bool sizeRuns(const FontPair& fonts, const std::string& text, int wrapPx, int& w
     width = layout.width;
     height = layout.height;
     return true;
+}
+
+std::vector<std::string> lineTexts(const FontPair& fonts, const std::string& text, int wrapPx) {
+    std::vector<std::string> lines;
+    if (!fonts.own) return lines;
+    for (const Line& line : layOut(fonts, text, wrapPx).lines) {
+        std::string shown;
+        for (const Run& run : line.runs) shown += run.text;
+        lines.push_back(std::move(shown));
+    }
+    return lines;
 }
 
 SDL_Surface* renderRuns(const FontPair& layout, const FontPair& draw, int outlinePx, const std::string& text,

@@ -4,6 +4,7 @@
 // runs are measured and drawn side by side on one baseline, so "第7天" reads as one line.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct _TTF_Font;
 struct SDL_Surface;
@@ -28,6 +29,10 @@ bool needsFallback(const FontPair& fonts, const std::string& text);
 /// '\n', '\r' ignored), wrapped at wrapPx when above 0 exactly as renderRuns wraps;
 /// false when nothing can be measured.
 bool sizeRuns(const FontPair& fonts, const std::string& text, int wrapPx, int& width, int& height);
+
+/// The lines of text as sizeRuns lays them out at wrapPx, each as the code points it
+/// shows (the spaces a wrap hides left off); empty when nothing can be laid out.
+std::vector<std::string> lineTexts(const FontPair& fonts, const std::string& text, int wrapPx);
 
 /// White text on transparent pixels, drawn in runs and laid out with layout (the
 /// plain fonts); draw are the fonts whose glyphs are painted (layout itself, or the

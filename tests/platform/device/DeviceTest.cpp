@@ -51,14 +51,16 @@ protected:
         Device::setLanguageTag("");
         Device::resetVibrations();
     }
-    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LANG"};
+    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::string> saved_;
 };
 
-TEST_F(DeviceEnv, TheOptionWinsThenLanguageThenLcAllThenLang) {
+TEST_F(DeviceEnv, TheOptionWinsThenLanguageThenLcAllThenLcMessagesThenLang) {
     EXPECT_EQ(Device::getLanguageTag(), "en") << "nothing set";
     setenv("LANG", "de_DE.UTF-8", 1);
     EXPECT_EQ(Device::getLanguageTag(), "de-DE");
+    setenv("LC_MESSAGES", "it_IT.UTF-8", 1);
+    EXPECT_EQ(Device::getLanguageTag(), "it-IT") << "a desktop set to German with Italian messages";
     setenv("LC_ALL", "fr_FR.UTF-8", 1);
     EXPECT_EQ(Device::getLanguageTag(), "fr-FR");
     setenv("LANGUAGE", ":ja_JP:en", 1);

@@ -78,6 +78,7 @@ protected:
         ASSERT_TRUE(driver_->started());
     }
     void TearDown() override {
+        dlg_.reset();
         UIManager::GetInstance()->ResetUI();
         driver_.reset();
     }
@@ -86,15 +87,16 @@ protected:
         auto scene = pf::make<SceneBase>();
         SwitchScene(scene);
         driver_->step(1);
-        auto dlg = FixtureDlg::create();
-        dlg->AddCsb("res/csb/" + fixture + ".csb");
-        scene->addChild(dlg, UIManager::kBaseZOrder);
-        dlg->ShowDlg(false, nullptr);
+        dlg_ = FixtureDlg::create();
+        dlg_->AddCsb("res/csb/" + fixture + ".csb");
+        scene->addChild(dlg_, UIManager::kBaseZOrder);
+        dlg_->ShowDlg(false, nullptr);
         screencheck::Settle(*driver_, 0.5f);
         return screencheck::LintScreen();
     }
 
     std::unique_ptr<test::Driver> driver_;
+    std::shared_ptr<FixtureDlg> dlg_;  // the fixture last linted
 };
 
 std::string Listed(const std::vector<Breach>& breaches) {
@@ -129,6 +131,7 @@ TEST_F(LintFixture, EachDefectPutBackIsCaughtAtItsNode) {
         {"title_too_tall", screencheck::kAcrossRegions, "bg/Text"},
         {"placeholder", screencheck::kNotFromTable, "Mark"},
         {"off_screen", screencheck::kTextOffScreen, "Guide"},
+        {"captions_apart", screencheck::kSiblingSizes, "BtnShake/Text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -140,6 +143,14 @@ TEST_F(LintFixture, EachDefectPutBackIsCaughtAtItsNode) {
                      b.path.compare(b.path.size() - end.size(), end.size(), end) == 0;
         EXPECT_TRUE(found) << "no " << c.rule << " at " << c.path << "; found:" << Listed(breaches);
     }
+}
+
+TEST_F(LintFixture, CaptionsFittedTogetherPassTheSiblingRule) {
+    ASSERT_FALSE(Lint("captions_apart").empty());
+    // What every screen does after setting its texts: the row's captions as one.
+    LanguageManager::FitCaptionGroups(dlg_->GetContentRoot());
+    const std::vector<Breach> breaches = screencheck::LintScreen();
+    EXPECT_TRUE(breaches.empty()) << Listed(breaches);
 }
 
 TEST_F(LintFixture, ABreachNamesWhereItIs) {
