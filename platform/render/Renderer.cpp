@@ -102,7 +102,9 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
-    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // Vsync where the driver has it; the frame loop paces itself where it does not.
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_ || !r->initCommon()) return nullptr;
     return r;
@@ -127,31 +129,24 @@ bool Renderer::initCommon() {
                                    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     white_ = Texture::createFromRGBA(4, 4, white, "<white>");
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+    software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer names the flag too, but its window copy never waits for the display.
+    vsync_ = known && window_ && !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return white_ != nullptr;
 }
 
 int Renderer::getWidth() const {
-    if (fixedW_ > 0) return fixedW_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int Renderer::getHeight() const {
-    if (fixedH_ > 0) return fixedH_;
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
-}
-
-void Renderer::setFixedFrame(int w, int h) {
-    if (!renderer_ || w <= 0 || h <= 0) return;
-    if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return;
-    fixedW_ = w;
-    fixedH_ = h;
-    if (window_) SDL_GetWindowSize(window_, &fixedPointsW_, &fixedPointsH_);
 }
 
 int Renderer::getLastVertexCount() const {
@@ -161,7 +156,7 @@ int Renderer::getLastVertexCount() const {
 bool Renderer::renderFrame(Director& director, Color4B clear) {
     list_.clear();
     director.collectDrawList(list_);
-    beginFrame(director.getContentScale(), clear);
+    beginFrame(director.getContentScale(), director.getViewRect(), clear);
     drawList(list_);
     drawing_ = false;
     // A window keeps showing its last frame: nothing changed, nothing to draw or present.
@@ -172,7 +167,9 @@ bool Renderer::renderFrame(Director& director, Color4B clear) {
 }
 
 bool Renderer::sameAsShown() const {
-    if (clear_ != shownClear_ || getWidth() != shownW_ || getHeight() != shownH_) return false;
+    if (clear_ != shownClear_ || getWidth() != shownW_ || getHeight() != shownH_ ||
+        view_.origin != shownView_.origin || view_.size != shownView_.size)
+        return false;
     if (batches_.size() != shownBatches_.size() || vertices_.size() != shownVertices_.size() ||
         indices_ != shownIndices_)
         return false;
@@ -199,6 +196,7 @@ void Renderer::keepAsShown() {
     shownClear_ = clear_;
     shownW_ = getWidth();
     shownH_ = getHeight();
+    shownView_ = view_;
     // Copies into kept buffers: a steady frame allocates nothing.
     shownBatches_.assign(batches_.begin(), batches_.end());
     shownVertices_.assign(vertices_.begin(), vertices_.end());
@@ -210,16 +208,21 @@ void Renderer::renderTree(Node& root, float pixelsPerUnit, Color4B clear) {
     root.visit(list_, Transform::identity(), DrawState());
     std::stable_sort(list_.begin(), list_.end(),
                      [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
-    beginFrame(pixelsPerUnit, clear);
+    beginFrame(pixelsPerUnit, Rect(0.f, 0.f, static_cast<float>(getWidth()), static_cast<float>(getHeight())),
+               clear);
     drawList(list_);
     endFrame();
 }
 
-void Renderer::beginFrame(float pixelsPerUnit, Color4B clear) {
+void Renderer::beginFrame(float pixelsPerUnit, const Rect& view, Color4B clear) {
     scale_ = pixelsPerUnit > 0.f ? pixelsPerUnit : 1.f;
+    view_ = view;
     clear_ = clear;
-    // y flips: world y = 0 is the bottom row of the output.
-    toPixel_ = Transform{scale_, 0.f, 0.f, -scale_, 0.f, static_cast<float>(getHeight())};
+    // y flips: world y = 0 is the bottom row of the view. The view's offset is
+    // ours, never SDL's viewport or logical size: SDL 2.26's software renderer
+    // scales a turned copy's destination after adding the viewport's offset,
+    // which drew a spinning ball the bar's width × (scale − 1) off its place.
+    toPixel_ = Transform{scale_, 0.f, 0.f, -scale_, view.origin.x, view.getMaxY()};
     batches_.clear();
     vertices_.clear();
     indices_.clear();
@@ -243,12 +246,15 @@ void Renderer::endFrame() {
 void Renderer::flushBatches() {
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (fixedW_ > 0) {
-        // Clearing ignores the viewport: black bars, then the frame's own colour.
+    const SDL_Rect view = viewPixels();
+    const bool bars = view.x > 0 || view.y > 0 || view.w < getWidth() || view.h < getHeight();
+    if (bars) {
+        // Black bars round the view, and nothing drawn past the view shows on them.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, &view);
+        SDL_RenderSetClipRect(renderer_, &view);
     } else {
         SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
         SDL_RenderClear(renderer_);
@@ -259,11 +265,12 @@ void Renderer::flushBatches() {
         if (b.kind == Batch::Kind::GEOMETRY && b.indexCount <= 0) continue;
         if (b.clipped) {
             SDL_Rect rc{b.clipX, b.clipY, b.clipW, b.clipH};
+            if (bars && !SDL_IntersectRect(&rc, &view, &rc)) continue;
             if (rc.w <= 0 || rc.h <= 0) continue;
             SDL_RenderSetClipRect(renderer_, &rc);
             clipOn = true;
         } else if (clipOn) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, bars ? &view : nullptr);
             clipOn = false;
         }
         ++calls;
@@ -296,7 +303,7 @@ void Renderer::flushBatches() {
         SDL_RenderGeometry(renderer_, b.gpu, vertices_.data() + b.firstVertex, b.vertexCount,
                            indices_.data() + b.firstIndex, b.indexCount);
     }
-    if (clipOn) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clipOn || bars) SDL_RenderSetClipRect(renderer_, nullptr);
     lastDrawCalls_ = calls;
     lastRectCalls_ = rects;
 }
@@ -305,13 +312,22 @@ void Renderer::present() {
     if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 
+SDL_Rect Renderer::viewPixels() const {
+    // The view's edges rounded as a rectangle's edges are, to the pixels it covers.
+    const int x0 = static_cast<int>(std::floor(view_.getMinX() + 0.5f));
+    const int y0 = static_cast<int>(std::floor(view_.getMinY() + 0.5f));
+    const int x1 = static_cast<int>(std::floor(view_.getMaxX() + 0.5f));
+    const int y1 = static_cast<int>(std::floor(view_.getMaxY() + 0.5f));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void Renderer::clipOf(bool& clipped, int& cx, int& cy, int& cw, int& ch) const {
     clipped = state_ && state_->clipped;
     cx = cy = cw = ch = 0;
     if (!clipped) return;
     const Rect& c = state_->clip;
-    const float x0 = std::floor(c.getMinX() * scale_ + 0.5f);
-    const float x1 = std::floor(c.getMaxX() * scale_ + 0.5f);
+    const float x0 = std::floor(toPixel_.tx + c.getMinX() * scale_ + 0.5f);
+    const float x1 = std::floor(toPixel_.tx + c.getMaxX() * scale_ + 0.5f);
     const float yTop = toPixel_.ty - c.getMaxY() * scale_;
     const float yBottom = toPixel_.ty - c.getMinY() * scale_;
     cx = static_cast<int>(x0);
@@ -542,25 +558,10 @@ PixelImage Renderer::readPixels() {
 
 bool Renderer::readPixels(void* rgba, int pitch) {
     if (!renderer_ || !rgba || pitch < getWidth() * 4) return false;
-    // A resized window shows the frame scaled: draw it once more at its own size.
-    SDL_Texture* target = nullptr;
-    if (window_ && fixedW_ > 0) {
-        target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, fixedW_, fixedH_);
-        if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
-            SDL_DestroyTexture(target);
-            target = nullptr;
-        }
-    }
     // A window's back buffer is undefined after present: draw the kept batches again.
     if (window_) flushBatches();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
-    if (target) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_DestroyTexture(target);
-    }
-    return ok;
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {
@@ -573,11 +574,6 @@ bool Renderer::saveScreenshot(const std::string& path) {
     SDL_Surface* out = frame;
     int ww = img.width, wh = img.height;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    // A window resized since start still shows the frame of its first size.
-    if (fixedPointsW_ > 0) {
-        ww = fixedPointsW_;
-        wh = fixedPointsH_;
-    }
     // A high-DPI window draws more pixels than its size; the picture is taken at the window size.
     if (ww > 0 && wh > 0 && (ww != img.width || wh != img.height)) {
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_RGBA32);

@@ -16,6 +16,7 @@
 #include "platform/core/Node.h"
 
 struct SDL_Color;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -68,17 +69,15 @@ public:
     bool isOffscreen() const { return window_ == nullptr; }
     /// SDL's software renderer (offscreen, or a window without a GPU driver).
     bool isSoftware() const { return software_; }
-    /// Output size in pixels.
-    /// Output size in pixels: the fixed frame size when one is set, else the target's.
+    /// Whether present() waits for the display's refresh.
+    bool hasVsync() const { return vsync_; }
+    /// Output size in pixels (a high-DPI window has more pixels than points).
     int getWidth() const;
     int getHeight() const;
-    /// Keeps drawing a frame of w × h pixels however the window's size changes:
-    /// SDL scales it to fit, centred, with black bars where the shapes differ,
-    /// and maps mouse positions through the same scale.
-    void setFixedFrame(int w, int h);
 
     /// Draws the running scene: clears to clear, collects the director's draw list
-    /// (sorted by global z) and draws it at the director's content scale. In a
+    /// (sorted by global z) and draws it at the director's content scale into its
+    /// view rectangle, black bars round it where the view leaves any. In a
     /// window, a frame that would look exactly as the one shown is not drawn
     /// again; false then, and there is nothing new to present.
     bool renderFrame(Director& director, Color4B clear);
@@ -156,7 +155,8 @@ private:
 
     Renderer();
     bool initCommon();
-    void beginFrame(float pixelsPerUnit, Color4B clear);
+    /// view: where world y = 0 ... the frame's top lands, in output pixels.
+    void beginFrame(float pixelsPerUnit, const Rect& view, Color4B clear);
     void drawList(const DrawList& list);
     void endFrame();
     void flushBatches();
@@ -170,18 +170,20 @@ private:
     /// A textured quad that is a turned rectangle as one turned copy; false when it is not one.
     bool addTurnedRect(Texture* texture, SDL_Texture* gpu, const SDL_Vertex* quad, BlendMode blend);
     void clipOf(bool& clipped, int& x, int& y, int& w, int& h) const;
+    /// The view rectangle in whole output pixels.
+    SDL_Rect viewPixels() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    bool vsync_ = false;
     bool rectPaths_ = true;
     std::shared_ptr<void> token_;
     std::shared_ptr<Texture> white_;
 
     float scale_ = 1.f;
-    int fixedW_ = 0, fixedH_ = 0;              // 0: the output follows the target
-    int fixedPointsW_ = 0, fixedPointsH_ = 0;  // the window's size in points when the frame was fixed
+    Rect view_;  // where the frame's visible area is drawn, in output pixels (top-left origin)
     Transform toPixel_;
     Color4B clear_{0, 0, 0, 255};
     const DrawState* state_ = nullptr;  // of the command being drawn
@@ -198,6 +200,7 @@ private:
     bool shown_ = false;
     Color4B shownClear_{0, 0, 0, 0};
     int shownW_ = 0, shownH_ = 0;
+    Rect shownView_;
     std::vector<Batch> shownBatches_;
     std::vector<SDL_Vertex> shownVertices_;
     std::vector<int> shownIndices_;

@@ -37,9 +37,10 @@ Driver::Driver(const DriverOptions& o) {
     }
     pf::Clock::useVirtual(o.clockStart);
     pf::AppOptions options;
-    options.headless = true;
+    options.headless = o.window == nullptr;
     options.width = o.width;
     options.height = o.height;
+    options.sizeGiven = true;  // a window opens at the test's size, not a remembered one
     options.saveDir = saveDir_;
     options.assetRoots = o.extraAssetRoots;
     options.assetRoots.push_back(BF_ASSET_DIR);
@@ -65,7 +66,8 @@ Driver::Driver(const DriverOptions& o) {
     EventManager::_obj().Clear();
     app_ = std::make_unique<AppDelegate>();
     std::string error;
-    started_ = app_->start(options, error);
+    started_ = app_->start(options, error, o.window);
+    if (!started_) std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
     // The first frame swaps the first scene in.
     if (started_) step(1);
 }
@@ -81,6 +83,10 @@ Driver::~Driver() {
         std::error_code ec;
         std::filesystem::remove_all(saveDir_, ec);
     }
+}
+
+void Driver::resizeWindow(int w, int h) {
+    if (pf::AppBackend* backend = app_->getBackend()) backend->resizeWindow(w, h, *app_);
 }
 
 void Driver::step(int frames, float dt) {

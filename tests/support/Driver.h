@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "data/ItemType.h"
 #include "host/DesktopHostChannel.h"
+#include "platform/app/Backend.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
 #include "platform/render/Renderer.h"
@@ -44,6 +45,10 @@ struct DriverOptions {
     std::function<std::unique_ptr<HostChannel>()> channel;
     /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
     std::string record;
+    /// Opens this window (pf::createWindowBackend: the desktop one, on SDL's dummy video
+    /// driver under ctest) instead of the headless frame, with real audio, so a test
+    /// meets what a player's window does; the test links pf_window for it.
+    pf::BackendFactory window = nullptr;
 };
 
 /// One ball of the field as the physics sees it.
@@ -104,6 +109,9 @@ public:
     /// Taps the node at path inside the open dialog of type; false if either is absent.
     bool tapIn(eUIType type, const std::string& path);
     void pressBack();
+    /// The player drags the window to w × h points (headless: the frame gets that many
+    /// pixels); the game is laid out again at that size before the next frame.
+    void resizeWindow(int w, int h);
     /// The player switches to another app (the window loses focus) and comes back.
     void leaveApp();
     void returnToApp();
