@@ -22,8 +22,7 @@ namespace {
 constexpr const char* kWidthKey = "desktop_window_width";
 constexpr const char* kHeightKey = "desktop_window_height";
 constexpr const char* kFullscreenKey = "desktop_window_fullscreen";
-constexpr int kMinSide = 200;            // a remembered size below this is not a usable window
-constexpr float kWheelStepUnits = 96.f;  // design units one notch of the wheel scrolls
+constexpr int kMinSide = 200;  // a remembered size below this is not a usable window
 
 /// The size to open at: --size if given, else the last run's, else the default.
 void chooseSize(const AppOptions& options, int& w, int& h) {
@@ -284,7 +283,7 @@ private:
         if (e.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
         if (dy == 0.f) return;
         const Vec2 at = toWorld(static_cast<float>(e.mouseX), static_cast<float>(e.mouseY));
-        EventDispatcher::getInstance().dispatchScroll(at, Vec2(0.f, -dy * kWheelStepUnits));
+        EventDispatcher::getInstance().dispatchScroll(at, Vec2(0.f, -dy * kScrollPerNotch));
     }
 
     bool isFullscreen() const {

@@ -51,6 +51,9 @@ enum class KeyCode {
     KEY_OTHER,
 };
 
+/// How far one notch of a mouse wheel scrolls a list, in design units.
+constexpr float kScrollPerNotch = 96.f;
+
 /// One touch or key event as fed to the dispatcher from outside (a backend,
 /// the test driver, a replay).
 struct InputEvent {

@@ -1,6 +1,7 @@
 // A player resizes the desktop window in the middle of a round: the frame is
 // laid out again at the window's new size and every ball is still drawn where
-// its body is. The window is SDL's real one (the dummy video driver under ctest).
+// its body is. The window is SDL's real one (the dummy video driver under ctest);
+// the headless frame, resized the same way, must agree.
 #include <gtest/gtest.h>
 
 #include <chipmunk/chipmunk.h>
@@ -18,7 +19,8 @@ namespace {
 
 struct ResizeCase {
     const char* name;
-    int width, height;  // points
+    int width, height;   // points
+    bool window = true;  // the desktop window; else the headless frame (tests, the phone's surface)
 };
 
 /// The centre of the pixels that differ between two frames of one size.
@@ -43,7 +45,7 @@ class ResizeMidRound : public testing::TestWithParam<ResizeCase> {};
 TEST_P(ResizeMidRound, EveryBallIsDrawnOnItsBody) {
     test::DriverOptions options;
     options.level = 3;
-    options.window = pf::createWindowBackend;
+    if (GetParam().window) options.window = pf::createWindowBackend;
     test::Driver driver(options);
     ASSERT_TRUE(driver.started());
     ASSERT_NE(driver.game(), nullptr);
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, ResizeMidRound,
     testing::Values(ResizeCase{"Wide1200x960", 1200, 960}, ResizeCase{"Square1000x1000", 1000, 1000},
                     ResizeCase{"Tall900x1600", 900, 1600}, ResizeCase{"Narrow300x900", 300, 900},
-                    ResizeCase{"Same450x800", 450, 800}),
+                    ResizeCase{"Same450x800", 450, 800}, ResizeCase{"HeadlessWide1200x960", 1200, 960, false},
+                    ResizeCase{"HeadlessTall900x1600", 900, 1600, false}),
     [](const testing::TestParamInfo<ResizeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

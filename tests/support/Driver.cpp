@@ -131,6 +131,10 @@ void Driver::touchUp(pf::Vec2 world, int id) {
     pf::EventDispatcher::getInstance().dispatchTouchEnded(id, world);
 }
 
+void Driver::wheel(pf::Vec2 world, float notches) {
+    pf::EventDispatcher::getInstance().dispatchScroll(world, pf::Vec2(0.f, -notches * pf::kScrollPerNotch));
+}
+
 bool Driver::tap(const std::string& path) {
     return tapNode(find(path));
 }

@@ -98,6 +98,9 @@ public:
     void touchDown(pf::Vec2 world, int id = 0);
     void touchMove(pf::Vec2 world, int id = 0);
     void touchUp(pf::Vec2 world, int id = 0);
+    /// The mouse wheel turned notches at a world point (positive: away from the player,
+    /// showing what is above), as the window hands it on.
+    void wheel(pf::Vec2 world, float notches);
     /// Down and up on the centre of the node at path, a frame apart; false if absent.
     bool tap(const std::string& path);
     /// Down and up on the centre of node, a frame apart; false for null.

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
@@ -184,6 +186,66 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ResizedWindow,
                          [](const testing::TestParamInfo<ResizedCase>& i) {
                              return std::string(i.param.name);
                          });
+
+struct WheelCase {
+    const char* name;
+    int windowW, windowH;  // the window when the wheel turns (opened at 360 × 640)
+    int mouseX, mouseY;    // the pointer, in points
+    float preciseY;        // SDL's amount: notches, fractions from a touchpad
+    bool flipped;          // "natural" scrolling: the system turned the direction round
+    pf::Vec2 world;        // where the scroll lands
+    float dragY;
+};
+
+class WheelOverWindow : public WindowTest, public testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelOverWindow, BecomesAScrollAtThePointer) {
+    const WheelCase& c = GetParam();
+    pf::AppOptions options;
+    options.sizeGiven = true;
+    options.width = 360;
+    options.height = 640;
+    ASSERT_TRUE(Open(options));
+    pf::Director::getInstance().setDesignResolutionSize(720.f, 1280.f, pf::ResolutionPolicy::FIXED_HEIGHT);
+    if (c.windowW != 360 || c.windowH != 640) {
+        SDL_SetWindowSize(window, c.windowW, c.windowH);
+        backend->pollEvents(app);
+    }
+    std::vector<std::pair<pf::Vec2, pf::Vec2>> heard;
+    auto listener = pf::EventListenerTouchOneByOne::create();
+    listener->onScroll = [&](pf::Vec2 at, pf::Vec2 drag, pf::Event*) {
+        heard.emplace_back(at, drag);
+        return true;
+    };
+    pf::EventDispatcher::getInstance().addEventListenerWithFixedPriority(listener, 1);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window);
+    e.wheel.y = static_cast<Sint32>(c.preciseY);
+    e.wheel.preciseY = c.preciseY;
+    e.wheel.direction = c.flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = c.mouseX;
+    e.wheel.mouseY = c.mouseY;
+    SDL_PushEvent(&e);
+    backend->pollEvents(app);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0].first.x, c.world.x, 0.01f);
+    EXPECT_NEAR(heard[0].first.y, c.world.y, 0.01f);
+    EXPECT_FLOAT_EQ(heard[0].second.x, 0.f);
+    EXPECT_FLOAT_EQ(heard[0].second.y, c.dragY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, WheelOverWindow,
+    testing::Values(
+        // Away from the player: the list shows what is above, as a finger dragging down would.
+        WheelCase{"AwayOneNotch", 360, 640, 180, 320, 1.f, false, {360.f, 640.f}, -96.f},
+        WheelCase{"TowardsTwoNotches", 360, 640, 0, 0, -2.f, false, {0.f, 1280.f}, 192.f},
+        WheelCase{"FlippedBySystem", 360, 640, 180, 320, 1.f, true, {360.f, 640.f}, 96.f},
+        WheelCase{"TouchpadFraction", 360, 640, 90, 160, 0.25f, false, {180.f, 960.f}, -24.f},
+        // In a wider window the bar on the left is taken out: 270 points of bar.
+        WheelCase{"ThroughTheBars", 900, 640, 270 + 180, 320, 1.f, false, {360.f, 640.f}, -96.f}),
+    [](const testing::TestParamInfo<WheelCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WindowTest, F11TogglesFullScreenAndTheWindowedSizeOpensNextTime) {
     pf::AppOptions options;
