@@ -189,9 +189,10 @@ bool Driver::screenshot(const std::string& pngPath) {
 }
 
 bool Driver::shoot(const std::string& dir, const std::string& what) {
-    const pf::AppOptions& o = app_->getOptions();
-    const std::string path =
-        dir + "/" + what + "-" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png";
+    // Named by the frame's size now, which a resized window no longer shares with its options.
+    const pf::Size& frame = pf::Director::getInstance().getFrameSize();
+    const std::string path = dir + "/" + what + "-" + std::to_string(static_cast<int>(frame.width)) + "x" +
+                             std::to_string(static_cast<int>(frame.height)) + ".png";
     const bool ok = screenshot(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
     return ok;
