@@ -29,8 +29,9 @@ namespace pf {
 namespace {
 Application* g_app = nullptr;
 ContextAttrs g_attrs;
-constexpr float kMaxFrameSeconds = 0.25f;  // a stall must not become one giant physics step
-constexpr uint32_t kDefaultSeed = 5489u;   // what the random engine starts from when no seed is given
+constexpr float kMaxFrameSeconds = 0.25f;    // a stall must not become one giant physics step
+constexpr uint32_t kDefaultSeed = 5489u;     // what the random engine starts from when no seed is given
+constexpr double kVsyncWaitSeconds = 0.002;  // a frame shorter than this did not wait for a refresh
 
 bool AllExist(const std::vector<std::string>& dirs) {
     std::error_code ec;
@@ -268,7 +269,8 @@ bool Application::renderFrame() {
     Color4B clear{0, 0, 0, 255};
     if (Scene* s = director.getRunningScene()) clear = s->getBackgroundColor();
     // A window frame that would look as the shown one is neither drawn nor presented.
-    if (r->renderFrame(director, clear)) backend_->present();
+    presented_ = r->renderFrame(director, clear);
+    if (presented_) backend_->present();
     return true;
 }
 
@@ -332,11 +334,15 @@ int Application::run(const AppOptions& options, BackendFactory makeWindow) {
             float dt = static_cast<float>((now - last) / freq);
             last = now;
             stepFrame(dt);
+            presented_ = false;
             if (Director::getInstance().isAnimating()) renderFrame();
             drewLast = true;
             double interval = Director::getInstance().getAnimationInterval();
             double spent = (SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+            // A vsynced present waited for the display; one that came back at once (an
+            // unchanged frame, a hidden window, a driver that ignores it) did not.
+            const bool waited = presented_ && backend_->hasVsync() && spent >= kVsyncWaitSeconds;
+            if (!waited && spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
         }
         ++frame;
     }

@@ -107,6 +107,7 @@ private:
     std::string replaySaveDir_;  // the temporary save a replay plays on
     bool injecting_ = false;     // a replay is delivering one of its events
     bool replayDiverged_ = false;
+    bool presented_ = false;  // the last renderFrame() showed a new picture
 };
 
 }  // namespace pf

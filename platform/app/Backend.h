@@ -23,7 +23,13 @@ public:
     virtual Renderer* renderer() = 0;
     /// Shows the drawn frame (window only).
     virtual void present() {}
+    /// Whether present() waits for the display's refresh (then the loop need not sleep).
+    virtual bool hasVsync() const { return false; }
     virtual bool isHeadless() const = 0;
+    /// Gives the frame a new size in points, as a player resizing the window does
+    /// (tests; the phone's surface changing size): it is laid out again at the
+    /// pixel size it then has.
+    virtual void resizeWindow(int widthPoints, int heightPoints, Application& app) = 0;
     virtual void close() {}
 };
 

@@ -2,6 +2,7 @@
 // the phone's hosted frame, which the host activity shows on its own surface.
 // The offscreen frame is made only when something is drawn.
 #include "platform/app/Backend.h"
+#include "platform/core/Director.h"
 #include "platform/render/Renderer.h"
 
 namespace pf {
@@ -31,6 +32,12 @@ public:
         return renderer_.get();
     }
     bool isHeadless() const override { return headless_; }
+    void resizeWindow(int widthPoints, int heightPoints, Application&) override {
+        if (widthPoints < 1 || heightPoints < 1) return;
+        frame_ = Size(static_cast<float>(widthPoints), static_cast<float>(heightPoints));
+        renderer_.reset();  // the next frame is drawn on a surface of the new size
+        Director::getInstance().resizeFrame(frame_);
+    }
     void close() override { renderer_.reset(); }
 
 private:

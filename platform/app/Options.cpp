@@ -34,6 +34,7 @@ const char* optionsUsage() {
            "  --headless            run without a window on the virtual clock\n"
            "  --frames N            stop after N frames (1/60 s each when headless)\n"
            "  --size WxH            window size in pixels (default: the last run's, else 450x800)\n"
+           "  --fullscreen          open full screen (F11 toggles; default: as the last run ended)\n"
            "  --screenshot FILE     write the last frame to FILE (PNG)\n"
            "  --save-dir DIR        where the save file lives (default $XDG_DATA_HOME/brickfield)\n"
            "  --assets DIR          asset folder (default: the one the game was built with)\n"
@@ -70,6 +71,8 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.headless = true;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -12,6 +12,7 @@ struct AppOptions {
     int width = 450;  // window size in pixels
     int height = 800;
     bool sizeGiven = false;               // --size was given; otherwise a window opens at its last size
+    bool fullscreen = false;              // --fullscreen; otherwise as the last run's window ended
     std::string screenshot;               // PNG of the last frame, empty = none
     std::string saveDir;                  // empty = the default save folder
     std::string assets;                   // empty = the built-in asset folder

@@ -55,6 +55,8 @@ const char* PhaseOf(InputEvent::Kind kind) {
             return "pressed";
         case InputEvent::Kind::KEY_RELEASED:
             return "released";
+        case InputEvent::Kind::SCROLL:
+            return "scroll";
     }
     return "began";
 }
@@ -161,6 +163,7 @@ public:
         if (kind == "dt") return frameLength(w);
         if (kind == "touch") return touch(w);
         if (kind == "key") return key(w);
+        if (kind == "scroll") return scroll(w);
         if (kind == "app") return app(w);
         if (kind == "sum") return digest(w);
         if (kind == "final") {
@@ -290,6 +293,20 @@ private:
         else
             return fail("a key is pressed or released, not '" + w[2] + "'");
         if (!KeyFrom(w[3], e.input.key)) return fail("unknown key '" + w[3] + "'");
+        out_.events.push_back(e);
+        return true;
+    }
+
+    bool scroll(const Line& w) {
+        ReplayScript::Event e;
+        if (!frameOf(w, e.frame)) return false;
+        double x = 0.0, y = 0.0, dx = 0.0, dy = 0.0;
+        if (w.size() != 6 || !ParseDouble(w[2], 1e7, x) || !ParseDouble(w[3], 1e7, y) ||
+            !ParseDouble(w[4], 1e7, dx) || !ParseDouble(w[5], 1e7, dy))
+            return fail("a scroll wants a position x y and a drag dx dy");
+        e.input.kind = InputEvent::Kind::SCROLL;
+        e.input.location = Vec2(static_cast<float>(x), static_cast<float>(y));
+        e.input.drag = Vec2(static_cast<float>(dx), static_cast<float>(dy));
         out_.events.push_back(e);
         return true;
     }
@@ -442,6 +459,11 @@ void ReplayWriter::event(const ReplayScript::Event& e) {
             break;
         case InputEvent::Kind::TOUCH_CANCELLED:
             std::fprintf(file_, "touch %d cancelled %d\n", e.frame, in.id);
+            break;
+        case InputEvent::Kind::SCROLL:
+            std::fprintf(file_, "scroll %d %.9g %.9g %.9g %.9g\n", e.frame,
+                         static_cast<double>(in.location.x), static_cast<double>(in.location.y),
+                         static_cast<double>(in.drag.x), static_cast<double>(in.drag.y));
             break;
         default:
             std::fprintf(file_, "touch %d %s %d %.9g %.9g\n", e.frame, PhaseOf(in.kind), in.id,

@@ -1,13 +1,15 @@
-// The desktop window: SDL video, the mouse as finger 0, Escape as Back, focus
-// loss as going to the background. The frame keeps the size fitted at start:
-// a resized or full-screen window shows it scaled to fit, with bars; F11
-// toggles full screen, and the window's size is kept for the next start.
+// The desktop window: SDL video, the mouse as finger 0, the wheel as scrolling,
+// Escape as Back, focus loss as going to the background. A resized, maximised
+// or full-screen window is drawn again at its real pixel size (the visible area
+// fitted at start, as large as it fits, with bars); F11 toggles full screen,
+// and the window's size and full screen are kept for the next start.
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/app/WindowPlacement.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
 #include "platform/render/Renderer.h"
@@ -16,13 +18,13 @@
 namespace pf {
 namespace {
 
-// Where the window's size is kept between runs (in the save store).
+// Where the window's size and full screen are kept between runs (in the save store).
 constexpr const char* kWidthKey = "desktop_window_width";
 constexpr const char* kHeightKey = "desktop_window_height";
+constexpr const char* kFullscreenKey = "desktop_window_fullscreen";
 constexpr int kMinSide = 200;  // a remembered size below this is not a usable window
 
-/// The size to open at: --size if given, else the last run's, else the default;
-/// a remembered size is kept within the display.
+/// The size to open at: --size if given, else the last run's, else the default.
 void chooseSize(const AppOptions& options, int& w, int& h) {
     w = options.width;
     h = options.height;
@@ -30,12 +32,22 @@ void chooseSize(const AppOptions& options, int& w, int& h) {
     KeyValueStore& store = KeyValueStore::getInstance();
     const int rw = store.getIntegerForKey(kWidthKey, 0), rh = store.getIntegerForKey(kHeightKey, 0);
     if (rw < kMinSide || rh < kMinSide) return;
-    SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-        if (rw > bounds.w || rh > bounds.h) return;
-    }
     w = rw;
     h = rh;
+}
+
+/// --fullscreen, or without --size the way the last run's window ended.
+bool chooseFullscreen(const AppOptions& options) {
+    if (options.fullscreen) return true;
+    return !options.sizeGiven && KeyValueStore::getInstance().getBoolForKey(kFullscreenKey, false);
+}
+
+/// The usable area of the display that holds most of the window (or the first one).
+PointRect usableArea(SDL_Window* window) {
+    const int display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+    SDL_Rect b{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &b) != 0) return {};
+    return {b.x, b.y, b.w, b.h};
 }
 
 KeyCode mapKey(SDL_Keycode k) {
@@ -81,24 +93,27 @@ public:
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
         int width = 0, height = 0;
         chooseSize(options, width, height);
-        window_ =
-            SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+        // Within the display's usable area, in the asked shape: a 450 × 800 window on
+        // a 700-point screen must not hang off its top.
+        const PointRect place = placeWindow(width, height, usableArea(nullptr), WindowBorders{});
+        window_ = SDL_CreateWindow("Brickfield", place.x, place.y, place.w, place.h,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = std::string("could not open a window: ") + SDL_GetError();
             return false;
         }
+        SDL_ShowWindow(window_);
+        fitIntoFrame();
         renderer_ = Renderer::createForWindow(window_);
         if (!renderer_) {
             error = std::string("could not create a renderer: ") + SDL_GetError();
             return false;
         }
-        const int w = renderer_->getWidth(), h = renderer_->getHeight();
-        frame_ = Size(static_cast<float>(w), static_cast<float>(h));
-        // The layout is fitted to this frame once; SDL maps mouse positions into it.
-        renderer_->setFixedFrame(w, h);
-        windowW_ = width;
-        windowH_ = height;
+        // The layout is fitted to the window's pixels; full screen then shows it as
+        // F11 would, so a portrait game stays portrait on a landscape screen.
+        frame_ = outputSize();
+        SDL_GetWindowSize(window_, &windowW_, &windowH_);
+        if (chooseFullscreen(options)) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return true;
     }
 
@@ -106,11 +121,7 @@ public:
 
     bool pollEvents(Application& app) override {
         EventDispatcher& input = EventDispatcher::getInstance();
-        Director& director = Director::getInstance();
-        // With a fixed frame SDL hands mouse positions in frame pixels, bars and scale taken out.
-        auto world = [&](int x, int y) {
-            return director.convertToWorld(Vec2(static_cast<float>(x), static_cast<float>(y)));
-        };
+        auto world = [&](int x, int y) { return toWorld(static_cast<float>(x), static_cast<float>(y)); };
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -118,22 +129,10 @@ public:
                     app.enterBackground();
                     return false;
                 case SDL_WINDOWEVENT:
-                    // What the window showed may be gone: the next frame is drawn even if unchanged.
-                    if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                      e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                      e.window.event == SDL_WINDOWEVENT_RESTORED))
-                        renderer_->invalidate();
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                        e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                        app.enterBackground();
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                             e.window.event == SDL_WINDOWEVENT_RESTORED)
-                        app.enterForeground();
-                    else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !isFullscreen()) {
-                        windowW_ = e.window.data1;
-                        windowH_ = e.window.data2;
-                    }
+                    onWindowEvent(e.window, app);
+                    break;
+                case SDL_MOUSEWHEEL:
+                    onWheel(e.wheel);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -167,6 +166,8 @@ public:
                     break;
             }
         }
+        // Not every driver tells of every change (full screen on some): the pixels decide.
+        relayout();
         return true;
     }
 
@@ -174,16 +175,26 @@ public:
     void present() override {
         if (renderer_) renderer_->present();
     }
+    bool hasVsync() const override { return renderer_ && renderer_->hasVsync(); }
     bool isHeadless() const override { return false; }
+
+    void resizeWindow(int widthPoints, int heightPoints, Application& app) override {
+        if (!window_ || widthPoints <= 0 || heightPoints <= 0) return;
+        if (isFullscreen()) SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, widthPoints, heightPoints);
+        pollEvents(app);
+        relayout();  // a window manager may answer later; the frame follows what the window has now
+    }
 
     void close() override {
         renderer_.reset();
         if (window_) {
+            KeyValueStore& store = KeyValueStore::getInstance();
             if (windowW_ >= kMinSide && windowH_ >= kMinSide) {
-                KeyValueStore& store = KeyValueStore::getInstance();
                 store.setIntegerForKey(kWidthKey, windowW_);
                 store.setIntegerForKey(kHeightKey, windowH_);
             }
+            store.setBoolForKey(kFullscreenKey, isFullscreen());
             SDL_DestroyWindow(window_);
             window_ = nullptr;
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -191,12 +202,107 @@ public:
     }
 
 private:
+    /// The renderer's output in pixels (more than the window's points on a high-DPI screen).
+    Size outputSize() const {
+        int w = 0, h = 0;
+        if (renderer_) {
+            w = renderer_->getWidth();
+            h = renderer_->getHeight();
+        }
+        return Size(static_cast<float>(w), static_cast<float>(h));
+    }
+
+    /// A window position in points to a world point, through the pixels it covers.
+    Vec2 toWorld(float x, float y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const Size out = outputSize();
+        const float sx = ww > 0 ? out.width / static_cast<float>(ww) : 1.f;
+        const float sy = wh > 0 ? out.height / static_cast<float>(wh) : 1.f;
+        return Director::getInstance().convertToWorld(Vec2(x * sx, y * sy));
+    }
+
+    /// Lays the frame out again when the window's pixels changed: the same visible
+    /// area at the scale that fits it now, so text and images are drawn sharp at
+    /// that size rather than a stretched copy of the first frame.
+    void relayout() {
+        const Size out = outputSize();
+        if (!renderer_ || out.width < 1.f || out.height < 1.f) return;
+        Director& director = Director::getInstance();
+        if (out == director.getFrameSize()) return;
+        director.resizeFrame(out);
+        renderer_->invalidate();
+    }
+
+    /// Shrinks and moves the new window, in its shape, until its frame is on the display
+    /// (the window manager's borders are known only once the window exists).
+    void fitIntoFrame() {
+        WindowBorders b;
+        if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const PointRect place = placeWindow(w, h, usableArea(window_), b);
+        if (place.w != w || place.h != h) SDL_SetWindowSize(window_, place.w, place.h);
+        SDL_SetWindowPosition(window_, place.x, place.y);
+    }
+
+    void onWindowEvent(const SDL_WindowEvent& e, Application& app) {
+        switch (e.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another monitor may have another pixel density
+                if (renderer_) renderer_->invalidate();
+                relayout();
+                // The windowed size is the one to open at next time, not a maximised or full one.
+                if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED && !isFullscreen() &&
+                    (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) == 0)
+                    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+                // What the window showed may be gone: the next frame is drawn even if unchanged.
+                if (renderer_) renderer_->invalidate();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (renderer_) renderer_->invalidate();
+                app.enterForeground();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                app.enterForeground();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                app.enterBackground();
+                break;
+            default:
+                break;
+        }
+    }
+
+    /// A wheel or a touchpad's two-finger scroll at the pointer, as the drag that would
+    /// move a list the same way (turning it away from the player shows what is above).
+    void onWheel(const SDL_MouseWheelEvent& e) {
+        if (e.which == SDL_TOUCH_MOUSEID) return;
+        float dy = e.preciseY;
+        if (e.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+        if (dy == 0.f) return;
+        const Vec2 at = toWorld(static_cast<float>(e.mouseX), static_cast<float>(e.mouseY));
+        EventDispatcher::getInstance().dispatchScroll(at, Vec2(0.f, -dy * kScrollPerNotch));
+    }
+
     bool isFullscreen() const {
         return window_ &&
                (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     }
     void toggleFullscreen() {
-        if (window_) SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!window_) return;
+        if (isFullscreen()) {
+            SDL_SetWindowFullscreen(window_, 0);
+            // Back to the windowed size, also where the driver leaves the full size behind.
+            if (windowW_ >= kMinSide && windowH_ >= kMinSide) SDL_SetWindowSize(window_, windowW_, windowH_);
+        } else {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        relayout();
     }
 
     SDL_Window* window_ = nullptr;

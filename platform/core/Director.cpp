@@ -1,5 +1,7 @@
 #include "platform/core/Director.h"
 
+#include <cmath>
+
 #include "platform/core/detail/StableSort.h"
 
 namespace pf {
@@ -52,6 +54,11 @@ void Director::setFrameSize(const Size& pixels) {
     updateVisibleSize();
 }
 
+void Director::resizeFrame(const Size& pixels) {
+    frameSize_ = pixels;
+    fitViewToFrame();
+}
+
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = Size(width, height);
     policy_ = policy;
@@ -61,6 +68,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 void Director::updateVisibleSize() {
     const Size& f = frameSize_;
     const Size& d = designSize_;
+    viewRect_ = Rect(0.f, 0.f, f.width, f.height);
     if (f.width <= 0.f || f.height <= 0.f || d.width <= 0.f || d.height <= 0.f) {
         scale_ = 1.f;
         visibleSize_ = d;
@@ -76,12 +84,34 @@ void Director::updateVisibleSize() {
     }
 }
 
+void Director::fitViewToFrame() {
+    const Size& f = frameSize_;
+    const Size& v = visibleSize_;
+    if (f.width <= 0.f || f.height <= 0.f || v.width <= 0.f || v.height <= 0.f) {
+        scale_ = 1.f;
+        viewRect_ = Rect(0.f, 0.f, f.width, f.height);
+        return;
+    }
+    // The side that fills the frame is taken as it is; the other is centred on a
+    // whole pixel, so the picture is not resampled between two pixels.
+    const float sx = f.width / v.width, sy = f.height / v.height;
+    if (sx <= sy) {
+        scale_ = sx;
+        const float h = v.height * sx;
+        viewRect_ = Rect(0.f, std::floor((f.height - h) * 0.5f + 0.5f), f.width, h);
+    } else {
+        scale_ = sy;
+        const float w = v.width * sy;
+        viewRect_ = Rect(std::floor((f.width - w) * 0.5f + 0.5f), 0.f, w, f.height);
+    }
+}
+
 Vec2 Director::convertToWorld(const Vec2& pixel) const {
-    return Vec2(pixel.x / scale_, (frameSize_.height - pixel.y) / scale_);
+    return Vec2((pixel.x - viewRect_.origin.x) / scale_, (viewRect_.getMaxY() - pixel.y) / scale_);
 }
 
 Vec2 Director::convertToPixel(const Vec2& world) const {
-    return Vec2(world.x * scale_, frameSize_.height - world.y * scale_);
+    return Vec2(viewRect_.origin.x + world.x * scale_, viewRect_.getMaxY() - world.y * scale_);
 }
 
 void Director::mainLoop(float dt) {

@@ -1,7 +1,9 @@
 #pragma once
 // Owns the running scene, the frame's time services and the screen fitting.
 // World coordinates are design units with (0, 0) at the bottom-left corner of
-// the visible area; the visible area is the whole window (nothing letterboxed).
+// the visible area. The visible area is fitted to the whole frame at start;
+// after a resize it keeps its design size and is drawn as large as it fits,
+// centred, with bars where the shapes differ.
 #include <cstdint>
 #include <memory>
 
@@ -48,9 +50,17 @@ public:
     void stopAnimation() { animating_ = false; }
     bool isAnimating() const { return animating_; }
 
-    /// Window size in pixels, set by the application backend.
+    /// Window size in pixels, set by the application backend; the visible area
+    /// is fitted to it (whole, no bars).
     void setFrameSize(const Size& pixels);
+    /// The window's new size in pixels after a resize: the visible area keeps its
+    /// size in design units and is drawn at the largest scale that shows it whole,
+    /// centred in the frame.
+    void resizeFrame(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
+    /// Where the visible area is drawn in the frame, in pixels (top-left origin, y
+    /// down); the whole frame unless a resize left bars.
+    const Rect& getViewRect() const { return viewRect_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
@@ -60,7 +70,7 @@ public:
     const Size& getWinSize() const { return visibleSize_; }
     /// Pixels per design unit.
     float getContentScale() const { return scale_; }
-    /// Window pixel (top-left origin, y down) to world point.
+    /// Window pixel (top-left origin, y down) to world point; bars map outside the visible area.
     Vec2 convertToWorld(const Vec2& pixel) const;
     /// World point to window pixel (top-left origin, y down).
     Vec2 convertToPixel(const Vec2& world) const;
@@ -85,6 +95,8 @@ private:
     Director() = default;
     void applyPendingScene();
     void updateVisibleSize();
+    /// Scale and view rectangle that show the visible area whole in the frame.
+    void fitViewToFrame();
 
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> pending_;
@@ -95,6 +107,7 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
     Size visibleSize_{720.f, 1280.f};
     float scale_ = 1.f;
+    Rect viewRect_{0.f, 0.f, 720.f, 1280.f};
     Scheduler scheduler_;
     ActionManager actions_;
     DrawList sortScratch_;  // kept between frames for the draw-list sort

@@ -187,6 +187,9 @@ void EventDispatcher::dispatch(const InputEvent& e) {
         case InputEvent::Kind::KEY_RELEASED:
             dispatchKeyReleased(e.key);
             break;
+        case InputEvent::Kind::SCROLL:
+            dispatchScroll(e.location, e.drag);
+            break;
     }
 }
 

@@ -33,6 +33,9 @@ public:
     void dispatchTouchCancelled(int id);
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
+    /// A wheel or touchpad scroll at a world point: offered to the touch listeners in
+    /// the order a touch there would be (see EventListenerTouchOneByOne::onScroll).
+    void dispatchScroll(Vec2 world, Vec2 drag);
     /// Any of the above, by kind.
     void dispatch(const InputEvent& event);
 

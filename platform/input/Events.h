@@ -51,14 +51,29 @@ enum class KeyCode {
     KEY_OTHER,
 };
 
+/// How far one notch of a mouse wheel scrolls a list, in design units.
+constexpr float kScrollPerNotch = 96.f;
+
 /// One touch or key event as fed to the dispatcher from outside (a backend,
 /// the test driver, a replay).
 struct InputEvent {
-    enum class Kind { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_CANCELLED, KEY_PRESSED, KEY_RELEASED };
+    enum class Kind {
+        TOUCH_BEGAN,
+        TOUCH_MOVED,
+        TOUCH_ENDED,
+        TOUCH_CANCELLED,
+        KEY_PRESSED,
+        KEY_RELEASED,
+        SCROLL
+    };
+    InputEvent(Kind k = Kind::TOUCH_BEGAN, int touchId = 0, Vec2 world = {},
+               KeyCode keyCode = KeyCode::KEY_NONE, Vec2 scrollDrag = {})
+        : kind(k), id(touchId), location(world), key(keyCode), drag(scrollDrag) {}
     Kind kind = Kind::TOUCH_BEGAN;
     int id = 0;     // touch id
     Vec2 location;  // world position (design units); unused by cancels and keys
     KeyCode key = KeyCode::KEY_NONE;
+    Vec2 drag;  // a scroll: the drag it stands for, in design units (y up)
 };
 
 class EventListener {
@@ -88,6 +103,10 @@ public:
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
+    /// A wheel or touchpad scroll at a world point, as the drag (design units, y up)
+    /// that would move a list the same way; true takes it. Without a handler a
+    /// swallowing listener stops the scroll (a dialog's cover), another lets it pass.
+    std::function<bool(Vec2 world, Vec2 drag, Event*)> onScroll;
     /// A claimed touch is not offered to listeners further back.
     void setSwallowTouches(bool on) { swallow_ = on; }
     bool isSwallowTouches() const { return swallow_; }

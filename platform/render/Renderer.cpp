@@ -95,25 +95,20 @@ bool Renderer::isSoftware() const {
     return backend_->isSoftware();
 }
 
+bool Renderer::hasVsync() const {
+    return backend_->hasVsync();
+}
+
 int Renderer::getWidth() const {
-    if (fixedW_ > 0) return fixedW_;
     int w = 0, h = 0;
     backend_->outputSize(w, h);
     return w;
 }
 
 int Renderer::getHeight() const {
-    if (fixedH_ > 0) return fixedH_;
     int w = 0, h = 0;
     backend_->outputSize(w, h);
     return h;
-}
-
-void Renderer::setFixedFrame(int w, int h) {
-    if (w <= 0 || h <= 0 || !backend_->setFixedFrame(w, h)) return;
-    fixedW_ = w;
-    fixedH_ = h;
-    if (window_) SDL_GetWindowSize(window_, &fixedPointsW_, &fixedPointsH_);
 }
 
 void Renderer::setRectPaths(bool on) {
@@ -137,7 +132,7 @@ void Renderer::destroyGpuCopy(uintptr_t handle) {
 bool Renderer::renderFrame(Director& director, Color4B clear) {
     list_.clear();
     director.collectDrawList(list_);
-    beginFrame(director.getContentScale(), clear);
+    beginFrame(director.getContentScale(), director.getViewRect(), clear);
     drawList(list_);
     drawing_ = false;
     // A window keeps showing its last frame: nothing changed, nothing to draw or present.
@@ -149,7 +144,9 @@ bool Renderer::renderFrame(Director& director, Color4B clear) {
 }
 
 bool Renderer::sameAsShown() const {
-    if (clear_ != shownClear_ || getWidth() != shownW_ || getHeight() != shownH_) return false;
+    if (clear_ != shownClear_ || getWidth() != shownW_ || getHeight() != shownH_ ||
+        view_.origin != shownView_.origin || view_.size != shownView_.size)
+        return false;
     if (batches_.size() != shownBatches_.size() || meshes_.size() != shownMeshes_.size() ||
         vertices_.size() != shownVertices_.size() || indices_ != shownIndices_)
         return false;
@@ -168,6 +165,7 @@ void Renderer::keepAsShown() {
     shownClear_ = clear_;
     shownW_ = getWidth();
     shownH_ = getHeight();
+    shownView_ = view_;
     // Copies into kept buffers: a steady frame allocates nothing.
     shownBatches_.assign(batches_.begin(), batches_.end());
     shownMeshes_.assign(meshes_.begin(), meshes_.end());
@@ -180,16 +178,21 @@ void Renderer::renderTree(Node& root, float pixelsPerUnit, Color4B clear) {
     root.visit(list_, Transform::identity(), DrawState());
     std::stable_sort(list_.begin(), list_.end(),
                      [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
-    beginFrame(pixelsPerUnit, clear);
+    beginFrame(pixelsPerUnit, Rect(0.f, 0.f, static_cast<float>(getWidth()), static_cast<float>(getHeight())),
+               clear);
     drawList(list_);
     endFrame();
 }
 
-void Renderer::beginFrame(float pixelsPerUnit, Color4B clear) {
+void Renderer::beginFrame(float pixelsPerUnit, const Rect& view, Color4B clear) {
     scale_ = pixelsPerUnit > 0.f ? pixelsPerUnit : 1.f;
+    view_ = view;
     clear_ = clear;
-    // y flips: world y = 0 is the bottom row of the output.
-    toPixel_ = Transform{scale_, 0.f, 0.f, -scale_, 0.f, static_cast<float>(getHeight())};
+    // y flips: world y = 0 is the bottom row of the view. The view's offset is
+    // ours, never SDL's viewport or logical size: SDL 2.26's software renderer
+    // scales a turned copy's destination after adding the viewport's offset,
+    // which drew a spinning ball the bar's width × (scale − 1) off its place.
+    toPixel_ = Transform{scale_, 0.f, 0.f, -scale_, view.origin.x, view.getMaxY()};
     batches_.clear();
     meshes_.clear();
     vertices_.clear();
@@ -216,6 +219,13 @@ detail::Frame Renderer::currentFrame() const {
     f.clear = clear_;
     f.width = getWidth();
     f.height = getHeight();
+    // The view's edges rounded as a rectangle's edges are, to the pixels it covers.
+    const int x0 = static_cast<int>(std::floor(view_.getMinX() + 0.5f));
+    const int y0 = static_cast<int>(std::floor(view_.getMinY() + 0.5f));
+    f.viewX = x0;
+    f.viewY = y0;
+    f.viewW = static_cast<int>(std::floor(view_.getMaxX() + 0.5f)) - x0;
+    f.viewH = static_cast<int>(std::floor(view_.getMaxY() + 0.5f)) - y0;
     f.batches = &batches_;
     f.meshes = &meshes_;
     f.vertices = &vertices_;
@@ -239,8 +249,8 @@ void Renderer::clipOf(bool& clipped, int& cx, int& cy, int& cw, int& ch) const {
     cx = cy = cw = ch = 0;
     if (!clipped) return;
     const Rect& c = state_->clip;
-    const float x0 = std::floor(c.getMinX() * scale_ + 0.5f);
-    const float x1 = std::floor(c.getMaxX() * scale_ + 0.5f);
+    const float x0 = std::floor(toPixel_.tx + c.getMinX() * scale_ + 0.5f);
+    const float x1 = std::floor(toPixel_.tx + c.getMaxX() * scale_ + 0.5f);
     const float yTop = toPixel_.ty - c.getMaxY() * scale_;
     const float yBottom = toPixel_.ty - c.getMinY() * scale_;
     cx = static_cast<int>(x0);
@@ -361,11 +371,6 @@ bool Renderer::saveScreenshot(const std::string& path) {
     SDL_Surface* out = frame;
     int ww = img.width, wh = img.height;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    // A window resized since start still shows the frame of its first size.
-    if (fixedPointsW_ > 0) {
-        ww = fixedPointsW_;
-        wh = fixedPointsH_;
-    }
     // A high-DPI window draws more pixels than its size; the picture is taken at the window size.
     if (ww > 0 && wh > 0 && (ww != img.width || wh != img.height)) {
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_RGBA32);

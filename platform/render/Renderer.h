@@ -70,15 +70,15 @@ public:
     bool isOffscreen() const { return offscreen_; }
     /// SDL's software renderer (offscreen, or a window without a GPU driver).
     bool isSoftware() const;
-    /// Output size in pixels: the fixed frame size when one is set, else the target's.
+    /// Whether present() waits for the display's refresh.
+    bool hasVsync() const;
+    /// Output size in pixels (a high-DPI window has more pixels than points).
     int getWidth() const;
     int getHeight() const;
-    /// Keeps drawing a frame of w × h pixels however the window's size changes:
-    /// it is scaled to fit, centred, with black bars where the shapes differ.
-    void setFixedFrame(int w, int h);
 
     /// Draws the running scene: clears to clear, collects the director's draw list
-    /// (sorted by global z) and draws it at the director's content scale. In a
+    /// (sorted by global z) and draws it at the director's content scale into its
+    /// view rectangle, black bars round it where the view leaves any. In a
     /// window, a frame that would look exactly as the one shown is not drawn
     /// again; false then, and there is nothing new to present.
     bool renderFrame(Director& director, Color4B clear);
@@ -132,7 +132,8 @@ private:
 
     explicit Renderer(std::unique_ptr<detail::RenderBackend> backend, bool offscreen);
     bool initCommon();
-    void beginFrame(float pixelsPerUnit, Color4B clear);
+    /// view: where world y = 0 ... the frame's top lands, in output pixels.
+    void beginFrame(float pixelsPerUnit, const Rect& view, Color4B clear);
     void drawList(const DrawList& list);
     void endFrame();
     detail::Frame currentFrame() const;
@@ -156,8 +157,7 @@ private:
     std::shared_ptr<Texture> white_;
 
     float scale_ = 1.f;
-    int fixedW_ = 0, fixedH_ = 0;              // 0: the output follows the target
-    int fixedPointsW_ = 0, fixedPointsH_ = 0;  // the window's size in points when the frame was fixed
+    Rect view_;  // where the frame's visible area is drawn, in output pixels (top-left origin)
     SDL_Window* window_ = nullptr;
     Transform toPixel_;
     Color4B clear_{0, 0, 0, 255};
@@ -175,6 +175,7 @@ private:
     bool shown_ = false;
     Color4B shownClear_{0, 0, 0, 0};
     int shownW_ = 0, shownH_ = 0;
+    Rect shownView_;
     std::vector<detail::Batch> shownBatches_;
     std::vector<detail::Mesh> shownMeshes_;
     std::vector<detail::PixelVertex> shownVertices_;

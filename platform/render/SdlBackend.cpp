@@ -194,7 +194,10 @@ public:
     SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
         : window_(window), surface_(surface), renderer_(renderer) {
         SDL_RendererInfo info;
-        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+        software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The software renderer names the flag too, but its window copy never waits for the display.
+        vsync_ = known && window_ && !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     ~SdlBackend() override {
@@ -203,12 +206,7 @@ public:
     }
 
     void outputSize(int& w, int& h) const override { SDL_GetRendererOutputSize(renderer_, &w, &h); }
-    bool setFixedFrame(int w, int h) override {
-        if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return false;
-        fixedW_ = w;
-        fixedH_ = h;
-        return true;
-    }
+    bool hasVsync() const override { return vsync_; }
     bool isSoftware() const override { return software_; }
     bool keepsShownFrame() const override { return window_ != nullptr; }
     void setRectPaths(bool on) override { rectPaths_ = on; }
@@ -246,8 +244,8 @@ private:
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    bool vsync_ = false;
     bool rectPaths_ = true;
-    int fixedW_ = 0, fixedH_ = 0;
     SDL_Texture* lastTexture_ = nullptr;
     // The geometry run being gathered; kept between frames so a steady frame allocates nothing.
     std::vector<SDL_Vertex> run_;
@@ -257,12 +255,19 @@ private:
 FrameStats SdlBackend::draw(const Frame& frame) {
     FrameStats stats;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (fixedW_ > 0) {
-        // Clearing ignores the viewport: black bars, then the frame's own colour.
+    // The view's offset is in the vertices, never SDL's viewport or logical size:
+    // SDL 2.26's software renderer scales a turned copy's destination after adding
+    // the viewport's offset, which drew a spinning ball the bar's width × (scale − 1)
+    // off its place.
+    const SDL_Rect view{frame.viewX, frame.viewY, frame.viewW, frame.viewH};
+    const bool bars = frame.hasBars();
+    if (bars) {
+        // Black bars round the view, and nothing drawn past the view shows on them.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
-        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, &view);
+        SDL_RenderSetClipRect(renderer_, &view);
     } else {
         SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
         SDL_RenderClear(renderer_);
@@ -273,16 +278,17 @@ FrameStats SdlBackend::draw(const Frame& frame) {
         if (b.indexCount <= 0) continue;
         if (b.clipped) {
             SDL_Rect rc{b.clipX, b.clipY, b.clipW, b.clipH};
+            if (bars && !SDL_IntersectRect(&rc, &view, &rc)) continue;
             if (rc.w <= 0 || rc.h <= 0) continue;
             SDL_RenderSetClipRect(renderer_, &rc);
             clipOn = true;
         } else if (clipOn) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, bars ? &view : nullptr);
             clipOn = false;
         }
         drawBatch(frame, b, stats);
     }
-    if (clipOn) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clipOn || bars) SDL_RenderSetClipRect(renderer_, nullptr);
     return stats;
 }
 
@@ -372,25 +378,10 @@ void SdlBackend::drawRect(const Batch& batch, const RectCall& r, FrameStats& sta
 }
 
 bool SdlBackend::readPixels(const Frame& frame, void* rgba, int pitch) {
-    // A resized window shows the frame scaled: draw it once more at its own size.
-    SDL_Texture* target = nullptr;
-    if (window_ && fixedW_ > 0) {
-        target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, fixedW_, fixedH_);
-        if (target && SDL_SetRenderTarget(renderer_, target) != 0) {
-            SDL_DestroyTexture(target);
-            target = nullptr;
-        }
-    }
     // A window's back buffer is undefined after present: draw the kept batches again.
     if (window_) draw(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
-    if (target) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_DestroyTexture(target);
-    }
-    return ok;
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
 }
 
 }  // namespace
@@ -408,7 +399,9 @@ std::unique_ptr<RenderBackend> createSdlWindowBackend(SDL_Window* window) {
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // Vsync where the driver has it; the frame loop paces itself where it does not.
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return nullptr;
     return std::make_unique<SdlBackend>(window, nullptr, r);

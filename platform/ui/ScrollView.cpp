@@ -97,6 +97,7 @@ void ScrollView::scrollToPercentVertical(float percent, float seconds, bool atte
         return;
     }
     motion_ = Motion::AUTO;
+    wheel_ = false;
     dragged_ = false;
     fromY_ = inner_->getPositionY();
     toY_ = minY() * (1.f - percent / 100.f);
@@ -182,6 +183,28 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
+bool ScrollView::scrollContent(Vec2 drag) {
+    if (direction_ == Direction::NONE || !isEnabled()) return false;
+    if (trackId_ >= 0 || drag.y == 0.f) return true;  // a finger holds the content
+    // A wheel turned again before the last notch arrived goes on from where that one was headed.
+    const float from = motion_ == Motion::AUTO && wheel_ ? toY_ : inner_->getPositionY();
+    const float to = std::clamp(from + drag.y, minY(), 0.f);
+    if (motion_ != Motion::AUTO || !wheel_) {
+        if (to == inner_->getPositionY()) return true;  // at the end already
+        finishMotion();
+        dragged_ = true;
+        fire(EventType::SCROLLING_BEGAN);
+    }
+    motion_ = Motion::AUTO;
+    wheel_ = true;
+    fromY_ = inner_->getPositionY();
+    toY_ = to;
+    elapsed_ = 0.f;
+    duration_ = kWheelSeconds;
+    attenuated_ = true;
+    return true;
+}
+
 void ScrollView::startTracking(Touch* touch) {
     trackId_ = touch->getId();
     startY_ = lastY_ = touch->getLocation().y;
@@ -255,8 +278,9 @@ void ScrollView::startBounceIfNeeded() {
 }
 
 void ScrollView::finishMotion() {
-    const bool wasAuto = motion_ == Motion::AUTO;
+    const bool wasAuto = motion_ == Motion::AUTO && !wheel_;
     motion_ = Motion::IDLE;
+    wheel_ = false;
     velocity_ = 0.f;
     if (wasAuto) fire(EventType::AUTOSCROLL_ENDED);
     if (dragged_) {

@@ -84,6 +84,9 @@ public:
     /// The view's size; the inner container grows to at least this and shows its top.
     void setContentSize(const Size& size) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    /// The wheel: moves the content by drag within its range, smoothly over
+    /// kWheelSeconds; notches that come faster add up.
+    bool scrollContent(Vec2 drag) override;
 
     void onEnter() override;
     void onExit() override;
@@ -93,6 +96,7 @@ public:
     static constexpr float kChildCancelDistance = 12.f;    // a drag this long cancels a child's press
     static constexpr float kMaxOvershootFraction = 0.25f;  // of the view height, when pulled past an end
     static constexpr float kBounceSeconds = 0.3f;
+    static constexpr float kWheelSeconds = 0.12f;
 
 protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
@@ -143,6 +147,7 @@ private:
     float fromY_ = 0.f, toY_ = 0.f;  // bounce and timed scroll
     float elapsed_ = 0.f, duration_ = 0.f;
     bool attenuated_ = true;
+    bool wheel_ = false;  // the AUTO motion is the wheel's, not a timed scroll's
 };
 
 }  // namespace pf

@@ -61,6 +61,10 @@ void Widget::updateListener() {
     listener->onTouchCancelled = [this, weak](Touch* t, Event* e) {
         if (auto keep = weak.lock()) onTouchCancelled(t, e);
     };
+    listener->onScroll = [this, weak](Vec2 world, Vec2 drag, Event*) {
+        auto keep = weak.lock();
+        return keep ? onScroll(world, drag) : false;
+    };
     listener_ = listener;
     dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
 }
@@ -85,6 +89,13 @@ bool Widget::isTouchInside(const Vec2& world) const {
         if (p->isClippingEnabled() && !p->hitTest(world)) return false;
     }
     return true;
+}
+
+bool Widget::onScroll(Vec2 world, Vec2 drag) {
+    if (!touchEnabled_ || !isTouchInside(world)) return false;
+    for (Widget* w = this; w; w = w->propagate_ ? w->parentWidget() : nullptr)
+        if (w->scrollContent(drag)) return true;
+    return swallow_;
 }
 
 void Widget::cancelPress() {

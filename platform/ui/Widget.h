@@ -66,6 +66,9 @@ public:
     /// A descendant widget's touch phase, shown to its ancestors; the base passes it on
     /// to the next widget up. Scroll views override it to drag.
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
+    /// A wheel or touchpad scroll, as a drag in design units (y up), that reached this
+    /// widget or one inside it; true when the widget scrolls (scroll views do).
+    virtual bool scrollContent(Vec2 /*drag*/) { return false; }
 
     /// Content size; for widgets that size themselves to an image or a text this
     /// fixes the size from now on (see ignoreContentAdaptWithSize).
@@ -97,6 +100,9 @@ protected:
 
 private:
     void updateListener();
+    /// A scroll at a world point: inside, the nearest widget up the tree that scrolls
+    /// takes it; else a swallowing widget keeps it from what lies behind.
+    bool onScroll(Vec2 world, Vec2 drag);
     /// The nearest ancestor that is a widget, or nullptr.
     Widget* parentWidget() const;
 

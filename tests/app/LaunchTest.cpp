@@ -34,6 +34,14 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    /// The same in a window on SDL's dummy video driver (a 1024 × 768 display).
+    int RunWindow(const std::string& options) const {
+        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" BF_BRICKFIELD_EXE
+                                    "' --frames 10 --save-dir '" +
+                                    dir + "' " + options + " > '" + dir + "/out.txt' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     std::string Output() const {
         std::ifstream in(dir + "/out.txt");
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -109,4 +117,29 @@ TEST_F(LaunchTest, StartCountsAtTheEndOfIntStayThere) {
     Counts(startCt, playCount, entered);
     EXPECT_EQ(startCt, INT_MAX);
     EXPECT_EQ(playCount, INT_MAX);
+}
+
+// A window too tall for the display opens smaller in its shape, and the window's
+// size and full screen are what the next start opens at.
+TEST_F(LaunchTest, AWindowRunKeepsItsSizeAndFullScreenForTheNext) {
+    struct Case {
+        const char* options;
+        int width, height;  // kept for the next start, in points
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"--size 450x800", 432, 768, false},  // 800 points do not fit 768
+        {"--size 400x600 --fullscreen", 400, 600, true},
+        {"", 400, 600, true},  // as the last run ended
+        {"--size 300x500", 300, 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_EQ(RunWindow(c.options), 0) << Output();
+        pf::KeyValueStore store;
+        ASSERT_TRUE(store.open(dir + "/" + pf::KeyValueStore::kFileName));
+        EXPECT_EQ(store.getIntegerForKey("desktop_window_width", 0), c.width);
+        EXPECT_EQ(store.getIntegerForKey("desktop_window_height", 0), c.height);
+        EXPECT_EQ(store.getBoolForKey("desktop_window_fullscreen", false), c.fullscreen);
+    }
 }

@@ -92,6 +92,36 @@ TEST(HomeScene, GoldCounterShowsTheStoredGold) {
     EXPECT_EQ(text->getString(), "1234");
 }
 
+struct ShapeCase {
+    const char* name;
+    int width, height;  // the window the game starts in
+};
+
+class HomeShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(HomeShape, TheGoldCounterKeepsTheTopRightCorner) {
+    test::DriverOptions o;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    test::Driver d(o);
+    d.step(2);
+    const pf::Node* gold = d.find("Top/BtnGold");
+    ASSERT_NE(gold, nullptr);
+    const pf::Vec2 topRight =
+        gold->convertToWorldSpace(pf::Vec2(gold->getContentSize().width, gold->getContentSize().height));
+    // As at 720 × 1280: 30 units from the right side, 20 from the top.
+    EXPECT_NEAR(g_szScreen.width - topRight.x, 30.f, 0.5f);
+    EXPECT_NEAR(g_szScreen.height - topRight.y, 20.f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HomeShape,
+                         testing::Values(ShapeCase{"Phone", 450, 800}, ShapeCase{"TallPhone", 450, 975},
+                                         ShapeCase{"Wide600x800", 600, 800},
+                                         ShapeCase{"Wide1200x960", 1200, 960}),
+                         [](const testing::TestParamInfo<ShapeCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
 TEST(HomeScene, SideOffersFollowTheUnlockedLevelAndTheGift) {
     struct Case {
         int unlock;

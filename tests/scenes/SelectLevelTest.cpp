@@ -222,6 +222,37 @@ TEST_F(SelectLevelTest, PoolStaysFixedWhileScrollingTheWholeList) {
     EXPECT_EQ(sv->getInnerContainer()->getChildrenCount(), children) << "no button made while scrolling";
 }
 
+TEST_F(SelectLevelTest, TheWheelScrollsTheMapToALevelThatIsThenPlayed) {
+    Unlock(MODE_NORMAL, 60);
+    SwitchScene(HelloWorld::create());
+    driver->step(2);
+    ASSERT_TRUE(driver->tap("BtnLevel"));
+    driver->step(2);
+    SelectLevel* map = Map();
+    ASSERT_NE(map, nullptr);
+    pf::ScrollView* sv = map->GetScrollView();
+    const pf::Vec2 over = driver->centreOf(sv);
+    const float opened = Bottom(map);
+    ASSERT_GT(opened, 2.f * pf::kScrollPerNotch) << "level 60's row is far up the list";
+
+    // Two notches towards the player bring the list's lower part into view.
+    driver->wheel(over, -2.f);
+    driver->run(0.5f);
+    EXPECT_NEAR(Bottom(map), opened - 2.f * pf::kScrollPerNotch, 0.05f);
+    // Away from the player shows what is above again.
+    driver->wheel(over, 1.f);
+    driver->run(0.5f);
+    EXPECT_NEAR(Bottom(map), opened - pf::kScrollPerNotch, 0.05f);
+    // Many notches stop at the bottom, where level 1 gets its button and is played.
+    for (int i = 0; i < 40; ++i) driver->wheel(over, -1.f);
+    driver->run(1.f);
+    EXPECT_FLOAT_EQ(Bottom(map), 0.f);
+    ASSERT_NE(map->GetLevelButton(1), nullptr) << "the pool dressed the rows the wheel brought in";
+    TapLevel(map, 1);
+    ASSERT_NE(driver->game(), nullptr);
+    EXPECT_EQ(DataManager::GetInstance()->GetCurLevel(), 1);
+}
+
 TEST_F(SelectLevelTest, TapOnAnOpenLevelStartsItAndOnALockedOneDoesNothing) {
     Unlock(MODE_NORMAL, 4);
     SelectLevel* map = Open(MODE_NORMAL);

@@ -37,9 +37,10 @@ Driver::Driver(const DriverOptions& o) {
     }
     pf::Clock::useVirtual(o.clockStart);
     pf::AppOptions options;
-    options.headless = true;
+    options.headless = o.window == nullptr;
     options.width = o.width;
     options.height = o.height;
+    options.sizeGiven = true;  // a window opens at the test's size, not a remembered one
     options.saveDir = saveDir_;
     options.assetRoots = o.extraAssetRoots;
     options.assetRoots.push_back(BF_ASSET_DIR);
@@ -65,7 +66,8 @@ Driver::Driver(const DriverOptions& o) {
     EventManager::_obj().Clear();
     app_ = std::make_unique<AppDelegate>();
     std::string error;
-    started_ = app_->start(options, error);
+    started_ = app_->start(options, error, o.window);
+    if (!started_) std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
     // The first frame swaps the first scene in.
     if (started_) step(1);
 }
@@ -81,6 +83,10 @@ Driver::~Driver() {
         std::error_code ec;
         std::filesystem::remove_all(saveDir_, ec);
     }
+}
+
+void Driver::resizeWindow(int w, int h) {
+    if (pf::AppBackend* backend = app_->getBackend()) backend->resizeWindow(w, h, *app_);
 }
 
 void Driver::step(int frames, float dt) {
@@ -123,6 +129,10 @@ void Driver::touchMove(pf::Vec2 world, int id) {
 }
 void Driver::touchUp(pf::Vec2 world, int id) {
     pf::EventDispatcher::getInstance().dispatchTouchEnded(id, world);
+}
+
+void Driver::wheel(pf::Vec2 world, float notches) {
+    pf::EventDispatcher::getInstance().dispatchScroll(world, pf::Vec2(0.f, -notches * pf::kScrollPerNotch));
 }
 
 bool Driver::tap(const std::string& path) {
@@ -179,9 +189,10 @@ bool Driver::screenshot(const std::string& pngPath) {
 }
 
 bool Driver::shoot(const std::string& dir, const std::string& what) {
-    const pf::AppOptions& o = app_->getOptions();
-    const std::string path =
-        dir + "/" + what + "-" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png";
+    // Named by the frame's size now, which a resized window no longer shares with its options.
+    const pf::Size& frame = pf::Director::getInstance().getFrameSize();
+    const std::string path = dir + "/" + what + "-" + std::to_string(static_cast<int>(frame.width)) + "x" +
+                             std::to_string(static_cast<int>(frame.height)) + ".png";
     const bool ok = screenshot(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
     return ok;

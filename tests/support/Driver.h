@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "data/ItemType.h"
 #include "host/DesktopHostChannel.h"
+#include "platform/app/Backend.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
 #include "platform/render/Renderer.h"
@@ -44,6 +45,10 @@ struct DriverOptions {
     std::function<std::unique_ptr<HostChannel>()> channel;
     /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
     std::string record;
+    /// Opens this window (pf::createWindowBackend: the desktop one, on SDL's dummy video
+    /// driver under ctest) instead of the headless frame, with real audio, so a test
+    /// meets what a player's window does; the test links pf_window for it.
+    pf::BackendFactory window = nullptr;
 };
 
 /// One ball of the field as the physics sees it.
@@ -93,6 +98,9 @@ public:
     void touchDown(pf::Vec2 world, int id = 0);
     void touchMove(pf::Vec2 world, int id = 0);
     void touchUp(pf::Vec2 world, int id = 0);
+    /// The mouse wheel turned notches at a world point (positive: away from the player,
+    /// showing what is above), as the window hands it on.
+    void wheel(pf::Vec2 world, float notches);
     /// Down and up on the centre of the node at path, a frame apart; false if absent.
     bool tap(const std::string& path);
     /// Down and up on the centre of node, a frame apart; false for null.
@@ -104,6 +112,9 @@ public:
     /// Taps the node at path inside the open dialog of type; false if either is absent.
     bool tapIn(eUIType type, const std::string& path);
     void pressBack();
+    /// The player drags the window to w × h points (headless: the frame gets that many
+    /// pixels); the game is laid out again at that size before the next frame.
+    void resizeWindow(int w, int h);
     /// The player switches to another app (the window loses focus) and comes back.
     void leaveApp();
     void returnToApp();

@@ -16,6 +16,7 @@
 #include "data/ItemType.h"
 #include "i18n/LanguageManager.h"
 #include "platform/core/Clock.h"
+#include "platform/input/Events.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteFrame.h"
 #include "platform/ui/BitmapText.h"
@@ -130,6 +131,37 @@ TEST_F(StoreTest, BallPageIsShorterAndItsItemsKeepTheirPlaceFromTheTop) {
     EXPECT_FLOAT_EQ(top - (first->getPositionY() + first->getContentSize().height), 30.f);
     EXPECT_FLOAT_EQ(Child("PageBall/37")->getPositionY(), 250.f);
     EXPECT_FLOAT_EQ(top, 3520.f);
+}
+
+TEST_F(StoreTest, TheWheelScrollsTheBallListUnderThePointerOnly) {
+    ASSERT_NE(Open(), nullptr);
+    Tap("BtnTabBall");
+    auto* page = dynamic_cast<pf::ScrollView*>(Child("PageBall"));
+    ASSERT_NE(page, nullptr);
+    const float top = page->getInnerContainerPosition().y;
+    const pf::Vec2 over = driver->centreOf(page);
+    // Towards the player: further down the list, a notch at a time.
+    driver->wheel(over, -1.f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(page->getInnerContainerPosition().y, top + pf::kScrollPerNotch);
+    driver->wheel(over, -2.f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(page->getInnerContainerPosition().y, top + 3.f * pf::kScrollPerNotch);
+    driver->wheel(over, 5.f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(page->getInnerContainerPosition().y, top) << "back up, and no further than the top";
+    // Over the tabs, off the list, the wheel moves nothing and reaches nothing behind the dialog.
+    driver->wheel(driver->centreOf(Child("BtnTabGold")), -1.f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(page->getInnerContainerPosition().y, top);
+    // Enough notches reach the end of the list.
+    for (int i = 0; i < 40; ++i) driver->wheel(over, -1.f);
+    Frames(60);
+    pf::Node* last = Child("PageBall/39");
+    ASSERT_NE(last, nullptr);
+    EXPECT_GT(driver->centreOf(last).y, page->convertToWorldSpace(pf::Vec2()).y) << "the last row is in view";
+    Tap("BtnClose");
+    EXPECT_EQ(codes, std::vector<int>{9});
 }
 
 TEST_F(StoreTest, GoldPackIsCreditedOnlyOnTheHostsYes) {

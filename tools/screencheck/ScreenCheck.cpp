@@ -1,5 +1,8 @@
 #include "tools/screencheck/ScreenCheck.h"
 
+#include <map>
+#include <utility>
+
 #include "tests/support/Driver.h"
 #include "tools/screencheck/Screens.h"
 #include "ui/UIManager.h"
@@ -42,6 +45,15 @@ std::vector<Shape> AllShapes() {
     return {{450, 800}, {450, 975}, {600, 800}};
 }
 
+namespace {
+
+// A 9:16 frame shows the design area exactly: where the layouts were drawn.
+bool IsDesignShape(const Shape& s) {
+    return s.width * 16 == s.height * 9;
+}
+
+}  // namespace
+
 CheckResult RunScreenCheck(const CheckOptions& options) {
     CheckResult result;
     std::vector<const Screen*> screens;
@@ -54,7 +66,20 @@ CheckResult RunScreenCheck(const CheckOptions& options) {
             else
                 result.unreachable.push_back(name + ": no such screen");
     }
-    for (const Shape& shape : options.shapes) {
+    // The design shapes first: the corner widgets found there are checked at the others.
+    std::vector<Shape> shapes;
+    for (const Shape& s : options.shapes)
+        if (IsDesignShape(s)) shapes.push_back(s);
+    const bool haveDesign = !shapes.empty();
+    for (const Shape& s : options.shapes)
+        if (!IsDesignShape(s)) shapes.push_back(s);
+    // Only other shapes asked for: the design shape is opened for its corners alone.
+    if (!haveDesign && !shapes.empty()) shapes.insert(shapes.begin(), Shape{450, 800});
+    std::map<std::pair<std::string, eLanguageTypeEx>, std::vector<CornerMark>> corners;
+
+    for (size_t si = 0; si < shapes.size(); ++si) {
+        const Shape& shape = shapes[si];
+        const bool marksOnly = !haveDesign && si == 0;
         test::DriverOptions o;
         o.width = shape.width;
         o.height = shape.height;
@@ -65,15 +90,23 @@ CheckResult RunScreenCheck(const CheckOptions& options) {
             for (const Screen* screen : screens) {
                 const std::string where = screen->name + " " + LanguageTag(language) + " " + size;
                 if (!driver.started()) {
-                    result.unreachable.push_back(where + ": the game did not start");
+                    if (!marksOnly) result.unreachable.push_back(where + ": the game did not start");
                     continue;
                 }
                 LanguageManager::SetLanguage(language);
                 StartAtHome(driver);
                 if (!screen->open(driver)) {
-                    result.unreachable.push_back(where + ": the way there is blocked");
+                    if (!marksOnly) result.unreachable.push_back(where + ": the way there is blocked");
                     continue;
                 }
+                const auto key = std::make_pair(screen->name, language);
+                if (IsDesignShape(shape)) {
+                    if (corners.count(key) == 0) corners[key] = FindCornerMarks();
+                } else if (corners.count(key) != 0) {
+                    for (Breach& b : LintCorners(corners[key]))
+                        result.findings.push_back({screen->name, language, shape, std::move(b)});
+                }
+                if (marksOnly) continue;
                 ++result.checked;
                 for (Breach& b : LintScreen())
                     result.findings.push_back({screen->name, language, shape, std::move(b)});

@@ -203,6 +203,8 @@ bool HasVisibleText(const pf::Node* node) {
 class Linter {
 public:
     std::vector<Breach> Run();
+    std::vector<CornerMark> Corners();
+    std::vector<Breach> CheckCorners(const std::vector<CornerMark>& design);
 
 private:
     void Add(const char* rule, const pf::Node* node, const pf::Rect& rect, std::string detail) {
@@ -447,10 +449,102 @@ std::vector<Breach> Linter::Run() {
     return std::move(breaches_);
 }
 
+// How far a corner widget may move against the design shape: under a pixel at every shape.
+constexpr float kCornerSlack = 2.f;
+
+// Widgets that are in a corner at the design shape because of where something
+// else is, not pinned to the corner; each with its reason.
+struct CornerFollower {
+    const char* path;
+    const char* reason;
+};
+constexpr CornerFollower kCornerFollowers[] = {
+    {"BtnSplit3", "stands beside the paddle's line, which follows the play field centred on a taller screen"},
+};
+
+bool FollowsSomethingElse(const std::string& path) {
+    for (const CornerFollower& f : kCornerFollowers) {
+        const std::string p = f.path;
+        if (path == p || path.compare(0, p.size() + 1, p + "/") == 0) return true;
+    }
+    return false;
+}
+
+// A widget of the layer in a corner of the screen; its box goes to rect.
+bool CornerOf(const Drawn& d, const pf::Rect& screen, CornerMark& mark, pf::Rect& rect) {
+    if (!dynamic_cast<const pf::Button*>(d.node) && !dynamic_cast<const pf::ImageView*>(d.node)) return false;
+    // A dialog keeps to its panel, centred at every shape; its corners are the panel's.
+    if (DialogOf(d.node)) return false;
+    // A button's icon goes where its button goes.
+    if (ButtonOf(d.node->getParent(), nullptr)) return false;
+    // The whole box, not the part a clip shows: a list scrolled under a bar is no corner widget.
+    if (d.clipped) return false;
+    rect = d.rect;
+    const float left = rect.getMinX() - screen.getMinX(), right = screen.getMaxX() - rect.getMaxX();
+    const float bottom = rect.getMinY() - screen.getMinY(), top = screen.getMaxY() - rect.getMaxY();
+    mark.right = right < left;
+    mark.top = top < bottom;
+    mark.distance = pf::Vec2(mark.right ? right : left, mark.top ? top : bottom);
+    // A box as wide or as tall as the screen (a bar, a backdrop) is in no one corner.
+    if (rect.size.width >= screen.size.width * 0.5f || rect.size.height >= screen.size.height * 0.5f)
+        return false;
+    return mark.distance.x <= kCornerReach && mark.distance.y <= kCornerReach &&
+           mark.distance.x >= -kEdgeSlack && mark.distance.y >= -kEdgeSlack;
+}
+
+std::vector<CornerMark> Linter::Corners() {
+    const pf::Director& director = pf::Director::getInstance();
+    const pf::Rect screen(director.getVisibleOrigin(), director.getVisibleSize());
+    std::vector<CornerMark> marks;
+    for (const Drawn& d : CollectLayer()) {
+        CornerMark mark;
+        pf::Rect rect;
+        if (!CornerOf(d, screen, mark, rect)) continue;
+        mark.path = PathOf(d.node);
+        if (FollowsSomethingElse(mark.path)) continue;
+        marks.push_back(std::move(mark));
+    }
+    return marks;
+}
+
+std::vector<Breach> Linter::CheckCorners(const std::vector<CornerMark>& design) {
+    const pf::Director& director = pf::Director::getInstance();
+    const pf::Rect screen(director.getVisibleOrigin(), director.getVisibleSize());
+    const std::vector<Drawn> layer = CollectLayer();
+    char buf[200];
+    for (const CornerMark& want : design) {
+        const Drawn* found = nullptr;
+        for (const Drawn& d : layer)
+            if (PathOf(d.node) == want.path) found = &d;
+        const char* corner = want.top ? (want.right ? "top-right" : "top-left")
+                                      : (want.right ? "bottom-right" : "bottom-left");
+        if (!found) continue;  // not drawn at this shape: the other rules see what is
+        const pf::Rect& rect = found->rect;
+        const float side = want.right ? screen.getMaxX() - rect.getMaxX() : rect.getMinX() - screen.getMinX();
+        const float edge = want.top ? screen.getMaxY() - rect.getMaxY() : rect.getMinY() - screen.getMinY();
+        if (std::fabs(side - want.distance.x) <= kCornerSlack &&
+            std::fabs(edge - want.distance.y) <= kCornerSlack)
+            continue;
+        std::snprintf(buf, sizeof buf,
+                      "%.0f and %.0f from the %s corner's edges, %.0f and %.0f at the design shape", side,
+                      edge, corner, want.distance.x, want.distance.y);
+        Add(kOffCorner, found->node, rect, buf);
+    }
+    return std::move(breaches_);
+}
+
 }  // namespace
 
 std::vector<Breach> LintScreen() {
     return Linter().Run();
+}
+
+std::vector<CornerMark> FindCornerMarks() {
+    return Linter().Corners();
+}
+
+std::vector<Breach> LintCorners(const std::vector<CornerMark>& atDesignShape) {
+    return Linter().CheckCorners(atDesignShape);
 }
 
 std::string Describe(const Breach& b) {

@@ -30,9 +30,29 @@ inline constexpr const char* kOutsidePanel = "outside-panel";     // a dialog's 
 inline constexpr const char* kAcrossRegions = "across-regions";   // neither in the title band nor the well
 inline constexpr const char* kNotFromTable = "not-from-table";    // a text that is no table text nor number
 inline constexpr const char* kSiblingSizes = "sibling-sizes";     // captions of one group at different sizes
+inline constexpr const char* kOffCorner = "off-corner";  // a corner widget left its corner at this shape
 
 /// Checks the top layer of the running scene as the director would draw it now.
 std::vector<Breach> LintScreen();
+
+/// A button or picture of the top layer that sits in a corner of the screen:
+/// within kCornerReach of a side and of the top or bottom. Dialogs keep to their
+/// panels, centred, so only what a scene draws has screen corners.
+struct CornerMark {
+    std::string path;
+    bool right = false;  ///< at the right side (else the left)
+    bool top = false;    ///< at the top (else the bottom)
+    pf::Vec2 distance;   ///< from that side and that edge to the widget's box, design units
+};
+inline constexpr float kCornerReach = 100.f;
+
+/// The corner widgets of the top layer as the director would draw it now.
+std::vector<CornerMark> FindCornerMarks();
+
+/// The widgets that sit in a corner at the design shape (marks taken there) and
+/// are not in the same corner, as far from its edges, now: a counter pinned to
+/// the top-right corner must stay there on a wider screen.
+std::vector<Breach> LintCorners(const std::vector<CornerMark>& atDesignShape);
 
 /// "rule path [x,y wxh] detail" on one line.
 std::string Describe(const Breach& breach);

@@ -48,7 +48,11 @@ struct Batch {
 /// Everything a backend draws: the background, then the batches in order.
 struct Frame {
     Color4B clear{0, 0, 0, 255};
-    int width = 0, height = 0;  // the frame in pixels: the fixed frame, else the output
+    int width = 0, height = 0;  // the output in pixels
+    // Where the scene is drawn, in output pixels (y down); black bars round it
+    // where it leaves any, and nothing drawn past it shows on them.
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+    bool hasBars() const { return viewX > 0 || viewY > 0 || viewW < width || viewH < height; }
     const std::vector<Batch>* batches = nullptr;
     const std::vector<Mesh>* meshes = nullptr;
     const std::vector<PixelVertex>* vertices = nullptr;
@@ -69,8 +73,8 @@ public:
 
     /// The target's size in pixels (a window's drawable, a surface).
     virtual void outputSize(int& w, int& h) const = 0;
-    /// Draws frames of w × h pixels fitted into the output, centred, with black bars; false when not.
-    virtual bool setFixedFrame(int w, int h) = 0;
+    /// Whether presenting waits for the display's refresh.
+    virtual bool hasVsync() const { return false; }
     /// SDL's software renderer.
     virtual bool isSoftware() const { return false; }
     /// The target keeps showing its last frame until the next one is presented,

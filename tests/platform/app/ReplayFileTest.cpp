@@ -60,6 +60,9 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
                  ReplayScript::Event::Kind::INPUT,
                  {InputEvent::Kind::KEY_RELEASED, 0, Vec2(), KeyCode::KEY_BACK}});
         w.event({1, ReplayScript::Event::Kind::BACKGROUND, {}});
+        w.event({1,
+                 ReplayScript::Event::Kind::INPUT,
+                 {InputEvent::Kind::SCROLL, 0, Vec2(360.5f, 1e-7f), KeyCode::KEY_NONE, Vec2(0.f, -23.75f)}});
         w.digest(1, 1);
         w.finish({"ball 2 0 1.5 -0.25", "time 99.5"}, 2);
     }
@@ -79,13 +82,16 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(s.lengths[0].dt, 1.f / 60.f);
     EXPECT_EQ(s.lengths[1].frame, 1);
     EXPECT_EQ(s.lengths[1].dt, 0.0213f);
-    ASSERT_EQ(s.events.size(), 4u);
+    ASSERT_EQ(s.events.size(), 5u);
     EXPECT_EQ(s.events[0].input.location.x, 0.1f);
     EXPECT_EQ(s.events[0].input.location.y, 1e-7f);
     EXPECT_EQ(s.events[1].input.kind, InputEvent::Kind::TOUCH_CANCELLED);
     EXPECT_EQ(s.events[1].input.id, 2);
     EXPECT_EQ(s.events[2].input.key, KeyCode::KEY_BACK);
     EXPECT_EQ(s.events[3].kind, ReplayScript::Event::Kind::BACKGROUND);
+    EXPECT_EQ(s.events[4].input.kind, InputEvent::Kind::SCROLL);
+    EXPECT_EQ(s.events[4].input.location, Vec2(360.5f, 1e-7f));
+    EXPECT_EQ(s.events[4].input.drag, Vec2(0.f, -23.75f)) << "a touchpad's fraction of a notch, to the bit";
     ASSERT_EQ(s.digests.size(), 2u);
     EXPECT_EQ(s.digests[0].value, 0xfedcba9876543210ull);
     EXPECT_EQ(s.finalState, (std::vector<std::string>{"ball 2 0 1.5 -0.25", "time 99.5"}));
@@ -122,6 +128,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAtFault) {
         {head + "touch 0 cancelled 0 1 1\n", "no position"},
         {head + "touch 99999999999 began 0 1 1\n", "frame number"},
         {head + "key 0 pressed escape\n", "unknown key"},
+        {head + "scroll 0 1 2 0\n", "line 2: a scroll wants a position x y and a drag dx dy"},
+        {head + "scroll 0 1 2 0 nan\n", "a scroll wants"},
         {head + "app 0 asleep\n", "background or the foreground"},
         {head + "sum 0 xyz\n", "hex digits"},
         {head + "sum 0 12345678901234567\n", "hex digits"},

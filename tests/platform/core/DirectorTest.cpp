@@ -57,6 +57,65 @@ TEST(ScreenSpace, PixelsAreTopDownAndWorldIsBottomUp) {
     d.setDesignResolutionSize(720.f, 1280.f, ResolutionPolicy::FIXED_HEIGHT);
 }
 
+// --- a window resized after the fit
+
+struct ResizeCase {
+    Size start;    // the frame the visible area was fitted to
+    Size resized;  // the window's pixels now
+    float scale;
+    Rect view;  // pixels, top-left origin
+};
+
+class ResizedFrame : public testing::TestWithParam<ResizeCase> {
+protected:
+    void TearDown() override {
+        Director& d = Director::getInstance();
+        d.setFrameSize(Size(720.f, 1280.f));
+        d.setDesignResolutionSize(720.f, 1280.f, ResolutionPolicy::FIXED_HEIGHT);
+    }
+};
+
+TEST_P(ResizedFrame, KeepsTheVisibleAreaWholeAndCentred) {
+    const ResizeCase& c = GetParam();
+    Director& d = Director::getInstance();
+    d.setFrameSize(c.start);
+    d.setDesignResolutionSize(720.f, 1280.f, ResolutionPolicy::FIXED_HEIGHT);
+    const Size visible = d.getVisibleSize();
+    d.resizeFrame(c.resized);
+    EXPECT_EQ(d.getVisibleSize(), visible) << "the session keeps its layout";
+    EXPECT_EQ(d.getFrameSize(), c.resized);
+    EXPECT_FLOAT_EQ(d.getContentScale(), c.scale);
+    EXPECT_FLOAT_EQ(d.getViewRect().origin.x, c.view.origin.x);
+    EXPECT_FLOAT_EQ(d.getViewRect().origin.y, c.view.origin.y);
+    EXPECT_FLOAT_EQ(d.getViewRect().size.width, c.view.size.width);
+    EXPECT_FLOAT_EQ(d.getViewRect().size.height, c.view.size.height);
+    // The visible area's corners land on the view's, and pixels map back.
+    EXPECT_EQ(d.convertToPixel(Vec2(0.f, 0.f)), Vec2(c.view.getMinX(), c.view.getMaxY()));
+    const Vec2 topRight = d.convertToPixel(Vec2(visible.width, visible.height));
+    EXPECT_NEAR(topRight.x, c.view.getMaxX(), 1e-3f);
+    EXPECT_NEAR(topRight.y, c.view.getMinY(), 1e-3f);
+    const Vec2 p(123.5f, 987.25f);
+    const Vec2 back = d.convertToWorld(d.convertToPixel(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3f);
+    EXPECT_NEAR(back.y, p.y, 1e-3f);
+    // Fitting again (a new start) fills the frame once more.
+    d.setFrameSize(c.resized);
+    EXPECT_EQ(d.getViewRect().origin, Vec2(0.f, 0.f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResizedFrame,
+                         testing::Values(
+                             // Wider: bars at the sides (the window of the drawn-off ball).
+                             ResizeCase{{450, 800}, {1200, 960}, 0.75f, {330, 0, 540, 960}},
+                             // Square: an odd margin goes to a whole pixel.
+                             ResizeCase{{450, 800}, {1000, 1000}, 0.78125f, {219, 0, 562.5f, 1000}},
+                             // The same shape, twice as many pixels: no bars.
+                             ResizeCase{{450, 800}, {900, 1600}, 1.25f, {0, 0, 900, 1600}},
+                             // Taller: bars above and below.
+                             ResizeCase{{450, 800}, {450, 1000}, 0.625f, {0, 100, 450, 800}},
+                             // A layout fitted wide keeps its width.
+                             ResizeCase{{600, 800}, {1200, 960}, 0.75f, {240, 0, 720, 960}}));
+
 // --- scenes and the frame loop
 
 class LoggedScene : public Scene {

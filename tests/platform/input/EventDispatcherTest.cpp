@@ -374,4 +374,80 @@ TEST_F(TouchTest, KeysReachEveryEnabledListenerInOrder) {
     EXPECT_TRUE(keys.empty());
 }
 
+// --- the wheel: offered in a touch's order until someone takes it or a cover stops it
+
+struct ScrollCase {
+    const char* name;
+    Vec2 at;
+    bool frontTakes;    // the front list takes scrolls over it (else it lets them pass)
+    bool cover;         // a swallowing cover without a scroll handler lies over everything
+    bool backDisabled;  // the back list's listener is switched off
+    std::vector<std::string> heard;
+};
+
+class ScrollOrder : public TouchTest, public testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollOrder, GoesToWhoTakesItInFrontFirst) {
+    const ScrollCase& c = GetParam();
+    // Back list (0,0)-(100,100) and front list over its right half and beyond.
+    auto scrollPad = [&](const std::string& name, Vec2 at, bool takes) {
+        auto n = pad(name, nullptr, false);
+        n->setPosition(at);
+        auto l = EventListenerTouchOneByOne::create();
+        Node* node = n.get();
+        l->onScroll = [this, node, name, takes](Vec2 world, Vec2 drag, Event*) {
+            if (!node->hitTest(world)) return false;
+            log_.push_back(name + " " + std::to_string(static_cast<int>(drag.y)));
+            return takes;
+        };
+        input().addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    };
+    auto back = scrollPad("back", Vec2(0.f, 0.f), true);
+    scrollPad("front", Vec2(50.f, 0.f), c.frontTakes);
+    // A pad with no scroll handler that does not swallow lets scrolls by.
+    pad("label", nullptr, false);
+    if (c.cover) {
+        auto cover = EventListenerTouchOneByOne::create();
+        cover->setSwallowTouches(true);
+        cover->onTouchBegan = [](Touch*, Event*) { return true; };
+        input().addEventListenerWithFixedPriority(cover, -1);
+    }
+    back->setEnabled(!c.backDisabled);
+    input().dispatchScroll(c.at, Vec2(0.f, -96.f));
+    EXPECT_EQ(log_, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ScrollOrder,
+    testing::Values(ScrollCase{"OverBothTheFrontTakesIt", {75.f, 50.f}, true, false, false, {"front -96"}},
+                    ScrollCase{
+                        "FrontLetsItPass", {75.f, 50.f}, false, false, false, {"front -96", "back -96"}},
+                    ScrollCase{"OnlyTheBackUnderIt", {25.f, 50.f}, true, false, false, {"back -96"}},
+                    ScrollCase{"OffBothNobody", {300.f, 300.f}, true, false, false, {}},
+                    ScrollCase{"ADialogsCoverStopsIt", {75.f, 50.f}, true, true, false, {}},
+                    ScrollCase{"ADisabledListIsSkipped", {75.f, 50.f}, false, false, true, {"front -96"}}),
+    [](const testing::TestParamInfo<ScrollCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TouchTest, AScrollPassesTheInputFilterAndIsRecordedWithItsDrag) {
+    std::vector<InputEvent> seen;
+    input().setInputFilter([&](const InputEvent& e) {
+        seen.push_back(e);
+        return false;  // a replay drops what the window sends
+    });
+    auto l = EventListenerTouchOneByOne::create();
+    bool heard = false;
+    l->onScroll = [&](Vec2, Vec2, Event*) { return heard = true; };
+    input().addEventListenerWithFixedPriority(l, 1);
+    input().dispatchScroll(Vec2(10.f, 20.f), Vec2(0.f, 192.f));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, InputEvent::Kind::SCROLL);
+    EXPECT_EQ(seen[0].location, Vec2(10.f, 20.f));
+    EXPECT_EQ(seen[0].drag, Vec2(0.f, 192.f));
+    EXPECT_FALSE(heard) << "the filter dropped it";
+    input().setInputFilter(nullptr);
+    input().dispatch(seen[0]);  // as a replay delivers it
+    EXPECT_TRUE(heard);
+}
+
 }  // namespace

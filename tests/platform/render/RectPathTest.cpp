@@ -63,10 +63,13 @@ protected:
             }
     }
 
+    void EveryKindLooksAsItsGeometryDoes();
+
     std::shared_ptr<pf::LayerColor> background_;
 };
 
-TEST_F(RectPathTest, EveryKindOfSpriteLooksAsItsGeometryDoes) {
+// Every kind of sprite the rectangle paths take, each drawn both ways.
+void RectPathTest::EveryKindLooksAsItsGeometryDoes() {
     const std::vector<Case> cases = {
         {"upright", [](pf::Sprite&) {}},
         {"stretched", [](pf::Sprite& s) { s.setScaleX(1.7f); }},
@@ -117,6 +120,30 @@ TEST_F(RectPathTest, EveryKindOfSpriteLooksAsItsGeometryDoes) {
         EXPECT_GT(covered, 500) << c.name;
         EXPECT_LE(differing, covered / 200)
             << c.name << ": " << differing << " of " << covered << " pixels differ";
+    }
+}
+
+TEST_F(RectPathTest, EveryKindOfSpriteLooksAsItsGeometryDoes) {
+    EveryKindLooksAsItsGeometryDoes();
+}
+
+// A window resized after start draws the same visible area into a view with bars:
+// the rectangle paths must land where the geometry does (SDL's own viewport once
+// moved turned copies by the bar's width times the scale less one).
+TEST_F(RectPathTest, InAResizedFrameWithBarsTheyLandWhereTheGeometryDoes) {
+    for (const pf::Size size : {pf::Size(500.f, 400.f), pf::Size(200.f, 700.f), pf::Size(613.f, 1000.f)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" +
+                     std::to_string(static_cast<int>(size.height)));
+        renderer_ =
+            pf::Renderer::createOffscreen(static_cast<int>(size.width), static_cast<int>(size.height));
+        ASSERT_NE(renderer_, nullptr);
+        director().resizeFrame(size);
+        ASSERT_TRUE(director().getViewRect().origin.x > 0.f || director().getViewRect().origin.y > 0.f);
+        EveryKindLooksAsItsGeometryDoes();
+        // The bars stay black round the view.
+        const pf::PixelImage img = frame();
+        const pf::Rect& view = director().getViewRect();
+        EXPECT_EQ(view.origin.x > 0.f ? img.at(0, img.height / 2) : img.at(img.width / 2, 0), kBlack);
     }
 }
 

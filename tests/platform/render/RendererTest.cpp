@@ -41,6 +41,40 @@ TEST_F(RendererTest, VisibleAreaBeyondTheDesignIsDrawnNotLetterboxed) {
     EXPECT_EQ(img.at(298, 398), kGreen);
 }
 
+TEST_F(RendererTest, AResizedFrameDrawsTheVisibleAreaInItsViewAndNothingOnTheBars) {
+    // 100 × 200 units fitted to 200 × 400 pixels, then the window grows to 400 × 400:
+    // two pixels a unit still, the view at x 100 to 300, bars either side.
+    auto wide = pf::Renderer::createOffscreen(400, 400);
+    ASSERT_NE(wide, nullptr);
+    director().resizeFrame(pf::Size(400.f, 400.f));
+    ASSERT_FLOAT_EQ(director().getContentScale(), 2.f);
+    auto spill = pf::LayerColor::create(kGreen, 300.f, 50.f);  // from -100 to 200 units across
+    spill->setPosition(-100.f, 0.f);
+    scene_->addChild(spill);
+    auto clip = pf::Node::create();
+    clip->setContentSize(pf::Size(20.f, 20.f));
+    clip->setPosition(40.f, 90.f);
+    clip->setClippingEnabled(true);
+    scene_->addChild(clip);
+    auto big = pf::LayerColor::create(kRed, 100.f, 100.f);
+    big->setPosition(-50.f, -50.f);
+    clip->addChild(big);
+    wide->renderFrame(director(), kBlue);
+    const pf::PixelImage img = wide->readPixels();
+    ASSERT_EQ(img.width, 400);
+    EXPECT_EQ(img.at(99, 200), kBlack) << "the left bar";
+    EXPECT_EQ(img.at(300, 200), kBlack) << "the right bar";
+    EXPECT_EQ(img.at(50, 380), kBlack) << "what lies left of the visible area stays off the bar";
+    EXPECT_EQ(img.at(350, 380), kBlack);
+    EXPECT_EQ(img.at(101, 380), kGreen);
+    EXPECT_EQ(img.at(298, 380), kGreen);
+    EXPECT_EQ(img.at(150, 100), kBlue) << "the scene's background fills the view";
+    // The clip moves with the view: world (40..60, 90..110) is pixels 180..220 across.
+    EXPECT_EQ(at(img, 50.f, 100.f), kRed);
+    EXPECT_EQ(img.at(178, 200), kBlue);
+    EXPECT_EQ(img.at(222, 200), kBlue);
+}
+
 TEST_F(RendererTest, ClearColourFillsTheFrame) {
     pf::PixelImage img = frame(Color4B(10, 20, 30, 255));
     EXPECT_EQ(img.at(0, 0), Color4B(10, 20, 30, 255));

@@ -265,6 +265,74 @@ TEST_F(ScrollTouch, EventsTellWhatTheContentDid) {
     EXPECT_TRUE(saw(ScrollView::EventType::AUTOSCROLL_ENDED));
 }
 
+// --- the wheel (drags in design units, y up: +96 pushes the content up a notch)
+
+struct WheelCase {
+    const char* name;
+    float startPercent;
+    std::vector<float> notches;  // drags given one frame apart
+    float endY;                  // inner y once the motion is over
+    bool moved;
+};
+
+class WheelScroll : public ScrollTouch, public testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelScroll, MovesTheContentWithinItsRangeAndNotchesAddUp) {
+    const WheelCase& c = GetParam();
+    sv->jumpToPercentVertical(c.startPercent);
+    events.clear();
+    for (float dy : c.notches) {
+        EXPECT_TRUE(sv->scrollContent(Vec2(0.f, dy))) << "a list takes the wheel, at its ends too";
+        frames(1);
+    }
+    frames(30);
+    EXPECT_FLOAT_EQ(innerY(), c.endY);
+    EXPECT_FALSE(sv->isScrolling());
+    EXPECT_EQ(saw(ScrollView::EventType::SCROLLING_BEGAN), c.moved);
+    EXPECT_EQ(saw(ScrollView::EventType::SCROLLING_ENDED), c.moved);
+    EXPECT_FALSE(saw(ScrollView::EventType::AUTOSCROLL_ENDED)) << "the player moved it, not a timed scroll";
+}
+
+INSTANTIATE_TEST_SUITE_P(Notches, WheelScroll,
+                         testing::Values(WheelCase{"OneDown", 0.f, {96.f}, -504.f, true},
+                                         WheelCase{"TwoQuickOnesAddUp", 0.f, {96.f, 96.f}, -408.f, true},
+                                         WheelCase{"BackUp", 50.f, {-96.f}, -396.f, true},
+                                         WheelCase{"PastTheBottomStopsThere", 90.f, {96.f, 96.f}, 0.f, true},
+                                         WheelCase{"AtTheTopUpMovesNothing", 0.f, {-96.f}, -600.f, false},
+                                         WheelCase{"ThereAndBack", 50.f, {96.f, -96.f}, -300.f, true}),
+                         [](const testing::TestParamInfo<WheelCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(ScrollTouch, TheWheelGlidesAndAFingerHoldsTheContent) {
+    sv->scrollContent(Vec2(0.f, 96.f));
+    frames(2);
+    EXPECT_GT(innerY(), -600.f);
+    EXPECT_LT(innerY(), -504.f) << "a notch takes a few frames, not one jump";
+    frames(30);
+    down(Vec2(300.f, 300.f));
+    EXPECT_TRUE(sv->scrollContent(Vec2(0.f, 96.f)));
+    frames(30);
+    EXPECT_FLOAT_EQ(innerY(), -504.f) << "the finger on the content wins over the wheel";
+    up(Vec2(300.f, 300.f));
+}
+
+TEST_F(ScrollTouch, AWheelOverAButtonInTheListScrollsTheList) {
+    // Through the dispatcher, as the window sends it: the button is asked first and hands it up.
+    addButton("b", 200.f, 900.f);  // at world y 100 + 900 - 600 = 400: in the view
+    pf::EventDispatcher::getInstance().dispatchScroll(Vec2(200.f, 400.f), Vec2(0.f, 96.f));
+    frames(30);
+    EXPECT_FLOAT_EQ(innerY(), -504.f);
+    // A swallowing button beside the list keeps the wheel over it for itself.
+    auto beside = pf::Button::create();
+    beside->setContentSize(Size(80.f, 80.f));
+    beside->setPosition(Vec2(600.f, 300.f));
+    scene->addChild(beside);
+    pf::EventDispatcher::getInstance().dispatchScroll(Vec2(600.f, 300.f), Vec2(0.f, 96.f));
+    frames(30);
+    EXPECT_FLOAT_EQ(innerY(), -504.f);
+}
+
 TEST_F(ScrollTouch, ChildrenOfTheContentAreFoundByName) {
     auto item = pf::Node::create();
     item->setName("7");

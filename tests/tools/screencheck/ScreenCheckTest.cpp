@@ -10,6 +10,7 @@
 #include "app/SceneBase.h"
 #include "app/ScreenFit.h"
 #include "i18n/LanguageManager.h"
+#include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Driver.h"
 #include "tools/screencheck/ScreenCheck.h"
@@ -160,6 +161,63 @@ TEST_F(LintFixture, ABreachNamesWhereItIs) {
     EXPECT_NE(line.find("[FixtureDlg]/Placeholder/Mark"), std::string::npos) << line;
     EXPECT_NE(line.find("Choose your props"), std::string::npos) << line;
     EXPECT_GT(breaches.front().rect.size.width, 0.f);
+}
+
+// ---------------------------------------------------------------- corners
+
+// A fixture laid out over a whole scene, as the home screen lays out its own,
+// at the design shape and at a wider one: what sits in a corner at the first
+// must sit there at the second.
+std::vector<Breach> CornersAtWideShape(const std::string& fixture,
+                                       std::vector<screencheck::CornerMark>& marks) {
+    auto open = [&](int width, int height) {
+        test::DriverOptions options;
+        options.width = width;
+        options.height = height;
+        options.extraAssetRoots.push_back(std::string(BF_SOURCE_DIR) + "/tests/tools/screencheck/fixtures");
+        auto driver = std::make_unique<test::Driver>(options);
+        auto scene = pf::make<SceneBase>();
+        auto root = pf::LayoutLoader::load("res/csb/" + fixture + ".csb");
+        if (root) {
+            scene->addChild(root);
+            pf::LayoutLoader::relayout(*root, g_szScreen);
+        }
+        SwitchScene(scene);
+        driver->step(2);
+        return driver;
+    };
+    {
+        auto design = open(450, 800);
+        marks = screencheck::FindCornerMarks();
+    }
+    auto wide = open(600, 800);
+    return screencheck::LintCorners(marks);
+}
+
+TEST(CornerLint, WidgetsPinnedToTheirCornersKeepThemOnAWiderScreen) {
+    std::vector<screencheck::CornerMark> marks;
+    const std::vector<Breach> breaches = CornersAtWideShape("corner_pinned", marks);
+    EXPECT_TRUE(breaches.empty()) << Listed(breaches);
+    std::vector<std::string> paths;
+    for (const screencheck::CornerMark& m : marks) paths.push_back(m.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Corners/Top/BtnGold", "Corners/Buttom/BtnSet"}))
+        << "the two corner buttons are found, their icons go with them";
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_TRUE(marks[0].right && marks[0].top);
+    EXPECT_NEAR(marks[0].distance.x, 30.f, 0.5f);
+    EXPECT_FALSE(marks[1].right || marks[1].top);
+}
+
+TEST(CornerLint, ACounterLeftAtItsDesignPlaceIsCaughtAtItsNode) {
+    std::vector<screencheck::CornerMark> marks;
+    const std::vector<Breach> breaches = CornersAtWideShape("corner_drift", marks);
+    ASSERT_EQ(breaches.size(), 1u) << Listed(breaches);
+    EXPECT_EQ(breaches[0].rule, screencheck::kOffCorner);
+    EXPECT_EQ(breaches[0].path, "Corners/Top/BtnGold");
+    // 240 units wider, the counter stayed 240 units short of the right side.
+    EXPECT_NE(breaches[0].detail.find("270 and 20 from the top-right corner's edges, 30 and 20"),
+              std::string::npos)
+        << breaches[0].detail;
 }
 
 // ---------------------------------------------------------------- text origins
