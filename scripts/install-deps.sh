@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config git clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libchipmunk-dev rapidjson-dev libsqlite3-dev
+  libchipmunk-dev rapidjson-dev libsqlite3-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless
   fonts-dejavu-core fonts-droid-fallback
