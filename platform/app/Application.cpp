@@ -32,11 +32,10 @@ ContextAttrs g_attrs;
 constexpr float kMaxFrameSeconds = 0.25f;  // a stall must not become one giant physics step
 constexpr uint32_t kDefaultSeed = 5489u;   // what the random engine starts from when no seed is given
 
-bool AllExist(const std::vector<std::string>& dirs) {
-    std::error_code ec;
-    for (const std::string& d : dirs)
-        if (!std::filesystem::is_directory(d, ec)) return false;
-    return !dirs.empty();
+bool AllExist(const std::vector<std::string>& roots) {
+    for (const std::string& r : roots)
+        if (!FileUtils::rootExists(r)) return false;
+    return !roots.empty();
 }
 
 // The options that make a run what it is, as command-line words.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ protected:
                                     dir + "' " + options + " > '" + dir + "/out.txt' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string Output() const {
         std::ifstream in(dir + "/out.txt");
@@ -76,7 +81,7 @@ TEST_F(LaunchTest, BadStartingOptionsStopWithASentence) {
          "--level 301 is past the last level; the game has 300 (1 to 300)."},
         {"LevelPastTheLastOfHard", "--level 100000 --mode hard", "--level 100000 is past the last level"},
         {"EmptySaveFolder", "--save-dir ''", "option --save-dir needs a folder, not an empty word."},
-        {"EmptyAssetFolder", "--assets ''", "option --assets needs a folder, not an empty word."},
+        {"EmptyAssetFolder", "--assets ''", "option --assets needs a folder or a zip, not an empty word."},
         {"AssetsOfNothing", "--assets /nonexistent/brickfield-assets",
          "/nonexistent/brickfield-assets holds no game (it has no data/Config.json)"},
         {"AssetsWithoutTheGame", "--assets /tmp", "/tmp holds no game"},
@@ -109,4 +114,46 @@ TEST_F(LaunchTest, StartCountsAtTheEndOfIntStayThere) {
     Counts(startCt, playCount, entered);
     EXPECT_EQ(startCt, INT_MAX);
     EXPECT_EQ(playCount, INT_MAX);
+}
+
+// The complete asset folder zipped, as a player would zip it or an APK holds it
+// under "assets/", shows the same frames as the folder, texts and fonts included.
+TEST_F(LaunchTest, AZipOfTheAssetsShowsWhatTheFolderShows) {
+    const std::string zip = dir + "/assets.zip", apk = dir + "/base.apk";
+    ASSERT_TRUE(test::ZipFolder(BF_BUILD_ASSET_DIR, zip));
+    ASSERT_TRUE(test::ZipFolder(BF_BUILD_ASSET_DIR, apk, "assets/"));
+    struct Case {
+        const char* name;
+        std::string options;
+    };
+    const Case cases[] = {
+        {"Home", "--lang en"},
+        {"HomeInJapanese", "--lang ja --size 450x975"},
+        {"Level1InKorean", "--level 1 --lang ko"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shots[3];
+        const std::string roots[3] = {BF_BUILD_ASSET_DIR, zip, apk + "/assets"};
+        for (int i = 0; i < 3; ++i) {
+            // A fresh save each time: the start counters change what the home screen offers.
+            std::filesystem::remove(dir + "/" + pf::KeyValueStore::kFileName);
+            const std::string shot = dir + "/shot" + std::to_string(i) + ".png";
+            ASSERT_EQ(Run(c.options + " --seed 7 --assets '" + roots[i] + "' --screenshot '" + shot + "'"), 0)
+                << Output();
+            shots[i] = Read(shot);
+        }
+        ASSERT_FALSE(shots[0].empty());
+        EXPECT_TRUE(shots[1] == shots[0]) << "the zip's picture differs from the folder's";
+        EXPECT_TRUE(shots[2] == shots[0]) << "the APK's picture differs from the folder's";
+    }
+}
+
+TEST_F(LaunchTest, AnArchiveThatIsNoZipStopsWithASentence) {
+    const std::string fake = dir + "/assets.zip";
+    std::ofstream(fake) << "not a zip at all";
+    EXPECT_NE(Run("--assets '" + fake + "'"), 0);
+    EXPECT_NE(Output().find(fake + " is refused: " + fake + " is not a zip archive"), std::string::npos)
+        << Output();
+    EXPECT_NE(Output().find(fake + " holds no game"), std::string::npos) << Output();
 }

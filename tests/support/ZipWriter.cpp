@@ -105,7 +105,7 @@ bool ZipFolder(const std::string& dir, const std::string& zipPath, const std::st
     for (const fs::path& f : files) {
         std::ifstream in(f, std::ios::binary);
         ZipEntry e;
-        e.name = prefix + fs::relative(f, dir).generic_string();
+        e.name = prefix + f.lexically_relative(dir).generic_string();
         e.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         const std::string ext = f.extension().string();
         e.deflate = ext != ".png" && ext != ".mp3" && ext != ".ttf";
