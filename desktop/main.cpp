@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         std::printf("brickfield %s\n", BF_VERSION);
         return 0;
     }
+    if (!options.headless && !pf::windowHasDisplay(error)) {
+        std::fprintf(stderr, "brickfield: %s\n", error.c_str());
+        return 1;
+    }
     const std::string root = FindAssetRoot(BinaryDir(argv[0]), options.assets, error);
     if (root.empty()) {
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());

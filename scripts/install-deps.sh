@@ -9,7 +9,7 @@ packages=(
   libchipmunk-dev rapidjson-dev libsqlite3-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless
-  fonts-dejavu-core fonts-droid-fallback
+  fonts-dejavu-core fonts-droid-fallback xvfb
   lame
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -109,14 +109,15 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     } else if (!options.saveDir.empty()) {
         KeyValueStore::setDefaultDirectory(options.saveDir);
     }
+    // The files before the backend: a window shows the game's icon from the start.
+    FileUtils& files = FileUtils::getInstance();
+    files.reset();  // a second start in one process (tests) begins clean
+    for (const auto& root : options.assetRoots) files.addAssetRoot(root);
     backend_ = std::move(backend);
     if (!backend_->open(options, error)) return false;
     createView("Brickfield");
     MainThread::adopt();
 
-    FileUtils& files = FileUtils::getInstance();
-    files.reset();  // a second start in one process (tests) begins clean
-    for (const auto& root : options.assetRoots) files.addAssetRoot(root);
     if (!options.lang.empty()) Device::setLanguageTag(options.lang);
     if (!options.record.empty() && !options.seedSet) {
         // A recording names its seed: the one a fresh process starts from.

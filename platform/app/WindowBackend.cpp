@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/app/detail/WindowIcon.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
 #include "platform/render/Renderer.h"
@@ -88,6 +89,7 @@ public:
             error = std::string("could not open a window: ") + SDL_GetError();
             return false;
         }
+        detail::setWindowIcon(window_);
         renderer_ = Renderer::createForWindow(window_);
         if (!renderer_) {
             error = std::string("could not create a renderer: ") + SDL_GetError();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,16 @@ protected:
         const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" BF_BRICKFIELD_EXE
                                     "' --headless --frames 60 --save-dir '" +
                                     dir + "' " + options + " > '" + dir + "/out.txt' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    /// Exit status of a run that asks for a window, in the environment env (the
+    /// display variables are cleared first); a run that never ends is cut at 20 s.
+    int RunWindowed(const std::string& env, const std::string& options) const {
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + env +
+            " timeout 20 '" BF_BRICKFIELD_EXE "' --save-dir '" + dir + "' " + options + " > '" + dir +
+            "/out.txt' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -156,4 +167,36 @@ TEST_F(LaunchTest, AnArchiveThatIsNoZipStopsWithASentence) {
     EXPECT_NE(Output().find(fake + " is refused: " + fake + " is not a zip archive"), std::string::npos)
         << Output();
     EXPECT_NE(Output().find(fake + " holds no game"), std::string::npos) << Output();
+}
+
+// Asked for a window where none can be seen, the game says so in one sentence and
+// stops, never running unseen until it is killed (which timeout would do here).
+TEST_F(LaunchTest, WithoutADisplayItPointsToHeadless) {
+    struct Case {
+        const char* name;
+        const char* env;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"NoDisplayAtAll", "", "there is no display to open a window on"},
+        {"AnX11DisplayThatIsGone", "DISPLAY=:4711", "the display DISPLAY=:4711 cannot be reached"},
+        {"AWaylandDisplayThatIsGone", "WAYLAND_DISPLAY=brickfield-gone XDG_RUNTIME_DIR=/tmp",
+         "the display WAYLAND_DISPLAY=brickfield-gone cannot be reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunWindowed(c.env, ""), 1) << Output();
+        const std::string out = Output();
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find("use --headless"), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+}
+
+// A user who names SDL's offscreen driver gets it: frames drawn, a screenshot, exit 0.
+TEST_F(LaunchTest, TheOffscreenDriverAskedForStillRuns) {
+    const std::string shot = dir + "/offscreen.png";
+    ASSERT_EQ(RunWindowed("SDL_VIDEODRIVER=offscreen", "--frames 30 --screenshot '" + shot + "'"), 0)
+        << Output();
+    EXPECT_TRUE(std::filesystem::file_size(shot) > 0);
 }
