@@ -16,8 +16,8 @@ targets=("$@")
 jobs=$(nproc 2>/dev/null || echo 2)
 dir=build-fuzz
 # Only what the targets link is built: no tests, benchmarks or tools.
-CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_FUZZ=ON -DBF_WERROR=ON \
-  -DBF_BUILD_TESTS=OFF -DBF_BUILD_BENCH=OFF -DBF_BUILD_TOOLS=OFF >/dev/null
+CC=clang CXX=clang++ ./scripts/configure.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_FUZZ=ON -DBF_WERROR=ON \
+  -DBF_BUILD_TESTS=OFF -DBF_BUILD_BENCH=OFF -DBF_BUILD_TOOLS=OFF
 cmake --build "$dir" -j "$jobs" --target fuzz
 
 # Seeds: the shipped files each target reads, in the shape its input takes.
