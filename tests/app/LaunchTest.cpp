@@ -39,10 +39,14 @@ protected:
     /// Exit status of a run that asks for a window, in the environment env (the
     /// display variables are cleared first); a run that never ends is cut at 20 s.
     int RunWindowed(const std::string& env, const std::string& options) const {
+        // Under the sanitizers (--sanitize), what libdbus keeps when SDL's video probe
+        // fails is not the game's leak.
+        std::ofstream(dir + "/lsan.supp") << "leak:libdbus-1.so\n";
         const std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + env +
-            " timeout 20 '" BF_BRICKFIELD_EXE "' --save-dir '" + dir + "' " + options + " > '" + dir +
-            "/out.txt' 2>&1";
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+            "LSAN_OPTIONS=print_suppressions=0:suppressions='" +
+            dir + "/lsan.supp' " + env + " timeout 20 '" BF_BRICKFIELD_EXE "' --save-dir '" + dir + "' " +
+            options + " > '" + dir + "/out.txt' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

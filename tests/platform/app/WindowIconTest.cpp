@@ -24,6 +24,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+// Under LeakSanitizer (--sanitize): libdbus, which SDL's X11 driver starts, keeps
+// what it allocates until the process ends; the game's own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 // An X server of the test's own on a display it picks itself (-displayfd), so
