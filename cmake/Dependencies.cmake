@@ -9,6 +9,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)  # libsdl2-mix
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)        # libsqlite3-dev
 pkg_check_modules(RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)    # rapidjson-dev
 pkg_check_modules(LIBUNIBREAK REQUIRED IMPORTED_TARGET libunibreak) # libunibreak-dev (line breaking)
+# The zip asset reader inflates with zlib; the NDK has it too.
+find_package(ZLIB REQUIRED)                                        # zlib1g-dev
 
 # libchipmunk-dev ships neither a CMake config nor a pkg-config file.
 find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)

@@ -5,19 +5,19 @@
 # fuzz/seeds/); a finding is written to build-fuzz/findings/ and stops the run
 # with exit code 1.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: level layout tables
-# config atlas particles save host; default all)
+# config atlas particles save host zip; default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(level layout tables config atlas particles save host)
+[ ${#targets[@]} -eq 0 ] && targets=(level layout tables config atlas particles save host zip)
 ./scripts/install-deps.sh --fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 dir=build-fuzz
 # Only what the targets link is built: no tests, benchmarks or tools.
-CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_FUZZ=ON -DBF_WERROR=ON \
-  -DBF_BUILD_TESTS=OFF -DBF_BUILD_BENCH=OFF -DBF_BUILD_TOOLS=OFF >/dev/null
+CC=clang CXX=clang++ ./scripts/configure.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_FUZZ=ON -DBF_WERROR=ON \
+  -DBF_BUILD_TESTS=OFF -DBF_BUILD_BENCH=OFF -DBF_BUILD_TOOLS=OFF
 cmake --build "$dir" -j "$jobs" --target fuzz
 
 # Seeds: the shipped files each target reads, in the shape its input takes.
@@ -37,9 +37,9 @@ done
 cp assets/data/Config.json "$seeds/config/"
 cp assets/img/img.plist "$seeds/atlas/"
 cp assets/plist/*.plist "$seeds/particles/"
-declare -A seed_dir=([save]=fuzz/seeds/save [host]=fuzz/seeds/host)
+declare -A seed_dir=([save]=fuzz/seeds/save [host]=fuzz/seeds/host [zip]=fuzz/seeds/zip)
 declare -A max_len=([level]=16384 [layout]=100000 [tables]=16384 [config]=1024 [atlas]=8192
-                    [particles]=4096 [save]=65536 [host]=1024)
+                    [particles]=4096 [save]=65536 [host]=1024 [zip]=65536)
 # Host scripts and configurations are short: long ones from the start, not grown into.
 declare -A extra=([host]=-len_control=0 [config]=-len_control=0)
 

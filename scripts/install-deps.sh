@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game, its tests and its tools need; with
-# --fuzz also clang and its libFuzzer runtime (scripts/fuzz.sh).
+# --fuzz also clang and its libFuzzer runtime (scripts/fuzz.sh), with --package
+# dpkg-shlibdeps for the .deb (scripts/package.sh).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config git clang-format
+  g++ cmake make ninja-build pkg-config git clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libchipmunk-dev rapidjson-dev libsqlite3-dev
+  libchipmunk-dev rapidjson-dev libsqlite3-dev zlib1g-dev
   libunibreak-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless
-  fonts-dejavu-core fonts-droid-fallback fonts-noto-cjk libharfbuzz-bin
+  fonts-dejavu-core fonts-droid-fallback fonts-noto-cjk libharfbuzz-bin xvfb
+  desktop-file-utils appstream
   lame
 )
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-dev)
-fi
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    --package) packages+=(dpkg-dev) ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,7 +11,7 @@ first=${2:-1}
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 dir=build-asan
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DBF_SANITIZE=ON -DBF_BUILD_BENCH=OFF -DBF_WERROR="${BF_WERROR:-ON}" >/dev/null
+./scripts/configure.sh "$dir" -DCMAKE_BUILD_TYPE=Debug -DBF_SANITIZE=ON -DBF_BUILD_BENCH=OFF -DBF_WERROR="${BF_WERROR:-ON}"
 cmake --build "$dir" -j "$jobs" --target bf_soak
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Leaks are reported at the end of the run, after every level.

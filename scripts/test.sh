@@ -14,7 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   args=(-DCMAKE_BUILD_TYPE=Debug -DBF_SANITIZE=ON -DBF_BUILD_BENCH=OFF)
 fi
-cmake -S . -B "$dir" "${args[@]}" "${werror[@]}" >/dev/null
+./scripts/configure.sh "$dir" "${args[@]}" "${werror[@]}"
 cmake --build "$dir" -j "$jobs"
 # No display is needed: SDL draws into offscreen surfaces and plays no sound.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

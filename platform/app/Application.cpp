@@ -33,11 +33,10 @@ constexpr float kMaxFrameSeconds = 0.25f;    // a stall must not become one gian
 constexpr uint32_t kDefaultSeed = 5489u;     // what the random engine starts from when no seed is given
 constexpr double kVsyncWaitSeconds = 0.002;  // a frame shorter than this did not wait for a refresh
 
-bool AllExist(const std::vector<std::string>& dirs) {
-    std::error_code ec;
-    for (const std::string& d : dirs)
-        if (!std::filesystem::is_directory(d, ec)) return false;
-    return !dirs.empty();
+bool AllExist(const std::vector<std::string>& roots) {
+    for (const std::string& r : roots)
+        if (!FileUtils::rootExists(r)) return false;
+    return !roots.empty();
 }
 
 // The options that make a run what it is, as command-line words.
@@ -111,14 +110,15 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     } else if (!options.saveDir.empty()) {
         KeyValueStore::setDefaultDirectory(options.saveDir);
     }
+    // The files before the backend: a window shows the game's icon from the start.
+    FileUtils& files = FileUtils::getInstance();
+    files.reset();  // a second start in one process (tests) begins clean
+    for (const auto& root : options.assetRoots) files.addAssetRoot(root);
     backend_ = std::move(backend);
     if (!backend_->open(options, error)) return false;
     createView("Brickfield");
     MainThread::adopt();
 
-    FileUtils& files = FileUtils::getInstance();
-    files.reset();  // a second start in one process (tests) begins clean
-    for (const auto& root : options.assetRoots) files.addAssetRoot(root);
     if (!options.lang.empty()) Device::setLanguageTag(options.lang);
     if (!options.record.empty() && !options.seedSet) {
         // A recording names its seed: the one a fresh process starts from.

@@ -37,6 +37,10 @@ using BackendFactory = std::unique_ptr<AppBackend> (*)();
 
 /// The desktop window (library pf_window, which only the desktop entry links).
 std::unique_ptr<AppBackend> createWindowBackend();
+/// Whether a window would be seen: false, with a sentence that points to --headless,
+/// when SDL finds no display and would fall back to a driver that draws nowhere. A
+/// driver named in SDL_VIDEODRIVER is taken as asked (offscreen included).
+bool windowHasDisplay(std::string& error);
 /// No window: a virtual frame on the virtual clock, silent audio.
 std::unique_ptr<AppBackend> createHeadlessBackend();
 /// The phone's frame: widthPx x heightPx drawn offscreen, on the real clock with real

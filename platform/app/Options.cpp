@@ -37,7 +37,7 @@ const char* optionsUsage() {
            "  --fullscreen          open full screen (F11 toggles; default: as the last run ended)\n"
            "  --screenshot FILE     write the last frame to FILE (PNG)\n"
            "  --save-dir DIR        where the save file lives (default $XDG_DATA_HOME/brickfield)\n"
-           "  --assets DIR          asset folder (default: the one the game was built with)\n"
+           "  --assets DIR|ZIP      the game's asset folder, or a zip of it (default: the installed one)\n"
            "  --lang TAG            device language, e.g. en, de, zh-Hans, ja\n"
            "  --seed N              seed of the game's random numbers\n"
            "  --level N             start straight in level N\n"
@@ -47,7 +47,8 @@ const char* optionsUsage() {
            "  --record FILE         write a replay of this run to FILE\n"
            "  --replay FILE         play a recorded run again and check it comes out the same\n"
            "  --gallery             show the widget gallery\n"
-           "  --help                this list\n";
+           "  --help                this list\n"
+           "  --version             the game's version\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string& error) {
@@ -75,6 +76,8 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames") {
             const char* v = value("a frame count");
             if (!v) return false;
@@ -96,7 +99,7 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             if (!v) return false;
             o.saveDir = v;
         } else if (a == "--assets") {
-            const char* v = value("a folder");
+            const char* v = value("a folder or a zip");
             if (!v) return false;
             o.assets = v;
         } else if (a == "--lang") {

@@ -15,8 +15,8 @@ struct AppOptions {
     bool fullscreen = false;              // --fullscreen; otherwise as the last run's window ended
     std::string screenshot;               // PNG of the last frame, empty = none
     std::string saveDir;                  // empty = the default save folder
-    std::string assets;                   // empty = the built-in asset folder
-    std::vector<std::string> assetRoots;  // filled by the entry point: --assets or the built-in folders
+    std::string assets;                   // a folder or a zip; empty = the installed asset folder
+    std::vector<std::string> assetRoots;  // filled by the entry point: --assets or the installed folder
     std::string lang;                     // device language tag, empty = from the environment
     bool seedSet = false;
     uint32_t seed = 0;
@@ -27,6 +27,7 @@ struct AppOptions {
     std::string replay;           // play this recording instead of live input, empty = none
     bool gallery = false;         // the widget gallery instead of the game
     bool help = false;
+    bool version = false;
 };
 
 /// Parses argv; on a bad option returns false and fills error with a sentence.

@@ -157,7 +157,7 @@ public:
         if (out_.frames >= 0) return fail("nothing may follow the end line");
         const std::string& kind = w[0];
         if (kind == "arg") return text1(w, out_.args, "an option word");
-        if (kind == "asset") return text1(w, out_.assetRoots, "a folder");
+        if (kind == "asset") return text1(w, out_.assetRoots, "a folder or a zip");
         if (kind == "clock") return clock(w);
         if (kind == "store") return store(w);
         if (kind == "dt") return frameLength(w);

@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/app/WindowPlacement.h"
+#include "platform/app/detail/WindowIcon.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
 #include "platform/render/Renderer.h"
@@ -102,6 +103,7 @@ public:
             error = std::string("could not open a window: ") + SDL_GetError();
             return false;
         }
+        detail::setWindowIcon(window_);
         SDL_ShowWindow(window_);
         fitIntoFrame();
         renderer_ = Renderer::createForWindow(window_);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio/SoundProbe.h"
 #include "platform/files/FileUtils.h"
 
 namespace pf {
@@ -58,6 +59,10 @@ const MixerBackend::Sound* MixerBackend::soundFor(const std::string& file) {
     if (!open_) return nullptr;
     std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(file);
     if (bytes.empty()) return nullptr;
+    // The same length the silent backend gives; a long file is only probed here
+    // and read again when it plays.
+    const double probed = probeSoundLength(bytes);
+    if (probed >= streamFrom_) return &sounds_.emplace(file, Sound{nullptr, probed}).first->second;
     // The chunk holds its own decoded copy, so the bytes may go after this.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -73,11 +78,28 @@ const MixerBackend::Sound* MixerBackend::soundFor(const std::string& file) {
 bool MixerBackend::decode(const std::string& file, DecodedSound& out) {
     const Sound* sound = soundFor(file);
     if (!sound || frameBytes_ != 4) return false;  // the device was opened as 16-bit stereo
+    Mix_Chunk* chunk = sound->chunk;
+    if (!chunk) {
+        // A streamed file is decoded whole only for this call (tests listen to it).
+        std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(file);
+        SDL_RWops* rw =
+            bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) return false;
+    }
     out.rate = rate_;
     out.channels = 2;
-    out.samples.resize(sound->chunk->alen / 2);
-    std::memcpy(out.samples.data(), sound->chunk->abuf, out.samples.size() * 2);
+    out.samples.resize(chunk->alen / 2);
+    std::memcpy(out.samples.data(), chunk->abuf, out.samples.size() * 2);
+    if (chunk != sound->chunk) Mix_FreeChunk(chunk);
     return true;
+}
+
+size_t MixerBackend::heldBytes() const {
+    size_t bytes = musicBytes_.size();
+    for (const auto& [file, s] : sounds_)
+        if (s.chunk) bytes += s.chunk->alen;
+    return bytes;
 }
 
 double MixerBackend::elapsed(const Instance& in) const {
@@ -89,6 +111,12 @@ double MixerBackend::elapsed(const Instance& in) const {
 MixerBackend::Instance* MixerBackend::live(int id) {
     auto it = instances_.find(id);
     if (it == instances_.end()) return nullptr;
+    if (it->second.streamed) {
+        if (musicId_ == id && Mix_PlayingMusic()) return &it->second;
+        if (musicId_ == id) endStream();
+        instances_.erase(it);
+        return nullptr;
+    }
     int ch = it->second.channel;
     if (ch >= 0 && ch < int(channelOwner_.size()) && channelOwner_[ch] == id && Mix_Playing(ch)) {
         return &it->second;
@@ -116,10 +144,49 @@ int MixerBackend::freeChannel() {
     return Mix_GroupAvailable(-1);
 }
 
+void MixerBackend::endStream() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicBytes_.clear();
+    musicBytes_.shrink_to_fit();
+    musicId_ = -1;
+}
+
+int MixerBackend::playStreamed(const std::string& file, double length, bool loop, float volume) {
+    std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(file);
+    if (bytes.empty()) return -1;
+    if (musicId_ >= 0) instances_.erase(musicId_);
+    endStream();
+    musicBytes_ = std::move(bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music_) {
+        musicBytes_ = {};
+        return -1;
+    }
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+        endStream();
+        return -1;
+    }
+    const int id = nextId_++;
+    musicId_ = id;
+    Instance in;
+    in.streamed = true;
+    in.length = length;
+    in.loop = loop;
+    in.startedAt = SDL_GetPerformanceCounter();
+    instances_[id] = in;
+    return id;
+}
+
 int MixerBackend::play(const std::string& file, bool loop, float volume) {
     const Sound* s = soundFor(file);
     if (!s) return -1;
     reapEnded();
+    if (!s->chunk) return playStreamed(file, s->length, loop, volume);
     int ch = freeChannel();
     if (ch < 0) return -1;
     // Volume first, so the first mixed buffer is already at the asked level.
@@ -127,12 +194,17 @@ int MixerBackend::play(const std::string& file, bool loop, float volume) {
     if (Mix_PlayChannel(ch, s->chunk, loop ? -1 : 0) < 0) return -1;
     int id = nextId_++;
     channelOwner_[ch] = id;
-    instances_[id] = Instance{ch, s->length, loop, false, SDL_GetPerformanceCounter(), 0.0};
+    instances_[id] = Instance{false, ch, s->length, loop, false, SDL_GetPerformanceCounter(), 0.0};
     return id;
 }
 
 void MixerBackend::stop(int id) {
     if (Instance* in = live(id)) {
+        if (in->streamed) {
+            endStream();
+            instances_.erase(id);
+            return;
+        }
         Mix_HaltChannel(in->channel);
         channelOwner_[in->channel] = -1;
         instances_.erase(id);
@@ -141,6 +213,7 @@ void MixerBackend::stop(int id) {
 
 void MixerBackend::stopAll() {
     if (!open_) return;
+    endStream();
     Mix_HaltChannel(-1);
     std::fill(channelOwner_.begin(), channelOwner_.end(), -1);
     instances_.clear();
@@ -172,6 +245,7 @@ void MixerBackend::pauseAll() {
     if (!open_) return;
     reapEnded();
     Mix_Pause(-1);
+    Mix_PauseMusic();
     for (auto& [id, in] : instances_) {
         if (in.paused) continue;
         in.played = elapsed(in);
@@ -189,11 +263,13 @@ void MixerBackend::resumeAll() {
         in.startedAt = now;
     }
     Mix_Resume(-1);
+    Mix_ResumeMusic();
 }
 
 void MixerBackend::uncacheAll() {
     stopAll();
-    for (auto& [file, s] : sounds_) Mix_FreeChunk(s.chunk);
+    for (auto& [file, s] : sounds_)
+        if (s.chunk) Mix_FreeChunk(s.chunk);
     sounds_.clear();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// Audio through SDL_mixer: each file is decoded once into a chunk, each
-// instance gets a channel of its own. Positions are counted on the real clock
-// while an instance plays, since the device plays in real time.
+// Audio through SDL_mixer. A short file (an effect) is decoded once into a
+// chunk and each instance gets a channel of its own; a long one (music) is
+// streamed: SDL_mixer decodes its compressed bytes as it plays them, so a
+// 40-second track holds its MP3's half megabyte instead of 7 MB of samples.
+// One file streams at a time; starting another stops it. Positions are counted
+// on the real clock while an instance plays, since the device plays in real time.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,12 +14,16 @@
 #include "platform/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace pf {
 
 class MixerBackend : public AudioBackend {
 public:
-    MixerBackend() = default;
+    /// Files at least this long (seconds, read from their headers) are streamed.
+    static constexpr double kStreamFromSeconds = 10.0;
+
+    explicit MixerBackend(double streamFromSeconds = kStreamFromSeconds) : streamFrom_(streamFromSeconds) {}
     ~MixerBackend() override;
     MixerBackend(const MixerBackend&) = delete;
     MixerBackend& operator=(const MixerBackend&) = delete;
@@ -36,12 +43,17 @@ public:
     void uncacheAll() override;
     bool decode(const std::string& file, DecodedSound& out) override;
 
+    /// Bytes of sound held now: every decoded chunk, and the compressed bytes of the
+    /// file that streams (SDL_mixer's decoder state is not counted).
+    size_t heldBytes() const;
+
 private:
     struct Sound {
-        Mix_Chunk* chunk = nullptr;
-        double length = 0.0;  // seconds
+        Mix_Chunk* chunk = nullptr;  // nullptr for a file that streams
+        double length = 0.0;         // seconds
     };
     struct Instance {
+        bool streamed = false;
         int channel = -1;
         double length = 0.0;
         bool loop = false;
@@ -50,6 +62,9 @@ private:
         double played = 0.0;     // seconds played before startedAt
     };
     const Sound* soundFor(const std::string& file);
+    int playStreamed(const std::string& file, double length, bool loop, float volume);
+    /// Halts and frees the file that streams, if any; its instance is the caller's to drop.
+    void endStream();
     /// The instance while its channel still plays it; ended ones are dropped here.
     Instance* live(int id);
     void reapEnded();
@@ -64,6 +79,10 @@ private:
     std::map<int, Instance> instances_;
     std::vector<int> channelOwner_;  // instance id per channel, -1 when free
     int nextId_ = 0;
+    double streamFrom_;
+    _Mix_Music* music_ = nullptr;      // the file that streams now
+    std::vector<uint8_t> musicBytes_;  // its compressed bytes, read by SDL_mixer as it plays
+    int musicId_ = -1;
 };
 
 }  // namespace pf

@@ -1,21 +1,30 @@
 #pragma once
 // Where the game's files are found. A name such as "data/Config.json" is
 // looked up under every search path ("" first, then those appended at launch,
-// e.g. "res" and "img"), each under every asset root in the order added.
+// e.g. "res" and "img"), each under every asset root in the order added. A root
+// is a folder or a zip archive, or a folder inside one: the phone passes its
+// APK as "/data/app/…/base.apk/assets" and reads the files in place.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace pf {
+namespace detail {
+class AssetRoot;
+}
 
 class FileUtils {
 public:
     /// The one instance of the process (main thread only).
     static FileUtils& getInstance();
 
-    /// Appends a folder to search in; roots added earlier win. An empty dir is ignored.
-    void addAssetRoot(const std::string& dir);
+    /// Appends a root to search in; roots added earlier win. root is a folder, a zip
+    /// archive or a folder inside one ("game.zip", "base.apk/assets"). An archive that
+    /// cannot be read (truncated, garbage, over a bound) is refused with one line on
+    /// stderr and false. An empty root is ignored.
+    bool addAssetRoot(const std::string& root);
     const std::vector<std::string>& getAssetRoots() const { return roots_; }
     /// Appends a search path after the existing ones, never in front. A relative path
     /// is taken under every asset root, an absolute one as it is. Duplicates are ignored.
@@ -47,15 +56,27 @@ public:
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
 
     static bool isAbsolutePath(const std::string& path);
+    /// Whether root names something that is there: a folder, a file, or a path inside
+    /// a file ("base.apk/assets"). The archive itself is not read.
+    static bool rootExists(const std::string& root);
 
 private:
+    // A name found: under roots_[root] as inner, or on disk at full when root is -1.
+    struct Hit {
+        std::string full;
+        int root = -1;
+        std::string inner;
+    };
     FileUtils();
+    ~FileUtils();
     bool readWhole(const std::string& name, std::string& out) const;
-    std::string lookUp(const std::string& name) const;
+    bool locate(const std::string& name, Hit& hit) const;
+    bool lookUp(const std::string& name, Hit& hit) const;
 
-    std::vector<std::string> roots_;
+    std::vector<std::unique_ptr<detail::AssetRoot>> sources_;
+    std::vector<std::string> roots_;  // sources_' paths, for getAssetRoots
     std::vector<std::string> searchPaths_;
-    mutable std::unordered_map<std::string, std::string> resolved_;  // name → full path
+    mutable std::unordered_map<std::string, Hit> resolved_;  // relative name → where it was found
 };
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 
@@ -41,6 +43,24 @@ protected:
                                     dir + "' " + options + " > '" + dir + "/out.txt' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    /// Exit status of a run that asks for a window, in the environment env (the
+    /// display variables are cleared first); a run that never ends is cut at 20 s.
+    int RunWindowed(const std::string& env, const std::string& options) const {
+        // Under the sanitizers (--sanitize), what libdbus keeps when SDL's video probe
+        // fails is not the game's leak.
+        std::ofstream(dir + "/lsan.supp") << "leak:libdbus-1.so\n";
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+            "LSAN_OPTIONS=print_suppressions=0:suppressions='" +
+            dir + "/lsan.supp' " + env + " timeout 20 '" BF_BRICKFIELD_EXE "' --save-dir '" + dir + "' " +
+            options + " > '" + dir + "/out.txt' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string Output() const {
         std::ifstream in(dir + "/out.txt");
@@ -84,7 +104,7 @@ TEST_F(LaunchTest, BadStartingOptionsStopWithASentence) {
          "--level 301 is past the last level; the game has 300 (1 to 300)."},
         {"LevelPastTheLastOfHard", "--level 100000 --mode hard", "--level 100000 is past the last level"},
         {"EmptySaveFolder", "--save-dir ''", "option --save-dir needs a folder, not an empty word."},
-        {"EmptyAssetFolder", "--assets ''", "option --assets needs a folder, not an empty word."},
+        {"EmptyAssetFolder", "--assets ''", "option --assets needs a folder or a zip, not an empty word."},
         {"AssetsOfNothing", "--assets /nonexistent/brickfield-assets",
          "/nonexistent/brickfield-assets holds no game (it has no data/Config.json)"},
         {"AssetsWithoutTheGame", "--assets /tmp", "/tmp holds no game"},
@@ -142,4 +162,77 @@ TEST_F(LaunchTest, AWindowRunKeepsItsSizeAndFullScreenForTheNext) {
         EXPECT_EQ(store.getIntegerForKey("desktop_window_height", 0), c.height);
         EXPECT_EQ(store.getBoolForKey("desktop_window_fullscreen", false), c.fullscreen);
     }
+}
+// The complete asset folder zipped, as a player would zip it or an APK holds it
+// under "assets/", shows the same frames as the folder, texts and fonts included.
+TEST_F(LaunchTest, AZipOfTheAssetsShowsWhatTheFolderShows) {
+    const std::string zip = dir + "/assets.zip", apk = dir + "/base.apk";
+    ASSERT_TRUE(test::ZipFolder(BF_BUILD_ASSET_DIR, zip));
+    ASSERT_TRUE(test::ZipFolder(BF_BUILD_ASSET_DIR, apk, "assets/"));
+    struct Case {
+        const char* name;
+        std::string options;
+    };
+    const Case cases[] = {
+        {"Home", "--lang en"},
+        {"HomeInJapanese", "--lang ja --size 450x975"},
+        {"Level1InKorean", "--level 1 --lang ko"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shots[3];
+        const std::string roots[3] = {BF_BUILD_ASSET_DIR, zip, apk + "/assets"};
+        for (int i = 0; i < 3; ++i) {
+            // A fresh save each time: the start counters change what the home screen offers.
+            std::filesystem::remove(dir + "/" + pf::KeyValueStore::kFileName);
+            const std::string shot = dir + "/shot" + std::to_string(i) + ".png";
+            ASSERT_EQ(Run(c.options + " --seed 7 --assets '" + roots[i] + "' --screenshot '" + shot + "'"), 0)
+                << Output();
+            shots[i] = Read(shot);
+        }
+        ASSERT_FALSE(shots[0].empty());
+        EXPECT_TRUE(shots[1] == shots[0]) << "the zip's picture differs from the folder's";
+        EXPECT_TRUE(shots[2] == shots[0]) << "the APK's picture differs from the folder's";
+    }
+}
+
+TEST_F(LaunchTest, AnArchiveThatIsNoZipStopsWithASentence) {
+    const std::string fake = dir + "/assets.zip";
+    std::ofstream(fake) << "not a zip at all";
+    EXPECT_NE(Run("--assets '" + fake + "'"), 0);
+    EXPECT_NE(Output().find(fake + " is refused: " + fake + " is not a zip archive"), std::string::npos)
+        << Output();
+    EXPECT_NE(Output().find(fake + " holds no game"), std::string::npos) << Output();
+}
+
+// Asked for a window where none can be seen, the game says so in one sentence and
+// stops, never running unseen until it is killed (which timeout would do here).
+TEST_F(LaunchTest, WithoutADisplayItPointsToHeadless) {
+    struct Case {
+        const char* name;
+        const char* env;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"NoDisplayAtAll", "", "there is no display to open a window on"},
+        {"AnX11DisplayThatIsGone", "DISPLAY=:4711", "the display DISPLAY=:4711 cannot be reached"},
+        {"AWaylandDisplayThatIsGone", "WAYLAND_DISPLAY=brickfield-gone XDG_RUNTIME_DIR=/tmp",
+         "the display WAYLAND_DISPLAY=brickfield-gone cannot be reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunWindowed(c.env, ""), 1) << Output();
+        const std::string out = Output();
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find("use --headless"), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+}
+
+// A user who names SDL's offscreen driver gets it: frames drawn, a screenshot, exit 0.
+TEST_F(LaunchTest, TheOffscreenDriverAskedForStillRuns) {
+    const std::string shot = dir + "/offscreen.png";
+    ASSERT_EQ(RunWindowed("SDL_VIDEODRIVER=offscreen", "--frames 30 --screenshot '" + shot + "'"), 0)
+        << Output();
+    EXPECT_TRUE(std::filesystem::file_size(shot) > 0);
 }

@@ -58,6 +58,7 @@ std::vector<std::string> FilesTheGameLoads() {
     std::vector<std::string> paths{"img/img.png",
                                    "img/Gold.png",
                                    "img/Hand.png",
+                                   "img/Icon.png",
                                    "img/BtnSoundOn.png",
                                    "img/BtnSoundOff.png",
                                    "img/BtnShakeOn.png",

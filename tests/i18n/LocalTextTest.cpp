@@ -15,8 +15,8 @@ namespace {
 class LocalText : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The fonts are installed by the build under the second asset root.
-        pf::FileUtils::getInstance().addAssetRoot(BF_BUILD_ASSET_DIR);
+        // The fonts the build copies, in a root of their own.
+        pf::FileUtils::getInstance().addAssetRoot(BF_FONT_ROOT);
         pf::KeyValueStore::setDefaultDirectory(assets_.dir() + "/save");
         const std::string header = "key,zh_CN,zh_TW,en,es,ru,ko,ja,fr,it,de\n";
         assets_.write("Language/Language.csv", header + "play,开始,開始,Play\nlevel,关卡,關卡,Level\n");

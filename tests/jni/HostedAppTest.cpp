@@ -17,6 +17,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Director.h"
 #include "platform/core/MainThread.h"
+#include "platform/files/FileUtils.h"
 #include "platform/jni/HostedApp.h"
 #include "platform/jni/Jni.h"
 #include "platform/render/Renderer.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* kGameLib = "com/vantrel/pf/GameLib";
 constexpr int kWidth = 450;
 constexpr int kHeight = 800;
+constexpr const char* kApkAssets = BF_TEST_APK "/assets";
 
 class HostedAppTest : public testing::Test {
 protected:
@@ -49,9 +51,9 @@ protected:
     bool Start(int width = kWidth, int height = kHeight, bool hostDebug = false) {
         JNIEnv* env = jvmtest::Env();
         jclass stringClass = env->FindClass("java/lang/String");
-        jobjectArray roots = env->NewObjectArray(2, stringClass, nullptr);
-        env->SetObjectArrayElement(roots, 0, jvmtest::JString(env, BF_ASSET_DIR).get());
-        env->SetObjectArrayElement(roots, 1, jvmtest::JString(env, BF_BUILD_ASSET_DIR).get());
+        // As the host passes them: its APK (getPackageCodePath()) and the folder of the assets in it.
+        jobjectArray roots = env->NewObjectArray(1, stringClass, nullptr);
+        env->SetObjectArrayElement(roots, 0, jvmtest::JString(env, kApkAssets).get());
         const bool ok = jvmtest::CallBool(
             kGameLib, "nativeStart", "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z", roots,
             jvmtest::JString(env, saveDir).get(), width, height, jvmtest::JString(env, "en").get(),
@@ -118,6 +120,12 @@ TEST_F(HostedAppTest, TheHostActivityStartsTheGameOnItsThread) {
     // Start-up reports the progress over JNI: the library's own channel is in place.
     EXPECT_EQ(jvmtest::HostCalls("SetLevel"), std::vector<std::string>{"SetLevel(0)"});
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saveDir) / "brickfield.db"));
+    // Every file comes straight out of the APK; nothing is unpacked beside the save.
+    EXPECT_EQ(pf::FileUtils::getInstance().getAssetRoots(), std::vector<std::string>{kApkAssets});
+    EXPECT_EQ(pf::FileUtils::getInstance().fullPathForFilename("img/img.png"),
+              std::string(kApkAssets) + "/img/img.png");
+    for (const auto& entry : std::filesystem::directory_iterator(saveDir))
+        EXPECT_NE(entry.path().filename(), "assets") << "the assets were unpacked";
 }
 
 TEST_F(HostedAppTest, FramesAreDrawnIntoTheActivitysBuffer) {

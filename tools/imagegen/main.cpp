@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "tools/imagegen/AppIcon.h"
 #include "tools/imagegen/Atlas.h"
 #include "tools/imagegen/ContactSheet.h"
 #include "tools/imagegen/Files.h"
@@ -32,15 +33,16 @@ bool writeText(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace imagegen;
-    if (argc != 3) {
+    if (argc != 3 && argc != 4) {
         std::fprintf(stderr,
-                     "usage: imagegen ASSETDIR DOCSDIR\n"
+                     "usage: imagegen ASSETDIR DOCSDIR [ICONDIR]\n"
                      "Draws the sprite sheet img/img.png with its atlas img/img.plist, every image\n"
                      "file the game loads, plist/fire_ball.plist with its texture, and the contact\n"
-                     "sheet DOCSDIR/assets.png. The output is the same on every run.\n");
+                     "sheet DOCSDIR/assets.png; with ICONDIR also the desktop icon at each size of\n"
+                     "the icon theme (ICONDIR/NxN.png). The output is the same on every run.\n");
         return 2;
     }
-    const std::string assets = argv[1], docs = argv[2];
+    const std::string assets = argv[1], docs = argv[2], icons = argc == 4 ? argv[3] : "";
 
     Pictures frames;
     addSheetFrames(frames);
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     addFlags(files);
     addUiKit(files);
     files.push_back(fireParticleTexture());
+    files.push_back(appIcon("img/Icon.png", 128));  // the window's icon
 
     bool ok = true;
     const Atlas atlas = packAtlas(frames, kSheetWidth);
@@ -57,6 +60,12 @@ int main(int argc, char** argv) {
     ok &= writeText(assets + "/img/img.plist", atlasJson(atlas, "img.png", kSheetScale));
     for (const Picture& p : files) ok &= savePng(p.image, assets + "/" + p.name);
     ok &= writeText(assets + "/plist/fire_ball.plist", fireBallParticles());
+    if (!icons.empty()) {
+        for (int px : appIconSizes()) {
+            const std::string size = std::to_string(px) + "x" + std::to_string(px);
+            ok &= savePng(appIcon(size + ".png", px).image, icons + "/" + size + ".png");
+        }
+    }
 
     Pictures all = frames;
     all.insert(all.end(), files.begin(), files.end());

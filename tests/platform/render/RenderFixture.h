@@ -51,7 +51,7 @@ protected:
         pf::FileUtils& files = pf::FileUtils::getInstance();
         files.reset();
         files.addAssetRoot(dir_.string());
-        files.addAssetRoot(BF_BUILD_ASSET_DIR);  // fonts copied by the build
+        files.addAssetRoot(BF_FONT_ROOT);  // fonts copied by the build
 
         director().reset();
         director().setFrameSize(pf::Size(kFrameW, kFrameH));

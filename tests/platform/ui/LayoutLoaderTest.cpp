@@ -40,7 +40,7 @@ protected:
         pf::FileUtils& files = pf::FileUtils::getInstance();
         files.reset();
         files.addAssetRoot(root_.string());
-        files.addAssetRoot(BF_BUILD_ASSET_DIR);  // fonts
+        files.addAssetRoot(BF_FONT_ROOT);  // fonts
         pf::Director::getInstance().setDesignResolutionSize(720.f, 1280.f, pf::ResolutionPolicy::FIXED_WIDTH);
         pf::Director::getInstance().setFrameSize(Size(720.f, 1280.f));
         // Two frames, as an atlas would give them.

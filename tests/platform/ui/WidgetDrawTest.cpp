@@ -133,7 +133,7 @@ TEST_F(WidgetDraw, ScrollViewClipsItsContent) {
 }
 
 TEST_F(WidgetDraw, TextDrawsInsideItsBox) {
-    pf::FileUtils::getInstance().addAssetRoot(BF_BUILD_ASSET_DIR);
+    pf::FileUtils::getInstance().addAssetRoot(BF_FONT_ROOT);
     auto t = pf::Text::create("MMM", "Font/DejaVuSans.ttf", 24.f);
     ASSERT_GT(t->getAutoRenderSize().width, 40.f);
     EXPECT_EQ(t->getContentSize(), t->getAutoRenderSize()) << "a text without a box is as big as its text";
