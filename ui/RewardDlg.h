@@ -3,6 +3,7 @@
 // also offer to double the reward for a rewarded video. Opened by the daily
 // reward and by the turntable, then configured by the opener.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "data/ItemType.h"
@@ -22,6 +23,8 @@ public:
     /// a video and, once watched, credits 2 x pieces and reports 93. Both hide
     /// the dialog.
     void BtnClick(pf::Widget* button) override;
+    /// Back: claim the reward as shown.
+    std::string BackButton() const override { return "BtnSkip"; }
 
     /// The reward: prop.first (an eItemType) and prop.second pieces; the shown
     /// and claimed amount is pieces x multiplier.

@@ -122,14 +122,22 @@ constexpr int kPackGold[7] = {0, 200, 500, 1330, 2850, 7700, 20000};
 // Every change the action may make; the first alternative is the usual one.
 std::vector<Delta> Expected(const Screen& screen, const Action& a, const Facts& before) {
     const bool yes = a.answer == Answer::YES;
-    if (a.back) return {{}};
+    if (a.back) {
+        // Over a dialog Back is its close or continue button.
+        const std::string button = screen.dialogs.empty() ? std::string() : BackButton(screen.Top());
+        if (button.empty()) return {{}};
+        Action pressed = a;
+        pressed.back = false;
+        pressed.button = button;
+        return Expected(screen, pressed, before);
+    }
     const std::string& b = a.button;
     if (screen.dialogs.empty()) {
         if (screen.scene == "Round" && (b == "BtnAdd3" || b == "BtnSplit3")) {
+            // Used at once, in flight or kept for the launch of the waiting ball.
             const eItemType prop = b == "BtnAdd3" ? ITEM_PROP_ADD3 : ITEM_PROP_SPLIT;
             const auto it = before.stock.find(prop);
-            if (it != before.stock.end() && it->second >= 1 && before.launched)
-                return {{{ItemName(prop), -1}}};
+            if (it != before.stock.end() && it->second >= 1) return {{{ItemName(prop), -1}}};
             return {{}};
         }
         if (screen.scene == "Round" && b == "BtnVideoSkip" && yes)  // skipped: the win records the next level
@@ -207,22 +215,31 @@ std::string AllowedStack(const Screen& screen) {
     return "";
 }
 
+std::string BackButton(eUIType type) {
+    // Back over a dialog does what its close button does, or its continue button
+    // where it has no close: never what the screen beneath would do.
+    switch (type) {
+        case UI_PAUSE:
+            return "BtnContinue";
+        case UI_RELIVE:  // "No thanks": the lose dialog follows
+        case UI_REWARD:  // claims the reward as shown
+            return "BtnSkip";
+        case UI_WIN:
+            return "BtnNext";
+        case UI_LANGUAGE:
+            return "btn_close";
+        case UI_LOSE:
+            return "";
+        default:
+            return "BtnClose";
+    }
+}
+
 std::string BackIgnored(const Screen& screen) {
-    if (screen.scene == "Home") {
-        for (eUIType type : {UI_NOVICE_GIFT, UI_DAILY, UI_TURNTABLE, UI_SET, UI_STORE})
-            if (screen.Has(type))
-                return "on the home scene Back leaves the gift, daily, wheel, settings and store dialogs to "
-                       "their own buttons";
-        return "";
-    }
-    if (screen.scene == "Round") {
-        if (screen.Has(UI_WIN) || screen.Has(UI_LOSE) || screen.Has(UI_RELIVE))
-            return "a won or lost round ignores Back; its dialog's buttons lead on";
-        if (!screen.dialogs.empty() && screen.Top() == UI_STORE) return "";  // Back closes the store
-        for (eUIType type : {UI_PAUSE, UI_FREE_PROP, UI_BUY_PROP, UI_PROP})
-            if (screen.Has(type))
-                return "the pause, offer, buy and prop dialogs wait for the player's own answer";
-    }
+    if (screen.dialogs.empty()) return "";  // the home scene's exit, the round's pause, the map's way home
+    if (screen.Top() == UI_LOSE)
+        return "the lose dialog has no close or continue button: each of its buttons leaves the round its "
+               "own way";
     return "";
 }
 
@@ -231,8 +248,6 @@ std::string Inert(const Screen& screen, const std::string& button, const Facts& 
         if (screen.scene == "Home" && button == "Buttom/BtnTest")
             return "a development button: it shows the path of a level under test, and a shipped build has "
                    "none, so the text it shows stays empty";
-        if (screen.scene == "Round" && (button == "BtnAdd3" || button == "BtnSplit3") && !before.launched)
-            return "with the ball waiting on the paddle a prop has nothing to act on";
         return "";
     }
     switch (screen.Top()) {

@@ -46,6 +46,8 @@ struct Facts {
 
 /// Why this stack of dialogs may be open over its scene; empty when it may not.
 std::string AllowedStack(const Screen& screen);
+/// The button of a dialog that Back presses while it is the top one; empty when Back does nothing there.
+std::string BackButton(eUIType type);
 /// Why the Back key may leave this screen as it was; empty when Back must lead out.
 std::string BackIgnored(const Screen& screen);
 /// Why a tap on button may change nothing here; empty when it must change something.

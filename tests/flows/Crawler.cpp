@@ -633,8 +633,28 @@ struct Explorer {
                     queue.push_back({after.view.key, next, p.depth + 1});
                 }
             }
+            CheckBackIsTheButton(key, at);
         }
         CheckNoLocks();
+    }
+
+    /// Back over a dialog leads where its close or continue button leads, with the same effects.
+    void CheckBackIsTheButton(const std::string& key, const View& at) {
+        if (at.dialogs.empty()) return;
+        const std::string button = BackButton(at.screen.Top());
+        const auto it = graph.edges.find(key);
+        if (button.empty() || it == graph.edges.end()) return;
+        const Edge* back = nullptr;
+        const Edge* press = nullptr;
+        for (const Edge& e : it->second) {
+            if (e.action.back) back = &e;
+            if (!e.action.back && e.action.button == button && e.action.answer != Answer::NO && !press)
+                press = &e;
+        }
+        if (!back || !press) return;  // a close button not shown cannot be pressed, by Back either
+        if (back->to != press->to || back->effect != press->effect)
+            Fail(key, "Back leads to " + back->to + " (" + back->effect + ") where " + button + " leads to " +
+                          press->to + " (" + press->effect + ")");
     }
 
     void CheckScreen(const std::string& where, const View& v) {
