@@ -89,7 +89,8 @@ void TurntableDlg::update(float dt) {
     if (!m_pRoot) return;
     const float elapsed =
         static_cast<float>(DataManager::GetTimestamps() - DataManager::GetInstance()->GetLastTurntableTime());
-    if (elapsed <= m_fCooldown) {
+    // During a spin the buttons stay hidden; the countdown shows again when the wheel stops.
+    if (elapsed <= m_fCooldown && !m_bSpinning) {
         if (auto* again = m_pRoot->getChildByName<pf::Widget>("BtnAgain")) {
             again->setVisible(true);
             again->setTouchEnabled(false);
