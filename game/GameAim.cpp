@@ -14,6 +14,7 @@
 #include "platform/render/PhysicsSprite.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Widget.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -232,11 +233,12 @@ void GamePlayTest::ReliveCallBack(int code) {
         std::weak_ptr<pf::Node> self = shared_from_this();
         game_dialogs::RequestVideo([self](bool ok) {
             auto s = std::static_pointer_cast<GamePlayTest>(self.lock());
-            // Wanted only while the relive dialog waits: a late answer after the
-            // player gave up must not revive the round under its lose dialog.
-            if (!s || !ok || !s->m_data.bLose || !game_dialogs::ReliveOpen()) return;
+            if (!s || !ok || !s->m_data.bLose) return;
+            // Watched to the end, the relive is the player's: also when they gave up
+            // while the answer was on its way, the lose dialog makes way for the round.
             s->m_data.bLose = false;
             game_dialogs::HideRelive();
+            UIManager::GetInstance()->CloseAtOnce(UI_LOSE);
         });
     }
 }

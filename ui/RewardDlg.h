@@ -20,8 +20,8 @@ public:
     /// "claim_double" on "BtnClaim2", "skip" on "BtnSkip".
     void UpdateLanguage() override;
     /// "BtnSkip" credits pieces x multiplier and reports 92; "BtnClaim2" asks for
-    /// a video and, once watched, credits 2 x pieces and reports 93. Both hide
-    /// the dialog.
+    /// a video and, once watched, brings the credit up to 2 x pieces and reports 93
+    /// (also when the reward was claimed meanwhile). Both hide the dialog.
     void BtnClick(pf::Widget* button) override;
     /// Back: claim the reward as shown.
     std::string BackButton() const override { return "BtnSkip"; }
@@ -44,9 +44,13 @@ public:
     static const char* ClaimDayToken(int n);
 
 private:
-    void Credit(int amount);
+    /// Adds amount of kind: gold flies to the running scene's counter, props go to the stock.
+    static void Credit(eItemType kind, int amount);
 
     eItemType m_eKind = static_cast<eItemType>(0);
     int m_nPieces = 0;
     int m_nMultiplier = 1;
+    // What this reward has credited so far; shared with a double video's answer,
+    // which may come after the dialog was claimed and closed.
+    std::shared_ptr<int> m_pCredited = std::make_shared<int>(0);
 };
