@@ -1,7 +1,8 @@
 // Paths on the home screen that once misled the player: Back over the free
 // gold offered after the store (its close button shows late, so Back is the
-// natural way out), the lucky wheel's countdown during a free spin, and the
-// coin flight of a purchase with the gold counter near its end.
+// natural way out), the lucky wheel's countdown during a free spin and its
+// paid spin answered after the wheel was closed, and the coin flight of a
+// purchase with the gold counter near its end.
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -69,6 +70,26 @@ TEST_F(HomeFlows, TheWheelShowsNoCountdownDuringAFreeSpinSoonAfterTheLastSpin) {
         d->step(1);
         ASSERT_FALSE(ShownIn(UI_TURNTABLE, "BtnAgain")) << "frame " << frame << " of the spin";
         ASSERT_FALSE(ShownIn(UI_TURNTABLE, "BtnClose")) << "frame " << frame << " of the spin";
+    }
+}
+
+TEST_F(HomeFlows, AWatchedWheelVideoSpinsTheWheelEvenIfItWasClosedBeforeTheAnswer) {
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "left by Back" : "left by its close button");
+        BootHome();
+        TapAndSettle("BtnTurntable");
+        ASSERT_TRUE(d->tapIn(UI_TURNTABLE, "BtnAgain")) << "never spun: the video spin is offered";
+        d->step(2);
+        ASSERT_TRUE(d->closeHostScreen());  // the ad has closed; its answer is on the way
+        if (byBack)
+            d->pressBack();
+        else
+            ASSERT_TRUE(d->tapIn(UI_TURNTABLE, "BtnClose"));
+        d->step(1);
+        d->hostAnswersVideo();
+        d->run(10.f);  // the wheel turns, stops and shows its segment's reward
+        EXPECT_TRUE(Open(UI_REWARD)) << "the paid-for spin is the player's";
+        EXPECT_GT(DataManager::GetInstance()->GetLastTurntableTime(), 0);
     }
 }
 
