@@ -383,15 +383,17 @@ public:
                "new scene starts, which another starting screen walks) and what else happened: gold, props, "
                "skins and levels gained or spent, values stored, calls to the host, analytics tokens "
                "sent.\n\n"
-               "After every action the crawler checks that the game runs, that only a dialog stack the game "
-               "opens is on screen, that the scene takes touches again once its dialogs are gone, that a "
-               "round in flight is frozen exactly while a dialog covers it, that every change of gold, "
-               "props, "
-               "skins and levels is one the action explains, that a button which changes nothing is meant "
-               "to, "
-               "and that no screen is a lock. Its rules, each with the reason, are in "
-               "`tests/flows/CrawlRules.cpp`; \"nothing, by design\" below quotes them. Screens marked "
-               "\"Not walked\" lie at the crawl's depth bound.\n\n";
+               "After every action of every path the crawler checks that the game runs, that only a dialog "
+               "stack the game opens in that round state is on screen, that every counter is within its "
+               "bounds and that nothing of a closed dialog is left; after every tried action also that the "
+               "scene takes touches again once its dialogs are gone, that a round in flight is frozen "
+               "exactly while a dialog covers it and runs once the last one has closed, that every change of "
+               "gold, props, skins and levels is one the action explains (also when the dialog that asked "
+               "is left before the answer is credited), that Back over a dialog leads where its close or "
+               "continue button leads, that a button which changes nothing is meant to, and that no screen "
+               "is a lock. Its rules, each with the reason, are in `tests/flows/CrawlRules.cpp`; \"nothing, "
+               "by design\" below quotes them. Screens marked \"Not walked\" lie at the crawl's depth "
+               "bound.\n\n";
     }
 };
 
