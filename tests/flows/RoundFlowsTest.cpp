@@ -155,6 +155,23 @@ TEST_F(RoundFlows, APropButtonPressedWhileTheBallWaitsUsesThePropAndDoesNotLaunc
     }
 }
 
+TEST_F(RoundFlows, APropUsedWhileTheBallWaitsGoesBackToTheStockWhenTheRoundIsLeftUnlaunched) {
+    const char* leaves[] = {"BtnHome", "BtnReplay"};
+    for (const char* leave : leaves) {
+        SCOPED_TRACE(leave);
+        test::DriverOptions o;
+        o.level = 3;
+        Boot(o);
+        SetStock(ITEM_PROP_ADD3, 2);
+        d->game()->UpdatePropCt();
+        ASSERT_TRUE(d->tap("BtnAdd3"));
+        ASSERT_EQ(Stock(ITEM_PROP_ADD3), 1);
+        TapAndSettle("Top/BtnPause");
+        TapInAndSettle(UI_PAUSE, leave);
+        EXPECT_EQ(Stock(ITEM_PROP_ADD3), 2) << "the prop never acted";
+    }
+}
+
 // How the player leaves the round's store right after the skin video's answer.
 struct StoreLeave {
     const char* how;  // "BtnClose" or "Back"
