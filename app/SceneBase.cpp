@@ -1,7 +1,10 @@
 #include "app/SceneBase.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "app/Helpers.h"
 #include "app/ScreenFit.h"
@@ -52,11 +55,13 @@ void SetTouchEnabled(pf::Node* node, bool on) {
     if (auto* w = dynamic_cast<pf::Widget*>(node)) w->setTouchEnabled(on);
 }
 
-// The number a counter text shows, and a way to show another.
+// The number a counter text shows (within int), and a way to show another.
 int ReadNumber(pf::Node* node) {
-    if (auto* b = dynamic_cast<pf::BitmapText*>(node)) return std::atoi(b->getString().c_str());
-    if (auto* t = dynamic_cast<pf::Text*>(node)) return std::atoi(t->getString().c_str());
-    return 0;
+    std::string text;
+    if (auto* b = dynamic_cast<pf::BitmapText*>(node)) text = b->getString();
+    if (auto* t = dynamic_cast<pf::Text*>(node)) text = t->getString();
+    const long long n = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
 void ShowNumber(pf::Node* node, int value) {
@@ -241,7 +246,9 @@ void SceneBase::GoldSplash(int amount, pf::Node* target, pf::Vec2 from, std::fun
             }
             // Counted at arrival, not at the end of the bounce: the next coin's
             // bounce stops the container's actions and must not lose the count.
-            if (auto t = state->targetText.lock()) ShowNumber(t.get(), ReadNumber(t.get()) + value);
+            // Gold stops at the end of int, and so does the counter counting up to it.
+            if (auto t = state->targetText.lock())
+                ShowNumber(t.get(), AddClamped(ReadNumber(t.get()), value));
             if (++state->arrived < state->total) return;
             if (auto c = state->container.lock()) SetGlobalZTree(c.get(), 0);
             if (auto b = state->btnGold.lock()) SetTouchEnabled(b.get(), true);

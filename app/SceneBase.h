@@ -37,6 +37,8 @@ public:
     virtual void UpdatePropCt() {}
     /// The app came back from the background; base: nothing.
     virtual void OnEnterForeground() {}
+    /// The skin in use changed; a scene showing balls re-skins them. Base: nothing.
+    virtual void UpdateBallSkin() {}
 
     /// Shows the player's gold in the gold counter, if the scene has one.
     void UpdateGold();

@@ -14,6 +14,7 @@
 #include "platform/render/PhysicsSprite.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Widget.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ pf::Vec2 ToVec(cpVect v) {
 bool GamePlayTest::onTouchBegan(pf::Touch* touch, pf::Event*) {
     tagData& d = m_data;
     if (d.bWin || d.bLose) return false;
+    // The prop and skip buttons let touches through to the field; a press on
+    // one is that button's, never a launch or a paddle drag.
+    if (OnSceneButton(touch->getLocation())) return false;
     d.bTouching = true;
     GuideTutorial(true);
     const pf::Vec2 p = convertToNodeSpace(touch->getLocation());
@@ -78,6 +82,16 @@ void GamePlayTest::onTouchEnded(pf::Touch* touch, pf::Event*) {
         d.bLaunched = true;
         d.nPropDropTm = d.nLifeDropTm = DataManager::GetInstance()->GetTimestamps();
     }
+    TriggerPropsOnLaunch();
+}
+
+bool GamePlayTest::OnSceneButton(pf::Vec2 world) const {
+    for (const char* name : {"BtnAdd3", "BtnSplit3", "BtnVideoSkip"}) {
+        auto* button = dynamic_cast<pf::Widget*>(getChildByName(name));
+        if (button && button->isVisible() && button->isTouchEnabled() && button->isTouchInside(world))
+            return true;
+    }
+    return false;
 }
 
 void GamePlayTest::onTouchCancelled(pf::Touch*, pf::Event*) {}
@@ -214,17 +228,17 @@ void GamePlayTest::ResetBall() {
 
 void GamePlayTest::ReliveCallBack(int code) {
     if (code == 90) {
-        game_dialogs::ShowLose(*this);
-        game_dialogs::HideRelive();
+        game_dialogs::ReplaceReliveByLose(*this);
     } else if (code == 91) {
         std::weak_ptr<pf::Node> self = shared_from_this();
         game_dialogs::RequestVideo([self](bool ok) {
             auto s = std::static_pointer_cast<GamePlayTest>(self.lock());
-            // Wanted only while the relive dialog waits: a late answer after the
-            // player gave up must not revive the round under its lose dialog.
-            if (!s || !ok || !s->m_data.bLose || !game_dialogs::ReliveOpen()) return;
+            if (!s || !ok || !s->m_data.bLose) return;
+            // Watched to the end, the relive is the player's: also when they gave up
+            // while the answer was on its way, the lose dialog makes way for the round.
             s->m_data.bLose = false;
             game_dialogs::HideRelive();
+            UIManager::GetInstance()->CloseAtOnce(UI_LOSE);
         });
     }
 }

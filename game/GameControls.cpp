@@ -25,8 +25,6 @@ void SwitchToHome() {
     SwitchScene(HelloWorld::create());
 }
 
-// Dialogs over which the Back key does nothing: they take the player's answer first.
-constexpr eUIType kBackBlockers[] = {UI_PAUSE, UI_FREE_PROP, UI_RELIVE, UI_BUY_PROP, UI_PROP};
 // Dialogs that hold the round while they are open over the scene.
 constexpr eUIType kRoundHolders[] = {UI_PAUSE, UI_STORE, UI_BUY_PROP, UI_FREE_PROP, UI_PROP, UI_RELIVE};
 
@@ -77,17 +75,9 @@ void GamePlayTest::onKeyReleased(pf::KeyCode key, pf::Event*) {
     if (m_data.bWin || m_data.bLose) return;
     AudioManager::GetInstance().PlaySound(AUDIO_BTN);
     if (key != pf::KeyCode::KEY_BACK) return;
-    UIManager& ui = *UIManager::GetInstance();
-    if (ui.GetUI(UI_STORE)) {
-        // Closed without a result code (no free-gold offer), but like the close
-        // button it gives the round back: a frozen round with nothing over it
-        // would look like a hang.
-        ui.HideUI(UI_STORE, false);
-        ResumeIfUncovered();
-        return;
-    }
-    for (eUIType type : kBackBlockers)
-        if (ui.GetUI(type)) return;
+    // Over a dialog the key is the dialog's (its close or continue button); it
+    // reaches the scene only when none is open, or while the last one shrinks away.
+    if (UIManager::GetInstance()->AnyUI()) return;
     OpenFreezing(*this, UI_PAUSE, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/GamePlayTest.h"
 #include "host/EventManager.h"
+#include "ui/PopDlgBase.h"
 #include "ui/UIManager.h"
 
 namespace game_dialogs {
@@ -11,11 +12,11 @@ namespace game_dialogs {
 namespace {
 
 /// Opens type over the scene; its result codes go to handler while the scene lives.
-bool Open(GamePlayTest& scene, eUIType type, bool animate, void (GamePlayTest::*handler)(int)) {
+PopDlgBase* Open(GamePlayTest& scene, eUIType type, bool animate, void (GamePlayTest::*handler)(int)) {
     std::weak_ptr<pf::Node> self = scene.weak_from_this();
     return UIManager::GetInstance()->ShowUI(&scene, type, animate, [self, handler](int code) {
         if (auto s = std::static_pointer_cast<GamePlayTest>(self.lock())) ((*s).*handler)(code);
-    }) != nullptr;
+    });
 }
 
 }  // namespace
@@ -41,11 +42,16 @@ void ShowRelive(GamePlayTest& scene) {
 void HideRelive() {
     UIManager::GetInstance()->HideUI(UI_RELIVE, false);
 }
+void ReplaceReliveByLose(GamePlayTest& scene) {
+    // The lose dialog's video button lies where "Revive" was.
+    if (PopDlgBase* lose = Open(scene, UI_LOSE, true, &GamePlayTest::CallBackPopUI)) lose->GuardReplacement();
+    HideRelive();
+}
 bool ReliveOpen() {
     return UIManager::GetInstance()->GetUI(UI_RELIVE);
 }
 bool ShowPropSelect(GamePlayTest& scene) {
-    return Open(scene, UI_PROP, false, &GamePlayTest::CallBackPopUI);
+    return Open(scene, UI_PROP, false, &GamePlayTest::CallBackPopUI) != nullptr;
 }
 
 }  // namespace game_dialogs

@@ -20,6 +20,9 @@ void ShowLose(GamePlayTest& scene);
 void ShowRelive(GamePlayTest& scene);
 /// Closes the relive dialog at once.
 void HideRelive();
+/// The player gave up the relive: the lose dialog takes its place, its buttons
+/// deaf to a tap that was meant for the relive dialog's.
+void ReplaceReliveByLose(GamePlayTest& scene);
 /// Whether the relive dialog is open (a relive video is wanted only then).
 bool ReliveOpen();
 /// The prop selection dialog before a level from 6 on; false when there is none,

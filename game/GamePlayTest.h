@@ -125,7 +125,8 @@ public:
     void RemoveBodys();
     void RemoveBodys2(const ItemPtr& item);
     void UpdatePhyWorld(float dt);
-    void UpdateBallSkin();
+    /// Gives every ball the skin in use (the store changed it).
+    void UpdateBallSkin() override;
 
     // Aiming, launch and recall
     void UpdateBallAim();
@@ -146,6 +147,8 @@ public:
     void PropBtnClick(eItemType kind);
     /// Result code of the buy prop dialog opened by PropBtnClick.
     void BuyPropCallBack(int code, eItemType kind);
+    /// The ball has just been launched: the props used while it waited act on it.
+    void TriggerPropsOnLaunch();
 
     // Round flow
     void InitGame();
@@ -191,6 +194,7 @@ protected:
     pf::Node* pAimNode = nullptr;
     std::vector<pf::Sprite*> vAimDot;
     std::vector<eItemType> vStartProp;
+    std::vector<eItemType> vPropOnLaunch;  // taken from the stock while the ball waited
     std::array<float, 3> vStarLine{{-0.1f, 0.35f, 0.7f}};
     std::unique_ptr<GameEffects> m_pEffects;
 
@@ -203,4 +207,6 @@ private:
     pf::PhysicsSprite* AddItem(pf::PhysicsSprite* sprite, cpBody* body, pf::Vec2 position, eItemType type,
                                std::vector<ItemPtr>& list);
     void AttachButton(pf::Widget* button);
+    /// Whether a touch at world point lands on one of the scene's own buttons.
+    bool OnSceneButton(pf::Vec2 world) const;
 };

@@ -294,13 +294,26 @@ void GamePlayTest::PropBtnClick(eItemType kind) {
         }
         return;
     }
-    // While a ball waits on the paddle there is nothing to act on.
-    if (!m_data.bLaunched) return;
     dm.UpdatePropCt(kind, -1);
     UpdatePropCt();
+    // While the ball waits on the paddle the prop is kept for the launch, where it acts.
+    if (!m_data.bLaunched) {
+        vPropOnLaunch.push_back(kind);
+        return;
+    }
     auto item = std::make_shared<tagItem>();
     item->nType = kind;
     TriggerProp(item);
+}
+
+void GamePlayTest::TriggerPropsOnLaunch() {
+    const std::vector<eItemType> props = std::move(vPropOnLaunch);
+    vPropOnLaunch.clear();
+    for (eItemType kind : props) {
+        auto item = std::make_shared<tagItem>();
+        item->nType = kind;
+        TriggerProp(item);
+    }
 }
 
 void GamePlayTest::BuyPropCallBack(int code, eItemType kind) {

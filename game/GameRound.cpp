@@ -87,6 +87,9 @@ void GamePlayTest::InitGame() {
 
 void GamePlayTest::update(float dt) {
     tagData& d = m_data;
+    // Whichever dialog closed last and whoever opened it, the round runs again
+    // as soon as no dialog holds it.
+    if (d.bPause) ResumeIfUncovered();
     // A video or purchase of the host covers the round: it waits as a phone app
     // waits in the background while the host shows its screen.
     if (d.bLose || d.bPause || !d.bLaunched || KeshAdSDK::hostCoversGame()) return;
@@ -153,6 +156,9 @@ void GamePlayTest::CheckWin() {
     for (const ItemPtr& item : d.vBrick)
         if (item->nType == ITEM_BRICK && !item->bDead) return;
     d.bWin = true;
+    // A won round is paused no more: the skip reward may arrive while the pause
+    // dialog that the return from the host's video opened is up.
+    UIManager::GetInstance()->CloseAtOnce(UI_PAUSE);
     const int stars = std::max(1, GetLitStars());
     DataManager& dm = *DataManager::GetInstance();
     dm.SetLevelStars(stars);

@@ -128,6 +128,9 @@ void GamePlayTest::onEnter() {
 
 void GamePlayTest::onExit() {
     SceneBase::onExit();
+    // Props used while the ball waited and never launched go back to the stock.
+    for (eItemType kind : vPropOnLaunch) DataManager::GetInstance()->UpdatePropCt(kind, 1);
+    vPropOnLaunch.clear();
     FreePhysics();
 }
 

@@ -254,10 +254,10 @@ void HelloWorld::UpdateListBtn() {
 void HelloWorld::onKeyReleased(pf::KeyCode key, pf::Event*) {
     if (key != pf::KeyCode::KEY_BACK) return;
     AudioManager::GetInstance().PlaySound(AUDIO_BTN, false);
-    UIManager* ui = UIManager::GetInstance();
-    for (eUIType type : {UI_NOVICE_GIFT, UI_DAILY, UI_TURNTABLE, UI_SET, UI_STORE})
-        if (ui->GetUI(type)) return;  // Back does not close these
-    KeshAdSDK::on_Exit();             // the host decides about leaving the app
+    // An open dialog takes Back itself; the key reaches the scene over none, or
+    // while the last one shrinks away.
+    if (UIManager::GetInstance()->AnyUI()) return;
+    KeshAdSDK::on_Exit();  // the host decides about leaving the app
 }
 
 void HelloWorld::CallBackPopUI(int code) {

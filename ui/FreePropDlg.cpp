@@ -104,16 +104,18 @@ void FreePropDlg::UpdateLanguage() {
     LanguageManager::SetLocalText(dynamic_cast<pf::Text*>(m_pRoot->getChildByPath("BtnClaim/Text")), "claim");
 }
 
-void FreePropDlg::CreditReward() {
+void FreePropDlg::CreditReward(int kind, int pieces, int skin) {
     DataManager& dm = *DataManager::GetInstance();
-    if (m_nKind == kKindSkin) {
-        dm.SetBallBuyState(m_nSkin, true);
-        dm.SetBallDefualtUsed(m_nSkin);
-    } else if (m_nKind == ITEM_GOLD) {
+    if (kind == kKindSkin) {
+        dm.SetBallBuyState(skin, true);
+        dm.SetBallDefualtUsed(skin);
+    } else if (kind == ITEM_GOLD) {
         if (auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene()))
-            scene->GoldSplash(m_nPieces, nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr);
-    } else if (m_nKind != 0) {
-        dm.UpdatePropCt(static_cast<eItemType>(m_nKind), m_nPieces);
+            scene->GoldSplash(pieces, nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr);
+        else
+            dm.UpdatePropCt(ITEM_GOLD, pieces);
+    } else if (kind != 0) {
+        dm.UpdatePropCt(static_cast<eItemType>(kind), pieces);
     }
 }
 
@@ -123,13 +125,15 @@ void FreePropDlg::BtnClick(pf::Widget* button) {
     if (name == "BtnClose") {
         BtnClickCB(kCodeClosed);
     } else if (name == "BtnClaim") {
-        // The answer may come after the dialog is gone.
+        // The answer may come after the offer was closed: the watched video's reward
+        // is still credited (a start prop then goes to the stock); only the opener's
+        // part, which went with the dialog, is skipped.
         std::weak_ptr<FreePropDlg> weak = std::static_pointer_cast<FreePropDlg>(getSharedPtr());
-        EventManager::_obj().EventTrigger(EVENT_VIDEO, [weak](eEventType, bool ok) {
-            auto self = weak.lock();
-            if (!self || !ok) return;
-            self->CreditReward();
-            self->BtnClickCB(kCodeCredited);
-        });
+        EventManager::_obj().EventTrigger(
+            EVENT_VIDEO, [weak, kind = m_nKind, pieces = m_nPieces, skin = m_nSkin](eEventType, bool ok) {
+                if (!ok) return;
+                CreditReward(kind, pieces, skin);
+                if (auto self = weak.lock()) self->BtnClickCB(kCodeCredited);
+            });
     }
 }

@@ -37,8 +37,8 @@ public:
     /// The offered skin number, -1 unless SetBallSkin ran.
     int GetSkin() const { return m_nSkin; }
 
-    /// Credits the configured reward once (the watched-video path).
-    void CreditReward();
+    /// Credits a reward once (the watched-video path): kind as m_nKind, pieces, skin.
+    static void CreditReward(int kind, int pieces, int skin);
 
 private:
     void SetRewardText(int pieces);

@@ -3,6 +3,7 @@
 // language at once, and the dialog stays open until its close button.
 #include <map>
 #include <memory>
+#include <string>
 
 #include "i18n/LanguageManager.h"
 #include "ui/PopDlgBase.h"
@@ -21,6 +22,8 @@ public:
     void UpdateLanguage() override;
     /// "btn_close" reports 100; a language button switches and reports 101..110.
     void BtnClick(pf::Widget* button) override;
+    /// Back: its close button.
+    std::string BackButton() const override { return "btn_close"; }
 
     /// Result code of "btn_close".
     static constexpr int kCodeClose = 100;

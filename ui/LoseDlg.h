@@ -21,4 +21,6 @@ public:
     void UpdateLanguage() override;
     /// "BtnHome" reports 97, "BtnReplay" 98, "BtnSkip" 99; the opener asks for the video.
     void BtnClick(pf::Widget* button) override;
+    /// Back does nothing: the dialog has no close or continue button, each leaves the round its own way.
+    std::string BackButton() const override { return ""; }
 };

@@ -20,4 +20,6 @@ public:
     void UpdateLanguage() override;
     /// "BtnContinue" reports 3, "BtnReplay" 4, "BtnHome" 5.
     void BtnClick(pf::Widget* button) override;
+    /// Back: continue: the round goes on.
+    std::string BackButton() const override { return "BtnContinue"; }
 };

@@ -1,5 +1,7 @@
 #include "ui/PopDlgBase.h"
 
+#include <algorithm>
+
 #include "app/ScreenFit.h"
 #include "app/TouchListener.h"
 #include "audio/AudioManager.h"
@@ -13,6 +15,9 @@ namespace {
 
 constexpr uint8_t kDimOpacity = 200;
 constexpr int kContentZ = 1;
+constexpr float kEntrance = 0.47f;         // seconds of the animated entrance
+constexpr float kButtonPopIn = 0.6f;       // seconds of one button's wobbling entrance
+constexpr float kReplacementGuard = 0.3f;  // a replacing dialog's buttons wait this long once shown
 
 }  // namespace
 
@@ -31,7 +36,39 @@ bool PopDlgBase::init() {
     m_pDim = dim.get();
 
     ListenToTouches(this, true);
+    // Drawn above the scene, the dialog is asked for the key before it; the topmost dialog first.
+    auto keys = pf::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* event) {
+        if (key != pf::KeyCode::KEY_BACK || !isVisible() || m_bClosing) return;
+        event->stopPropagation();
+        PressBack();
+    };
+    pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void PopDlgBase::PressBack() {
+    const std::string name = BackButton();
+    auto* button = name.empty() || !m_pRoot ? nullptr : m_pRoot->getChildByName<pf::Widget>(name);
+    // A close button that shows later (the free offers) cannot be pressed before.
+    if (!button || !button->isVisible() || !button->isTouchEnabled()) return;
+    std::shared_ptr<pf::Node> keep = shared_from_this();
+    BtnClick(button);
+}
+
+void PopDlgBase::GuardReplacement() {
+    if (m_bGuarded) return;
+    m_bGuarded = true;
+    m_fAge = 0.f;
+    schedule([this](float dt) { m_fAge += dt; }, 0.f, "ReplacementGuard");
+}
+
+bool PopDlgBase::TakesTap(const pf::Node* button) const {
+    if (!m_bGuarded) return true;
+    float shown = m_fEntranceEnd;
+    for (const auto& [node, at] : m_vShownAt)
+        if (node == button) shown = std::max(shown, at);
+    return m_fAge >= shown + kReplacementGuard;
 }
 
 void PopDlgBase::onEnter() {
@@ -71,6 +108,7 @@ bool PopDlgBase::AddCsb(const std::string& path) {
 bool PopDlgBase::ShowDlg(bool animate, std::function<void(int)> callback) {
     if (m_bBusy) return false;
     m_fnCallback = std::move(callback);
+    m_fEntranceEnd = animate ? kEntrance : 0.f;
     if (!m_pRoot) return true;
     m_pRoot->setPosition(m_v2Center);
     if (!animate) return true;
@@ -98,6 +136,7 @@ bool PopDlgBase::HideDlg(bool animate) {
         return true;
     }
     m_bBusy = true;
+    m_bClosing = true;
     std::weak_ptr<pf::Node> self = weak_from_this();
     auto done = pf::CallFunc::create([self]() {
         auto dlg = std::static_pointer_cast<PopDlgBase>(self.lock());
@@ -128,6 +167,7 @@ void PopDlgBase::BtnAnimation(std::vector<pf::Node*>& buttons) {
     }
     for (pf::Node* node : buttons) {
         if (!node) continue;
+        m_vShownAt.emplace_back(node, delay + kButtonPopIn);
         node->runAction(pf::Sequence::create({
             pf::DelayTime::create(delay),
             pf::CallFunc::create([node]() { node->setScale(0.f); }),  // the action dies with node
@@ -145,7 +185,7 @@ void PopDlgBase::BtnAnimation(std::vector<pf::Node*>& buttons) {
 }
 
 void PopDlgBase::touchEvent(pf::Widget* sender, pf::Widget::TouchEventType type) {
-    if (type != pf::Widget::TouchEventType::ENDED || !sender) return;
+    if (type != pf::Widget::TouchEventType::ENDED || !sender || !TakesTap(sender)) return;
     // BtnClick may end the dialog through its opener; it must outlive the call.
     std::shared_ptr<pf::Node> keep = shared_from_this();
     BtnClick(sender);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -67,6 +68,18 @@ public:
     /// Binds touchEvent to the widget (and turns its touches on).
     void BindButton(pf::Widget* button);
 
+    /// The button the Back key presses while this dialog is the top one: its
+    /// close (or continue) button. Empty when Back does nothing here.
+    virtual std::string BackButton() const { return "BtnClose"; }
+    /// The Back key over this dialog: presses BackButton() once it is shown.
+    /// The screen beneath never gets the key while the dialog is up.
+    void PressBack();
+    /// This dialog takes the place of another under the player's finger: each
+    /// of its buttons ignores taps until it has been fully shown for 0.3 s.
+    void GuardReplacement();
+    /// Whether a tap on button counts now (see GuardReplacement).
+    bool TakesTap(const pf::Node* button) const;
+
     pf::Node* GetContentRoot() const { return m_pRoot; }
     pf::LayerColor* GetDimLayer() const { return m_pDim; }
     /// True while the entrance or the exit runs.
@@ -80,5 +93,13 @@ protected:
     pf::LayerColor* m_pDim = nullptr;  // the shade, the first child
     pf::Vec2 m_v2Center;               // g_szScreen / 2, where the content is shown
     bool m_bBusy = false;
+    bool m_bClosing = false;  // an exit animation runs: the key goes to what lies beneath
     std::function<void(int)> m_fnCallback;
+
+private:
+    /// Seconds after ShowDlg at which each popping button has fully appeared.
+    std::vector<std::pair<const pf::Node*, float>> m_vShownAt;
+    float m_fEntranceEnd = 0.f;  // seconds after ShowDlg when the content stands still
+    float m_fAge = 0.f;          // seconds since ShowDlg, counted only when guarded
+    bool m_bGuarded = false;
 };

@@ -27,6 +27,8 @@ public:
     /// "BtnSkip" reports 90; "BtnRelive" stops the countdown, counts the day's
     /// relive and reports 91 (the opener asks for the video).
     void BtnClick(pf::Widget* button) override;
+    /// Back: give up: the lose dialog follows.
+    std::string BackButton() const override { return "BtnSkip"; }
 
     /// The countdown ring; null when the layout had no "Circle" sprite.
     pf::ProgressTimer* GetCountdown() const { return m_pTimer; }

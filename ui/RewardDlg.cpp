@@ -1,5 +1,6 @@
 #include "ui/RewardDlg.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <vector>
@@ -87,12 +88,15 @@ void RewardDlg::UpdateLanguage() {
     LanguageManager::FitCaptionGroups(m_pRoot);
 }
 
-void RewardDlg::Credit(int amount) {
-    if (m_eKind == ITEM_GOLD) {
+void RewardDlg::Credit(eItemType kind, int amount) {
+    if (amount <= 0) return;
+    if (kind == ITEM_GOLD) {
         if (auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene()))
             scene->GoldSplash(amount, nullptr, pf::Vec2(FLT_MAX, FLT_MAX), nullptr);
-    } else if (m_eKind != 0) {
-        DataManager::GetInstance()->UpdatePropCt(m_eKind, amount);
+        else
+            DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, amount);
+    } else if (kind != 0) {
+        DataManager::GetInstance()->UpdatePropCt(kind, amount);
     }
 }
 
@@ -100,17 +104,24 @@ void RewardDlg::BtnClick(pf::Widget* button) {
     PopDlgBase::BtnClick(button);
     const std::string& name = button->getName();
     if (name == "BtnSkip") {
-        Credit(m_nPieces * m_nMultiplier);
+        const int amount = m_nPieces * m_nMultiplier - *m_pCredited;
+        Credit(m_eKind, amount);
+        *m_pCredited += std::max(0, amount);
         BtnClickCB(kCodeClaimed);
         UIManager::GetInstance()->HideUI(UI_REWARD, false);
     } else if (name == "BtnClaim2") {
-        // The answer may come after the dialog is gone.
+        // The answer may come after the dialog was claimed and is gone: the watched
+        // video still makes the reward double, once.
         std::weak_ptr<RewardDlg> weak = std::static_pointer_cast<RewardDlg>(getSharedPtr());
-        EventManager::_obj().EventTrigger(EVENT_VIDEO, [weak](eEventType, bool ok) {
-            auto self = weak.lock();
-            if (!self || !ok) return;
+        EventManager::_obj().EventTrigger(EVENT_VIDEO, [weak, kind = m_eKind, doubled = 2 * m_nPieces,
+                                                        credited = m_pCredited](eEventType, bool ok) {
+            if (!ok) return;
             KeshAdSDK::setAdjustEvent(host_config::RewardDoubleClaimToken());
-            self->Credit(2 * self->m_nPieces);
+            const int owed = doubled - *credited;
+            Credit(kind, owed);
+            *credited += std::max(0, owed);
+            auto self = weak.lock();
+            if (!self) return;
             self->BtnClickCB(kCodeDoubled);
             UIManager::GetInstance()->HideUI(UI_REWARD, false);
         });

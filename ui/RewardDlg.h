@@ -3,6 +3,7 @@
 // also offer to double the reward for a rewarded video. Opened by the daily
 // reward and by the turntable, then configured by the opener.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "data/ItemType.h"
@@ -19,9 +20,11 @@ public:
     /// "claim_double" on "BtnClaim2", "claim" on "BtnSkip" (it takes the single reward).
     void UpdateLanguage() override;
     /// "BtnSkip" credits pieces x multiplier and reports 92; "BtnClaim2" asks for
-    /// a video and, once watched, credits 2 x pieces and reports 93. Both hide
-    /// the dialog.
+    /// a video and, once watched, brings the credit up to 2 x pieces and reports 93
+    /// (also when the reward was claimed meanwhile). Both hide the dialog.
     void BtnClick(pf::Widget* button) override;
+    /// Back: claim the reward as shown.
+    std::string BackButton() const override { return "BtnSkip"; }
 
     /// The reward: prop.first (an eItemType) and prop.second pieces; the shown
     /// and claimed amount is pieces x multiplier.
@@ -41,9 +44,13 @@ public:
     static const char* ClaimDayToken(int n);
 
 private:
-    void Credit(int amount);
+    /// Adds amount of kind: gold flies to the running scene's counter, props go to the stock.
+    static void Credit(eItemType kind, int amount);
 
     eItemType m_eKind = static_cast<eItemType>(0);
     int m_nPieces = 0;
     int m_nMultiplier = 1;
+    // What this reward has credited so far; shared with a double video's answer,
+    // which may come after the dialog was claimed and closed.
+    std::shared_ptr<int> m_pCredited = std::make_shared<int>(0);
 };

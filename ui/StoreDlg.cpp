@@ -322,20 +322,27 @@ void StoreDlg::BtnClick(pf::Widget* button) {
             KeshAdSDK::setAdjustEvent(host_config::StoreSkinVideoPressToken());
             EventManager::_obj().EventTrigger(EVENT_VIDEO, [self, n](eEventType, bool ok) {
                 if (!ok) return;
+                // Owned the moment the answer comes, whatever the store does next;
+                // only the page's refresh waits for the host's screen to be gone.
+                DataManager::GetInstance()->SetBallBuyState(n, true);
+                DataManager::GetInstance()->SetBallDefualtUsed(n);
                 auto dlg = self.lock();
                 if (!dlg) {
-                    DataManager::GetInstance()->SetBallBuyState(n, true);
-                    DataManager::GetInstance()->SetBallDefualtUsed(n);
+                    // The store was closed meanwhile: the scene still shows the new skin.
+                    if (auto* scene = dynamic_cast<SceneBase*>(pf::Director::getInstance().getRunningScene()))
+                        scene->UpdateBallSkin();
                     return;
                 }
-                auto grant = [self, n]() {
-                    DataManager::GetInstance()->SetBallBuyState(n, true);
-                    DataManager::GetInstance()->SetBallDefualtUsed(n);
-                    if (auto d = self.lock()) d->UpdateBall();
-                };
+                // The skin is reported when it is the player's, so a round re-skins its balls.
+                dlg->BtnClickCB(n + kCodeBallBase);
                 dlg->runAction(
-                    pf::Sequence::create({pf::DelayTime::create(kSkinDelay), pf::CallFunc::create(grant)}));
+                    pf::Sequence::create({pf::DelayTime::create(kSkinDelay), pf::CallFunc::create([self]() {
+                                              if (auto d = self.lock()) d->UpdateBall();
+                                          })}));
             });
+            // Reported with the video's answer, not now: the skin is not the player's yet.
+            UpdateBall();
+            return;
         } else {
             data->SetBallDefualtUsed(n);
         }

@@ -11,6 +11,7 @@
 #include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
+#include "platform/core/Director.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Text.h"
 #include "ui/RewardDlg.h"
@@ -94,7 +95,8 @@ void TurntableDlg::update(float dt) {
     if (!m_pRoot) return;
     const float elapsed =
         static_cast<float>(DataManager::GetTimestamps() - DataManager::GetInstance()->GetLastTurntableTime());
-    if (elapsed <= m_fCooldown) {
+    // During a spin the buttons stay hidden; the countdown shows again when the wheel stops.
+    if (elapsed <= m_fCooldown && !m_bSpinning) {
         if (auto* again = m_pRoot->getChildByName<pf::Widget>("BtnAgain")) {
             again->setVisible(true);
             again->setTouchEnabled(false);
@@ -172,9 +174,22 @@ void TurntableDlg::BtnClick(pf::Widget* button) {
         KeshAdSDK::setAdjustEvent(host_config::TurntableFreeSpinToken());
     } else if (name == "BtnAgain") {
         std::weak_ptr<pf::Node> weak = getSharedPtr();
-        EventManager::_obj().EventTrigger(EVENT_VIDEO, [weak](eEventType, bool ok) {
+        std::weak_ptr<pf::Node> scene =
+            getParent() ? getParent()->getSharedPtr() : std::shared_ptr<pf::Node>();
+        EventManager::_obj().EventTrigger(EVENT_VIDEO, [weak, scene, opener = m_fnCallback](eEventType,
+                                                                                            bool ok) {
+            if (!ok) return;
+            UIManager& ui = *UIManager::GetInstance();
             auto self = std::static_pointer_cast<TurntableDlg>(weak.lock());
-            if (ok && self) self->StartSpin();
+            if (self && ui.GetUINode(UI_TURNTABLE) == self.get()) {
+                self->StartSpin();
+                return;
+            }
+            // Closed while the answer was on its way: the paid-for spin turns the wheel opened anew.
+            auto home = scene.lock();
+            if (!home || home.get() != pf::Director::getInstance().getRunningScene()) return;
+            if (auto* wheel = dynamic_cast<TurntableDlg*>(ui.ShowUI(home.get(), UI_TURNTABLE, false, opener)))
+                wheel->StartSpin();
         });
     } else if (name == "BtnClose") {
         BtnClickCB(kCodeClose);

@@ -152,6 +152,14 @@ void UIManager::HideUI(eUIType type, bool animate) {
     if (it != m_mapUI.end()) HideUI(it->first, animate);
 }
 
+void UIManager::CloseAtOnce(eUIType type) {
+    auto it = FindType(type);
+    if (it == m_mapUI.end()) return;
+    std::shared_ptr<PopDlgBase> dialog = it->second.dialog.lock();
+    m_mapUI.erase(it);
+    if (dialog) dialog->removeFromParent();
+}
+
 void UIManager::ResetUI() {
     m_mapUI.clear();
 }

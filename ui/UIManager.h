@@ -37,6 +37,9 @@ public:
     void HideUI(pf::Node* node, bool animate);
     /// Hides the registered dialog of that kind, if any.
     void HideUI(eUIType type, bool animate);
+    /// Removes the registered dialog of that kind at once, even while it still
+    /// pops in: what it asked about is settled (a paused round that was won).
+    void CloseAtOnce(eUIType type);
     /// Forgets every registration without touching any dialog (a new scene starts).
     void ResetUI();
     /// Shows the no-video notice on parent: it waits 1 s, then rises 300 units

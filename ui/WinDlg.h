@@ -24,6 +24,8 @@ public:
     void UpdateLanguage() override;
     /// "BtnNext" reports 0, "BtnReplay" 1, "BtnHome" 2.
     void BtnClick(pf::Widget* button) override;
+    /// Back: the next level.
+    std::string BackButton() const override { return "BtnNext"; }
 
     /// Whether the rate dialog opens after the entrance.
     bool WillRate() const { return m_bRate; }

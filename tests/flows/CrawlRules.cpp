@@ -10,10 +10,14 @@ namespace {
 
 // --- Dialog stacks the design opens, by scene ------------------------------
 
+// A round's states a stack may be open in.
+enum RoundStates { PLAYING = 1, WON = 2, LOST = 4, ANY = PLAYING | WON | LOST };
+
 struct StackRule {
     const char* scene;
     std::vector<eUIType> dialogs;
     const char* why;
+    int states = ANY;  // for a round
 };
 
 const std::vector<StackRule>& StackRules() {
@@ -33,26 +37,29 @@ const std::vector<StackRule>& StackRules() {
          {UI_TURNTABLE, UI_REWARD},
          "a spin shows its segment's reward over the scene, the wheel still open"},
         {"Map", {}, "the level map has no dialogs"},
-        {"Round", {}, "the round alone"},
-        {"Round", {UI_PAUSE}, "the pause button, and Back during a round"},
-        {"Round", {UI_STORE}, "the round's shop and ball buttons open the store"},
+        {"Round", {}, "the round alone; a won or lost one just before its dialog"},
+        {"Round",
+         {UI_PAUSE},
+         "the pause button, and Back during a round; never under a won or lost one",
+         PLAYING},
+        {"Round", {UI_STORE}, "the round's shop and ball buttons open the store", PLAYING},
         {"Round",
          {UI_FREE_PROP},
          "a start prop offered for a video from level 11, or free gold after the store"},
-        {"Round", {UI_BUY_PROP}, "a prop button with its stock empty offers three for gold"},
+        {"Round", {UI_BUY_PROP}, "a prop button with its stock empty offers three for gold", PLAYING},
         {"Round",
          {UI_BUY_PROP, UI_STORE},
          "the buy dialog's gold button, or too little gold, opens the store on top"},
         {"Round", {UI_BUY_PROP, UI_FREE_PROP}, "free gold after that store closes"},
-        {"Round", {UI_PROP}, "the prop selection before every level from 6 on"},
+        {"Round", {UI_PROP}, "the prop selection before every level from 6 on", PLAYING},
         {"Round", {UI_PROP, UI_BUY_PROP}, "a prop slot with its stock empty offers three for gold"},
         {"Round", {UI_PROP, UI_BUY_PROP, UI_STORE}, "the buy dialog's gold button opens the store on top"},
         {"Round", {UI_PROP, UI_BUY_PROP, UI_FREE_PROP}, "free gold after that store closes"},
-        {"Round", {UI_WIN}, "the level is cleared"},
-        {"Round", {UI_WIN, UI_RATE}, "three stars on level 15, 25, 35 … before the player has rated"},
-        {"Round", {UI_WIN, UI_FREE_PROP}, "a free ball skin for a video after a win from level 11"},
-        {"Round", {UI_RELIVE}, "the last life is lost with a video ready, once a level"},
-        {"Round", {UI_LOSE}, "the level is lost"},
+        {"Round", {UI_WIN}, "the level is cleared", WON},
+        {"Round", {UI_WIN, UI_RATE}, "three stars on level 15, 25, 35 … before the player has rated", WON},
+        {"Round", {UI_WIN, UI_FREE_PROP}, "a free ball skin for a video after a win from level 11", WON},
+        {"Round", {UI_RELIVE}, "the last life is lost with a video ready, once a level", LOST},
+        {"Round", {UI_LOSE}, "the level is lost", LOST},
     };
     return rules;
 }
@@ -122,14 +129,22 @@ constexpr int kPackGold[7] = {0, 200, 500, 1330, 2850, 7700, 20000};
 // Every change the action may make; the first alternative is the usual one.
 std::vector<Delta> Expected(const Screen& screen, const Action& a, const Facts& before) {
     const bool yes = a.answer == Answer::YES;
-    if (a.back) return {{}};
+    if (a.back) {
+        // Over a dialog Back is its close or continue button.
+        const std::string button = screen.dialogs.empty() ? std::string() : BackButton(screen.Top());
+        if (button.empty()) return {{}};
+        Action pressed = a;
+        pressed.back = false;
+        pressed.button = button;
+        return Expected(screen, pressed, before);
+    }
     const std::string& b = a.button;
     if (screen.dialogs.empty()) {
         if (screen.scene == "Round" && (b == "BtnAdd3" || b == "BtnSplit3")) {
+            // Used at once, in flight or kept for the launch of the waiting ball.
             const eItemType prop = b == "BtnAdd3" ? ITEM_PROP_ADD3 : ITEM_PROP_SPLIT;
             const auto it = before.stock.find(prop);
-            if (it != before.stock.end() && it->second >= 1 && before.launched)
-                return {{{ItemName(prop), -1}}};
+            if (it != before.stock.end() && it->second >= 1) return {{{ItemName(prop), -1}}};
             return {{}};
         }
         if (screen.scene == "Round" && b == "BtnVideoSkip" && yes)  // skipped: the win records the next level
@@ -157,7 +172,10 @@ std::vector<Delta> Expected(const Screen& screen, const Action& a, const Facts& 
             return {{}};
         case UI_FREE_PROP:
             if (b == "BtnClaim" && yes) {
-                // A start prop is taken into the round at once; a skin the player owns adds none.
+                // A start prop is taken into the round at once (or into the stock when the
+                // offer was closed before the answer); a skin is one not owned while any is left.
+                if (before.offerKind == ITEM_GOLD) return {Gain(ITEM_GOLD, before.offerPieces)};
+                if (before.offerKind == -1) return {before.skins.size() < 40 ? Gain(-1, 1) : Delta{}};
                 return {Gain(before.offerKind, before.offerPieces), {}};
             }
             return {{}};
@@ -202,27 +220,52 @@ bool Screen::Has(eUIType type) const {
 }
 
 std::string AllowedStack(const Screen& screen) {
+    const int state = screen.state == "won" ? WON : screen.state == "lost" ? LOST : PLAYING;
     for (const StackRule& r : StackRules())
-        if (screen.scene == r.scene && screen.dialogs == r.dialogs) return r.why;
+        if (screen.scene == r.scene && screen.dialogs == r.dialogs &&
+            (screen.scene != "Round" || (r.states & state)))
+            return r.why;
     return "";
 }
 
+std::string OutOfBounds(const Facts& f) {
+    std::ostringstream out;
+    for (const auto& [item, n] : f.stock)
+        if (n < 0) out << ItemName(item) << " stands at " << n << "; ";
+    if (f.skinInUse < 1 || f.skinInUse > 40) out << "the skin in use is " << f.skinInUse << "; ";
+    if (f.storeVideos < 0 || f.storeVideos > 5) out << f.storeVideos << " store videos are left today; ";
+    if (f.timeBar < 0.f || f.timeBar > 100.f) out << "the time bar stands at " << f.timeBar << " %; ";
+    if (f.lives < -1 || f.lives > 3) out << "the round has " << f.lives << " lives; ";
+    std::string s = out.str();
+    if (!s.empty()) s.resize(s.size() - 2);
+    return s;
+}
+
+std::string BackButton(eUIType type) {
+    // Back over a dialog does what its close button does, or its continue button
+    // where it has no close: never what the screen beneath would do.
+    switch (type) {
+        case UI_PAUSE:
+            return "BtnContinue";
+        case UI_RELIVE:  // "No thanks": the lose dialog follows
+        case UI_REWARD:  // claims the reward as shown
+            return "BtnSkip";
+        case UI_WIN:
+            return "BtnNext";
+        case UI_LANGUAGE:
+            return "btn_close";
+        case UI_LOSE:
+            return "";
+        default:
+            return "BtnClose";
+    }
+}
+
 std::string BackIgnored(const Screen& screen) {
-    if (screen.scene == "Home") {
-        for (eUIType type : {UI_NOVICE_GIFT, UI_DAILY, UI_TURNTABLE, UI_SET, UI_STORE})
-            if (screen.Has(type))
-                return "on the home scene Back leaves the gift, daily, wheel, settings and store dialogs to "
-                       "their own buttons";
-        return "";
-    }
-    if (screen.scene == "Round") {
-        if (screen.Has(UI_WIN) || screen.Has(UI_LOSE) || screen.Has(UI_RELIVE))
-            return "a won or lost round ignores Back; its dialog's buttons lead on";
-        if (!screen.dialogs.empty() && screen.Top() == UI_STORE) return "";  // Back closes the store
-        for (eUIType type : {UI_PAUSE, UI_FREE_PROP, UI_BUY_PROP, UI_PROP})
-            if (screen.Has(type))
-                return "the pause, offer, buy and prop dialogs wait for the player's own answer";
-    }
+    if (screen.dialogs.empty()) return "";  // the home scene's exit, the round's pause, the map's way home
+    if (screen.Top() == UI_LOSE)
+        return "the lose dialog has no close or continue button: each of its buttons leaves the round its "
+               "own way";
     return "";
 }
 
@@ -231,8 +274,6 @@ std::string Inert(const Screen& screen, const std::string& button, const Facts& 
         if (screen.scene == "Home" && button == "Buttom/BtnTest")
             return "a development button: it shows the path of a level under test, and a shipped build has "
                    "none, so the text it shows stays empty";
-        if (screen.scene == "Round" && (button == "BtnAdd3" || button == "BtnSplit3") && !before.launched)
-            return "with the ball waiting on the paddle a prop has nothing to act on";
         return "";
     }
     switch (screen.Top()) {

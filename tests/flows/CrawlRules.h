@@ -18,6 +18,7 @@ namespace crawl {
 /// The screen a rule looks at: the scene and the dialogs over it, bottom first.
 struct Screen {
     std::string scene;  // "Home", "Map", "Round"
+    std::string state;  // a round's: "waiting", "flying", "won", "lost"
     std::vector<eUIType> dialogs;
 
     bool Has(eUIType type) const;
@@ -40,12 +41,18 @@ struct Facts {
     int buyPrice = 0;
     // The prop selection's chosen props.
     std::vector<eItemType> chosen;
+    // Counters with bounds of their own.
+    float timeBar = 100.f;  // percent, in a round
+    int lives = 0;          // in a round: -1 once the last is lost
+    int storeVideos = 0;    // the store's free-gold videos left today, as stored
     /// Paths of the visible nodes of the top layer.
     std::set<std::string> shown;
 };
 
 /// Why this stack of dialogs may be open over its scene; empty when it may not.
 std::string AllowedStack(const Screen& screen);
+/// The button of a dialog that Back presses while it is the top one; empty when Back does nothing there.
+std::string BackButton(eUIType type);
 /// Why the Back key may leave this screen as it was; empty when Back must lead out.
 std::string BackIgnored(const Screen& screen);
 /// Why a tap on button may change nothing here; empty when it must change something.
@@ -53,6 +60,9 @@ std::string Inert(const Screen& screen, const std::string& button, const Facts& 
 /// A sentence naming the change of gold, props, skins or levels that nothing
 /// explains; empty when every change is explained by the action.
 std::string Unexplained(const Screen& screen, const Action& action, const Facts& before, const Facts& after);
+
+/// A sentence naming a counter outside its bounds; empty when all are within them.
+std::string OutOfBounds(const Facts& facts);
 
 /// Short readable names: "Store", "Set" …
 std::string DialogName(eUIType type);

@@ -99,6 +99,7 @@ View Read(test::Driver& d) {
     std::string detail;
     v.screen.scene = SceneName(v.scene, &detail);
     v.key = v.screen.scene + (detail.empty() ? "" : " (" + detail + ")");
+    if (v.screen.scene == "Round") v.screen.state = detail;
     if (!v.scene) {
         v.failures.push_back("no scene is running");
         return v;
@@ -315,7 +316,12 @@ Facts ReadFacts(test::Driver& d, const View& v) {
     f.skinInUse = dm->GetBallDefualtUsed();
     f.unlockNormal = dm->GetUnlockLevel(MODE_NORMAL, 1);
     f.unlockHard = dm->GetUnlockLevel(MODE_HARD, 1);
-    if (auto* game = dynamic_cast<GamePlayTest*>(v.scene)) f.launched = game->GetData().bLaunched;
+    f.storeVideos = pf::KeyValueStore::getInstance().getIntegerForKey("StoreVideoLimit", 5);
+    if (auto* game = dynamic_cast<GamePlayTest*>(v.scene)) {
+        f.launched = game->GetData().bLaunched;
+        f.lives = game->GetData().nLives;
+        f.timeBar = d.timeBar();
+    }
     if (!v.dialogs.empty()) {
         PopDlgBase* top = v.dialogs.back();
         if (auto* r = dynamic_cast<RewardDlg*>(top)) {
@@ -409,10 +415,71 @@ void Settle(test::Driver& d) {
     for (float extra = 0.f; extra < kSettleMore && Busy(d); extra += 0.25f) d.run(0.25f);
 }
 
+int Coins(test::Driver& d) {
+    int n = 0;
+    if (d.scene())
+        for (const auto& child : d.scene()->getChildren()) n += child->getName() == "Splash" ? 1 : 0;
+    return n;
+}
+
+// What the player keeps and which dialogs are up: changes the moment a reward is credited.
+std::string Holdings(test::Driver& d) {
+    std::ostringstream o;
+    DataManager* dm = DataManager::GetInstance();
+    for (eItemType item : {ITEM_GOLD, ITEM_PROP_SPLIT, ITEM_PROP_ADD3, ITEM_PROP_PROTECT, ITEM_PROP_LIFE,
+                           ITEM_PROP_INFINITE_LIFE, ITEM_PROP_CONTROL_ADD, ITEM_PROP_FIRE_BALL})
+        o << dm->GetPropCt(item) << ',';
+    for (int n = 1; n <= dm->GetBallCt(); ++n) o << (dm->GetBallBuyState(n) ? '1' : '0');
+    o << dm->GetBallDefualtUsed() << ',' << dm->GetUnlockLevel(MODE_NORMAL, 1) << ','
+      << dm->GetUnlockLevel(MODE_HARD, 1) << ',';
+    for (eUIType type : kAllTypes) o << (UIManager::GetInstance()->GetUI(type) ? '1' : '0');
+    if (auto* game = d.game()) o << game->GetData().bLose << game->GetData().bWin;
+    return o.str();
+}
+
+/// The player leaves dialog type by Back, or by a tap on its close (or continue) button
+/// within the frame; false when that button does not show.
+bool Leave(test::Driver& d, eUIType type, bool byBack) {
+    if (byBack) {
+        d.pressBack();
+        return true;
+    }
+    auto* dlg = dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(type));
+    const std::string button = BackButton(type);
+    pf::Node* b = dlg && dlg->GetContentRoot() && !button.empty()
+                      ? dlg->GetContentRoot()->getChildByName(button)
+                      : nullptr;
+    if (!b || !b->isVisible()) return false;
+    const pf::Vec2 at = d.centreOf(b);
+    d.touchDown(at);
+    d.touchUp(at);
+    return true;
+}
+
+constexpr int kCreditWatch = 30;  // frames after an answer in which its credit is looked for
+
+/// What doing an action showed besides the screen it led to.
+struct Outcome {
+    bool raised = false;          // it raised a video or purchase and got its first answer
+    int creditFrame = -1;         // frames from a yes to its credit; -1 when nothing changed
+    bool storeCoinsLeft = false;  // it closed the store while coins kept flying
+    bool left = false;            // the dialog that asked was left before the credit
+};
+
 /// Does the action; a raised video or purchase gets the action's answer (yes when
-/// it has none yet, and then *raised is set). False when the button is gone.
-bool Perform(test::Driver& d, Action& a, bool* raised) {
-    if (raised) *raised = false;
+/// it has none yet, and then out->raised is set). False when the button is gone.
+bool Perform(test::Driver& d, Action& a, Outcome* out) {
+    Outcome ignored;
+    if (!out) out = &ignored;
+    *out = Outcome{};
+    UIManager& ui = *UIManager::GetInstance();
+    const bool storeOpen = ui.GetUI(UI_STORE);
+    std::vector<PopDlgBase*> shown;
+    if (d.scene()) FindDialogs(d.scene(), shown);
+    eUIType asking = UI_WIN;
+    const bool fromDialog = !shown.empty();
+    for (eUIType type : kAllTypes)
+        if (fromDialog && ui.GetUINode(type) == shown.back()) asking = type;
     if (a.back) {
         d.pressBack();
         d.step(1);
@@ -421,9 +488,11 @@ bool Perform(test::Driver& d, Action& a, bool* raised) {
         if (!w) return false;
         d.tapNode(w);
     }
+    if (storeOpen && !ui.GetUI(UI_STORE) && Coins(d) > 0) out->storeCoinsLeft = true;
     DesktopHostChannel& host = d.host();
     const bool yes = a.answer != Answer::NO;
     bool asked = false;
+    const std::string held = Holdings(d);
     if (host.isVideoPlaying()) {
         d.answerVideo(yes);
         asked = true;
@@ -435,7 +504,18 @@ bool Perform(test::Driver& d, Action& a, bool* raised) {
     }
     if (asked && a.answer == Answer::NONE) {
         a.answer = Answer::YES;
-        if (raised) *raised = true;
+        out->raised = true;
+    }
+    if (asked && yes) {
+        for (int f = 0; f <= kCreditWatch && out->creditFrame < 0; ++f) {
+            if (f == a.leaveAfter && fromDialog && ui.GetUI(asking))
+                out->left = Leave(d, asking, a.leaveByBack);
+            if (Holdings(d) != held) {
+                out->creditFrame = f;
+                break;
+            }
+            d.step(1);
+        }
     }
     Settle(d);
     return true;
@@ -448,8 +528,11 @@ struct Explorer {
     Graph graph;
     std::unique_ptr<test::Driver> d;
 
+    std::set<std::string> failed;  // a fault met again on another path is told once
+
     void Fail(const std::string& where, const std::string& what) {
-        graph.failures.push_back(where + ": " + what);
+        const std::string f = where + ": " + what;
+        if (failed.insert(f).second) graph.failures.push_back(f);
     }
 
     /// A fresh game at the end of path; false when the replay broke.
@@ -471,6 +554,11 @@ struct Explorer {
                 Fail(want, "replaying " + a.Label() + " found the button gone");
                 return false;
             }
+            // Every action of every path keeps the rules that need no probing.
+            const View v = Read(*d);
+            CheckScreen("on the way to " + want + ", after " + a.Label(), v);
+            if (const std::string why = OutOfBounds(ReadFacts(*d, v)); !why.empty())
+                Fail("on the way to " + want + ", after " + a.Label(), why);
         }
         const std::string at = Read(*d).key;
         if (!want.empty() && at != want) {
@@ -520,7 +608,8 @@ struct Explorer {
     struct Try {
         Action action;
         std::vector<Action> prelude;
-        bool fresh = false;  // must start from its own prelude (the "no" of a raised answer)
+        bool fresh = false;    // must start from its own prelude (the "no" of a raised answer)
+        bool leaving = false;  // a yes whose dialog is left before the credit: checked, not charted
     };
 
     static Action ActionFor(const Button& b) {
@@ -590,27 +679,47 @@ struct Explorer {
                     continue;
                 }
                 Snapshot before = Take(*d);
-                bool raised = false;
+                Outcome done;
                 ++graph.actions;
-                if (!Perform(*d, a, &raised)) {
+                if (!Perform(*d, a, &done)) {
                     // Moved or hidden by an earlier tap of this session: try from its own prelude.
-                    if (!restart(t) || (before = Take(*d), !Perform(*d, a, &raised))) {
+                    if (!restart(t) || (before = Take(*d), !Perform(*d, a, &done))) {
                         Fail(key, a.Label() + " could not be found again to tap");
                         here = false;
                         continue;
                     }
+                }
+                const bool raised = done.raised;
+                if (t.leaving) {
+                    here = false;
+                    if (!done.left) continue;  // the dialog had gone already
+                    ++graph.leftEarly;
+                    Check(key, a, before, Take(*d), done);
+                    continue;
                 }
                 if (raised) {  // the same tap answered no, from the same start
                     Try no = t;
                     no.action.answer = Answer::NO;
                     no.fresh = true;
                     tries.insert(tries.begin() + static_cast<long>(i) + 1, no);
+                    // And the yes once more for every frame between the answer and its
+                    // credit, the dialog that asked left by Back or by its close button.
+                    for (int k = 0; !at.dialogs.empty() && k <= done.creditFrame; ++k)
+                        for (bool byBack : {true, false}) {
+                            Try leave = t;
+                            leave.action = a;
+                            leave.action.leaveAfter = k;
+                            leave.action.leaveByBack = byBack;
+                            leave.fresh = true;
+                            leave.leaving = true;
+                            tries.push_back(leave);
+                        }
                 }
                 if (t.fresh && a.answer == Answer::NO && !raised && d->hostCalls("play_Video") == 0 &&
                     d->hostCalls("BuyCoins") == 0)
                     Fail(key, a.Label() + " raised no video or purchase when tried again");
                 const Snapshot after = Take(*d);
-                graph.edges[key].push_back(Check(key, a, before, after));
+                graph.edges[key].push_back(Check(key, a, before, after, done));
 
                 const bool sameScene = after.view.scene == before.view.scene;
                 if (sameScene && after.view.key == key) {
@@ -633,17 +742,178 @@ struct Explorer {
                     queue.push_back({after.view.key, next, p.depth + 1});
                 }
             }
+            CheckBackIsTheButton(key, at);
         }
         CheckNoLocks();
+    }
+
+    /// One walk of a chain: dialog i (bottom first) closed by Back when bit i of backs is
+    /// set; the ask's answer after `moment` closes (-1: never, the player aborts).
+    void WalkOnce(const Chain& chain, unsigned backs, int moment) {
+        std::ostringstream name;
+        name << chain.name << " [";
+        for (size_t i = chain.closes.size(); i-- > 0;)
+            name << ((backs >> i) & 1u ? "Back" : chain.closes[i]) << (i ? ", " : "");
+        name << "; answer "
+             << (chain.ask.empty() ? "none"
+                 : moment < 0      ? "never"
+                                   : "after " + std::to_string(moment) + " closes")
+             << "]";
+        const std::string walk = name.str();
+        if (!Start({}, "")) return;
+        auto act = [&](Action a) {
+            Snapshot before = Take(*d);
+            Outcome done;
+            ++graph.actions;
+            if (!Perform(*d, a, &done)) {
+                Fail(walk, before.view.key + ": " + a.Label() + " is not on screen");
+                return false;
+            }
+            Check(walk + " " + before.view.key, a, before, Take(*d), done);
+            return true;
+        };
+        for (const std::string& tap : chain.opens) {
+            Action a;
+            a.button = tap;
+            if (!act(a)) return;
+        }
+        if (Read(*d).screen.dialogs.size() != chain.closes.size()) {
+            Fail(walk, "the taps open " + Read(*d).key + ", not " + std::to_string(chain.closes.size()) +
+                           " dialogs");
+            return;
+        }
+        // The ask: the host's screen comes up and goes away unanswered; the answer comes later.
+        Snapshot asked = Take(*d);
+        Action ask;
+        ask.button = chain.ask;
+        ask.answer = Answer::YES;
+        int purchase = 0;
+        if (!chain.ask.empty()) {
+            pf::Widget* w = FindButton(*d, asked.view, ask);
+            if (!w) {
+                Fail(walk, chain.ask + " is not on screen");
+                return;
+            }
+            d->tapNode(w);
+            for (int number : kPurchases)
+                if (d->host().isPurchasePending(number)) purchase = number;
+            if (!d->closeHostScreen()) {
+                Fail(walk, chain.ask + " raised no video or purchase");
+                return;
+            }
+            d->step(2);
+        }
+        auto answer = [&](int closed) {
+            if (closed != moment) return;
+            const View before = Read(*d);
+            if (purchase)
+                d->hostAnswersPurchase(purchase);
+            else
+                d->hostAnswersVideo();
+            Settle(*d);
+            const View after = Read(*d);
+            const std::string where = walk + " " + before.key + " → the host's answer";
+            CheckScreen(where, after);
+            if (const std::string why = OutOfBounds(ReadFacts(*d, after)); !why.empty()) Fail(where, why);
+            if (after.scene == before.scene && !before.dialogs.empty() && after.dialogs.empty())
+                CheckRoundRuns(where, after);
+        };
+        const View opened = Read(*d);
+        for (size_t k = 0; k < chain.closes.size(); ++k) {
+            answer(static_cast<int>(k));
+            const size_t i = chain.closes.size() - 1 - k;  // top first
+            const View v = Read(*d);
+            if (!v.scene || v.scene != opened.scene) break;  // another scene: the chain has ended
+            if (std::find(v.screen.dialogs.begin(), v.screen.dialogs.end(), opened.screen.dialogs[i]) ==
+                v.screen.dialogs.end())
+                continue;  // it closed by itself (a credited offer)
+            Action close;
+            close.back = (backs >> i) & 1u;
+            close.button = chain.closes[i];
+            if (!act(close)) return;
+        }
+        answer(static_cast<int>(chain.closes.size()));
+        const Snapshot end = Take(*d);
+        if (!chain.ask.empty()) {
+            // Paid or watched for, it is credited once, wherever the player went meanwhile.
+            Action credited = ask;
+            if (moment < 0) credited.answer = Answer::NO;
+            if (const std::string why = Unexplained(asked.view.screen, credited, asked.facts, end.facts);
+                !why.empty())
+                Fail(walk, why);
+        }
+        if (chain.revives && moment >= 0 && (!d->game() || d->lost()))
+            Fail(walk, "the relive video was watched, yet the round is lost");
+    }
+
+    /// Back over a dialog leads where its close or continue button leads, with the same effects.
+    void CheckBackIsTheButton(const std::string& key, const View& at) {
+        if (at.dialogs.empty()) return;
+        const std::string button = BackButton(at.screen.Top());
+        const auto it = graph.edges.find(key);
+        if (button.empty() || it == graph.edges.end()) return;
+        const Edge* back = nullptr;
+        const Edge* press = nullptr;
+        for (const Edge& e : it->second) {
+            if (e.action.back) back = &e;
+            if (!e.action.back && e.action.button == button && e.action.answer != Answer::NO && !press)
+                press = &e;
+        }
+        if (!back || !press) return;  // a close button not shown cannot be pressed, by Back either
+        if (back->to != press->to || back->effect != press->effect)
+            Fail(key, "Back leads to " + back->to + " (" + back->effect + ") where " + button + " leads to " +
+                          press->to + " (" + press->effect + ")");
     }
 
     void CheckScreen(const std::string& where, const View& v) {
         for (const std::string& f : v.failures) Fail(where, f);
         if (v.scene && AllowedStack(v.screen).empty())
             Fail(where, "this stack of dialogs is not one the game opens");
+        if (v.scene && LeftDialogs(v.scene) > 0) Fail(where, "a closed dialog's node is left in the scene");
     }
 
-    Edge Check(const std::string& key, const Action& a, const Snapshot& before, const Snapshot& after) {
+    /// Dialogs in the scene, shown or not, that the UI manager does not hold.
+    static int LeftDialogs(pf::Node* node) {
+        int n = 0;
+        for (const auto& child : node->getChildren()) {
+            if (auto* dlg = dynamic_cast<PopDlgBase*>(child.get())) {
+                bool known = false;
+                for (eUIType type : kAllTypes)
+                    known = known || UIManager::GetInstance()->GetUINode(type) == dlg;
+                n += known ? 0 : 1;
+            }
+            n += LeftDialogs(child.get());
+        }
+        return n;
+    }
+
+    /// Once the last dialog over a round has closed, the round runs: a launched ball
+    /// moves and the time bar drains within a second. Probes the round, so the
+    /// explorer leaves this session afterwards.
+    void CheckRoundRuns(const std::string& where, const View& v) {
+        auto* game = dynamic_cast<GamePlayTest*>(v.scene);
+        if (!game || game->GetData().bWin || game->GetData().bLose) return;
+        if (!game->GetData().bLaunched) {
+            d->touchDown(d->launchPoint());
+            d->touchUp(d->launchPoint());
+            d->step(1);
+        }
+        if (!d->launched()) {
+            Fail(where, "the waiting ball cannot be launched once the last dialog has closed");
+            return;
+        }
+        const auto before = d->balls();
+        const float bar = d->timeBar();
+        d->run(1.f);
+        const auto after = d->balls();
+        bool moved = before.size() != after.size();
+        for (size_t i = 0; !moved && i < before.size(); ++i) moved = before[i].position != after[i].position;
+        if (!moved) Fail(where, "the last dialog has closed, but the launched ball does not move");
+        if (!(d->timeBar() < bar)) Fail(where, "the last dialog has closed, but the time bar does not drain");
+    }
+
+    Edge Check(const std::string& key, const Action& a, const Snapshot& before, const Snapshot& after,
+               const Outcome& done) {
         Edge e;
         e.action = a;
         const std::string where = key + " → " + a.Label();
@@ -656,9 +926,13 @@ struct Explorer {
         e.to = sameScene ? after.view.key : "new " + after.view.key;
         CheckScreen(where, after.view);
         CheckRound(where, after.view);
-        if (sameScene && !before.view.dialogs.empty() && after.view.dialogs.empty() &&
-            !SceneTakesTouches(after.view))
-            Fail(where, "the scene takes no touch once its dialogs are gone");
+        if (done.storeCoinsLeft) Fail(where, "the store closed, but coins of its purchase fly on");
+        if (const std::string why = OutOfBounds(after.facts); !why.empty()) Fail(where, why);
+        if (sameScene && !before.view.dialogs.empty() && after.view.dialogs.empty()) {
+            if (!SceneTakesTouches(after.view))
+                Fail(where, "the scene takes no touch once its dialogs are gone");
+            CheckRoundRuns(where, after.view);
+        }
 
         if (const std::string why = Unexplained(before.view.screen, a, before.facts, after.facts);
             !why.empty())
@@ -781,14 +1055,29 @@ struct Explorer {
 std::string Action::Label() const {
     if (back) return "Back";
     std::string s = button;
-    if (answer == Answer::YES) s += " [yes]";
+    if (answer == Answer::YES && leaveAfter >= 0)
+        s += std::string(" [yes, ") + (leaveByBack ? "Back" : "closed") + " " + std::to_string(leaveAfter) +
+             " frames after]";
+    else if (answer == Answer::YES)
+        s += " [yes]";
     if (answer == Answer::NO) s += " [no]";
     return s;
 }
 
 Graph Crawl(const Root& root) {
-    Explorer c{root, {}, nullptr};
+    Explorer c{root, {}, nullptr, {}};
     c.Explore();
+    c.d.reset();
+    UIManager::GetInstance()->ResetUI();
+    return c.graph;
+}
+
+Graph WalkChain(const Chain& chain) {
+    Explorer c{chain.root, {}, nullptr, {}};
+    const size_t n = chain.closes.size();
+    const int moments = chain.ask.empty() ? 0 : static_cast<int>(n) + 1;
+    for (unsigned backs = 0; backs < (1u << n); ++backs)
+        for (int moment = -1; moment < moments; ++moment) c.WalkOnce(chain, backs, moment);
     c.d.reset();
     UIManager::GetInstance()->ResetUI();
     return c.graph;

@@ -34,8 +34,12 @@ struct Action {
     std::string list;     // the scroll view to move first; empty when none
     float percent = 0.f;  // where to move that list (0 top … 100 bottom)
     Answer answer = Answer::NONE;
+    // After a yes: the player leaves the dialog that asked this many frames after
+    // the host's answer, by Back or by its close button (-1: stays).
+    int leaveAfter = -1;
+    bool leaveByBack = false;
 
-    /// "Back", "BtnClose", "PageGold/BtnGem/BtnBuy [video watched]" …
+    /// "Back", "BtnClose", "PageGold/BtnGem/BtnBuy [yes]", "… [yes, Back 1 frame after]" …
     std::string Label() const;
 };
 
@@ -61,10 +65,31 @@ struct Graph {
     std::vector<std::string> failures;  // every broken rule, one sentence each
     int actions = 0;                    // actions performed, replays included
     int boots = 0;
+    int leftEarly = 0;  // answered rewards whose dialog was left before the credit
+};
+
+/// Dialogs opened from one another, then closed again, top first.
+struct Chain {
+    std::string name;  // for test names: "prop-buy-store-gold"
+    Root root;         // boots and brings the game to the screen the first tap opens from
+    /// Taps on the top layer, each opening the next dialog (or, like the store's
+    /// close, making way for the next one).
+    std::vector<std::string> opens;
+    /// A tap on the top dialog that raises a rewarded video or a purchase; empty: none.
+    std::string ask;
+    /// For each dialog of the stack, bottom first, the button that closes it (or leads
+    /// on: the prop selection's continue); Back is tried in its place too.
+    std::vector<std::string> closes;
+    /// A watched relive: whatever the player did meanwhile, the round is not lost at the end.
+    bool revives = false;
 };
 
 /// Crawls from root and returns what it found.
 Graph Crawl(const Root& root);
+/// Walks chain every way: each dialog closed by its button or by Back, and the
+/// ask's answer never coming or coming before the first close, between two, or
+/// after the last. Every rule of the crawl is checked after every action.
+Graph WalkChain(const Chain& chain);
 
 /// The graph as a Markdown section: one table per screen, a row per button.
 std::string Markdown(const Root& root, const Graph& graph);

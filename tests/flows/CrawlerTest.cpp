@@ -220,7 +220,8 @@ TEST_P(Crawler, EveryButtonLeadsSomewhere) {
     const crawl::Graph graph = crawl::Crawl(root);
     const std::string text = crawl::Markdown(root, graph);
     std::printf("%s", text.c_str());
-    std::printf("%zu screens, %d actions, %d boots\n", graph.states.size(), graph.actions, graph.boots);
+    std::printf("%zu screens, %d actions, %d boots, %d answered rewards left before their credit\n",
+                graph.states.size(), graph.actions, graph.boots, graph.leftEarly);
     if (const char* file = std::getenv("BF_FLOWS_FILE")) {
         std::ofstream out(file, std::ios::app);
         out << text;
@@ -232,6 +233,134 @@ TEST_P(Crawler, EveryButtonLeadsSomewhere) {
 INSTANTIATE_TEST_SUITE_P(Roots, Crawler, testing::Range<size_t>(0, AllRoots().size()),
                          [](const testing::TestParamInfo<size_t>& info) {
                              std::string name = AllRoots()[info.param].name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+// --- Dialogs opened from one another, closed every way ------------------------------
+
+std::vector<crawl::Chain> Chains() {
+    std::vector<crawl::Chain> chains;
+    test::DriverOptions video;
+    video.hostVideo = true;
+
+    crawl::Chain gold;
+    gold.name = "prop-buy-store-gold";
+    gold.root.name = gold.name;
+    gold.root.options = video;
+    gold.root.options.level = 12;
+    gold.root.setup = [](test::Driver&) {
+        DataManager::GetInstance()->UpdateUnlockLevel(
+            1);  // levels 1 to 13: the store's close offers free gold
+        SetStock(ITEM_PROP_FIRE_BALL, 0);
+    };
+    gold.opens = {"3", "BtnGold",
+                  "BtnClose"};  // the fire ball's empty slot, the buy dialog's gold, the store
+    gold.ask = "BtnClaim";
+    gold.closes = {"BtnContinue", "BtnClose", "BtnClose"};
+    chains.push_back(gold);
+
+    crawl::Chain homeSkin;
+    homeSkin.name = "home-store-skin";
+    homeSkin.root.name = homeSkin.name;
+    homeSkin.root.options = video;
+    homeSkin.root.setup = [](test::Driver& d) { d.unlockAndEnterHome(16); };
+    homeSkin.opens = {"Buttom/BtnBall"};
+    homeSkin.ask = "PageBall/2/BtnBuy";
+    homeSkin.closes = {"BtnClose"};
+    chains.push_back(homeSkin);
+
+    auto sealed = SealedLevel();
+    crawl::Root round;
+    round.options = video;
+    round.options.level = 1;
+    round.options.extraAssetRoots.push_back(sealed->root());
+    round.setup = [sealed](test::Driver& d) {
+        Launch(d);
+        d.placeBall(0, d.game()->GetData().vCellPos[4][4], pf::Vec2(0.6f, 0.8f) * 420.f);
+    };
+
+    crawl::Chain roundSkin;
+    roundSkin.name = "round-store-skin";
+    roundSkin.root = round;
+    roundSkin.root.name = roundSkin.name;
+    roundSkin.opens = {"Top/BtnBall"};
+    roundSkin.ask = "PageBall/3/BtnBuy";
+    roundSkin.closes = {"BtnClose"};
+    chains.push_back(roundSkin);
+
+    crawl::Chain roundPack;
+    roundPack.name = "round-store-pack";
+    roundPack.root = round;
+    roundPack.root.name = roundPack.name;
+    roundPack.opens = {"Top/BtnShop"};
+    roundPack.ask = "PageGold/BtnGemFromMoney1/BtnBuy";
+    roundPack.closes = {"BtnClose"};
+    chains.push_back(roundPack);
+
+    crawl::Chain roundGold;
+    roundGold.name = "round-store-gold";
+    roundGold.root.name = roundGold.name;
+    roundGold.root.options = video;
+    roundGold.root.options.level = 3;
+    roundGold.root.setup = [](test::Driver& d) {
+        DataManager::GetInstance()->UpdateUnlockLevel(15);
+        Launch(d);
+    };
+    roundGold.opens = {"Top/BtnShop", "BtnClose"};
+    roundGold.ask = "BtnClaim";
+    roundGold.closes = {"BtnClose"};
+    chains.push_back(roundGold);
+
+    auto open = OpenLevel();
+    crawl::Chain relive;
+    relive.name = "relive-video-lose";
+    relive.root.name = relive.name;
+    relive.root.options = video;
+    relive.root.options.level = 1;
+    relive.root.options.extraAssetRoots.push_back(open->root());
+    relive.root.setup = [open](test::Driver& d) { LoseEveryLife(d); };
+    relive.ask = "BtnRelive";
+    relive.closes = {"BtnSkip"};
+    relive.revives = true;
+    chains.push_back(relive);
+
+    crawl::Chain winSkin;
+    winSkin.name = "win-free-skin";
+    winSkin.root.name = winSkin.name;
+    winSkin.root.options = video;
+    winSkin.root.options.level = 12;
+    winSkin.root.setup = [](test::Driver& d) {
+        d.run(1.f);
+        d.tapIn(UI_PROP, "2");
+        d.tapIn(UI_PROP, "BtnContinue");
+        d.run(1.f);
+        ClearLevel(d);
+    };
+    winSkin.ask = "BtnClaim";
+    winSkin.closes = {"BtnNext", "BtnClose"};
+    chains.push_back(winSkin);
+    return chains;
+}
+
+const std::vector<crawl::Chain>& AllChains() {
+    static const std::vector<crawl::Chain> chains = Chains();
+    return chains;
+}
+
+class Chain : public testing::TestWithParam<size_t> {};
+
+TEST_P(Chain, EveryWayOutKeepsTheRulesAndCreditsTheAnswerOnce) {
+    const crawl::Chain& chain = AllChains()[GetParam()];
+    const crawl::Graph graph = crawl::WalkChain(chain);
+    std::printf("%s: %d actions, %d boots\n", chain.name.c_str(), graph.actions, graph.boots);
+    for (const std::string& f : graph.failures) ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, Chain, testing::Range<size_t>(0, AllChains().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             std::string name = AllChains()[info.param].name;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;
@@ -254,15 +383,17 @@ public:
                "new scene starts, which another starting screen walks) and what else happened: gold, props, "
                "skins and levels gained or spent, values stored, calls to the host, analytics tokens "
                "sent.\n\n"
-               "After every action the crawler checks that the game runs, that only a dialog stack the game "
-               "opens is on screen, that the scene takes touches again once its dialogs are gone, that a "
-               "round in flight is frozen exactly while a dialog covers it, that every change of gold, "
-               "props, "
-               "skins and levels is one the action explains, that a button which changes nothing is meant "
-               "to, "
-               "and that no screen is a lock. Its rules, each with the reason, are in "
-               "`tests/flows/CrawlRules.cpp`; \"nothing, by design\" below quotes them. Screens marked "
-               "\"Not walked\" lie at the crawl's depth bound.\n\n";
+               "After every action of every path the crawler checks that the game runs, that only a dialog "
+               "stack the game opens in that round state is on screen, that every counter is within its "
+               "bounds and that nothing of a closed dialog is left; after every tried action also that the "
+               "scene takes touches again once its dialogs are gone, that a round in flight is frozen "
+               "exactly while a dialog covers it and runs once the last one has closed, that every change of "
+               "gold, props, skins and levels is one the action explains (also when the dialog that asked "
+               "is left before the answer is credited), that Back over a dialog leads where its close or "
+               "continue button leads, that a button which changes nothing is meant to, and that no screen "
+               "is a lock. Its rules, each with the reason, are in `tests/flows/CrawlRules.cpp`; \"nothing, "
+               "by design\" below quotes them. Screens marked \"Not walked\" lie at the crawl's depth "
+               "bound.\n\n";
     }
 };
 

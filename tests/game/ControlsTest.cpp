@@ -171,23 +171,30 @@ TEST_F(ControlsTest, TheAimButtonAndOtherKeysOnlyClick) {
 TEST_F(ControlsTest, BackOverTheStoreClosesItAndGivesTheRoundBackUnlessABuyIsOpen) {
     for (bool buyOpen : {false, true}) {
         SCOPED_TRACE(buyOpen ? "buy prop dialog open" : "store alone");
-        StandInAll();
         Boot(SealedLevel());
         LaunchSealed();
-        ASSERT_TRUE(driver->tap("Top/BtnShop"));
         if (buyOpen) {
+            // The buy dialog's gold button opens the store over it, as the player's tap does.
             ASSERT_NE(UIManager::GetInstance()->ShowUI(&Game(), UI_BUY_PROP, false, nullptr), nullptr);
+            Data().bPause = true;
+            driver->run(1.f);  // its buttons pop in
+            ASSERT_TRUE(driver->tapIn(UI_BUY_PROP, "BtnGold"));
+        } else {
+            ASSERT_TRUE(driver->tap("Top/BtnShop"));
         }
+        ASSERT_TRUE(UIManager::GetInstance()->GetUI(UI_STORE));
         driver->pressBack();
         driver->step(1);
         EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_STORE));
+        EXPECT_EQ(UIManager::GetInstance()->GetUI(UI_BUY_PROP), buyOpen) << "that Back only closed the store";
         EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "that Back only closed the store";
         EXPECT_EQ(Data().bPause, buyOpen) << "a frozen round with nothing over it looks like a hang";
         TearDown();
     }
 }
 
-TEST_F(ControlsTest, BackOverAnAnsweringDialogDoesNothing) {
+TEST_F(ControlsTest, BackOverADialogIsTheDialogsAndNeverReachesTheRound) {
+    // Stand-ins have no close or continue button: the key finds nothing to press.
     for (eUIType type : {UI_PAUSE, UI_FREE_PROP, UI_RELIVE, UI_BUY_PROP, UI_PROP}) {
         SCOPED_TRACE(type);
         StandInAll();
@@ -197,7 +204,7 @@ TEST_F(ControlsTest, BackOverAnAnsweringDialogDoesNothing) {
         const bool paused = Data().bPause;
         driver->clearAudioLog();
         driver->pressBack();
-        EXPECT_EQ(driver->timesPlayed(kBtnSound), 1);
+        EXPECT_EQ(driver->timesPlayed(kBtnSound), 0) << "the scene's click belongs to its own Back";
         EXPECT_EQ(Data().bPause, paused);
         if (type != UI_PAUSE) {
             EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE));

@@ -469,7 +469,7 @@ struct ButtonCase {
 
 class StockButton : public PropsTest, public testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(StockButton, SpendsStockInFlightAndRefusesAtZero) {
+TEST_P(StockButton, SpendsStockAndRefusesAtZero) {
     const ButtonCase& c = GetParam();
     Boot(SealedLevel());
     SetStock(c.kind, c.stock);
@@ -494,7 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
     Props, StockButton,
     testing::Values(ButtonCase{"Add3InFlight", "BtnAdd3", ITEM_PROP_ADD3, 3, true, 2, 4},
                     ButtonCase{"Split3InFlight", "BtnSplit3", ITEM_PROP_SPLIT, 1, true, 0, 4},
-                    ButtonCase{"Add3WhileWaiting", "BtnAdd3", ITEM_PROP_ADD3, 3, false, 3, 1},
+                    // Used at once, it acts when the waiting ball is launched.
+                    ButtonCase{"Add3WhileWaiting", "BtnAdd3", ITEM_PROP_ADD3, 3, false, 2, 1},
                     ButtonCase{"Add3WithoutStock", "BtnAdd3", ITEM_PROP_ADD3, 0, true, 0, 1},
                     ButtonCase{"Split3WithoutStock", "BtnSplit3", ITEM_PROP_SPLIT, 0, true, 0, 1}),
     [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });

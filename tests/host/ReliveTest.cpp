@@ -90,9 +90,10 @@ TEST_F(ReliveTest, AfterAWatchedReliveTheNextLostRoundEnds) {
     EXPECT_EQ(DataManager::GetInstance()->GetLoseCt(), loseCt + 1);
 }
 
-// The player tries the relive video, closes it early, gives up; the host's
-// answer comes late. The round stays lost under its lose dialog.
-TEST_F(ReliveTest, AVideoAnswerAfterGivingUpRevivesNothing) {
+// The player tries the relive video and gives up while its answer is still on
+// the way; the host's answer comes late. Watched is watched: the lose dialog
+// makes way and the round goes on.
+TEST_F(ReliveTest, AVideoAnswerAfterGivingUpStillRevives) {
     test::DriverOptions options;
     options.hostVideo = true;
     Boot(test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}), 1, options);
@@ -101,7 +102,7 @@ TEST_F(ReliveTest, AVideoAnswerAfterGivingUpRevivesNothing) {
     auto* relive = dynamic_cast<PopDlgBase*>(UIManager::GetInstance()->GetUINode(UI_RELIVE));
     ASSERT_NE(relive, nullptr);
     dlgtest::Tap(*driver, relive, "BtnRelive", 1.f / 60.f);
-    ASSERT_TRUE(driver->answerVideo(false));
+    ASSERT_TRUE(driver->closeHostScreen());
     driver->step(2);
     dlgtest::Tap(*driver, relive, "BtnSkip", 1.f / 60.f);
     driver->run(1.f);
@@ -110,12 +111,13 @@ TEST_F(ReliveTest, AVideoAnswerAfterGivingUpRevivesNothing) {
 
     native_entry::VideoOK();
     driver->run(0.5f);
-    EXPECT_TRUE(Data().bLose);
-    EXPECT_EQ(Data().nLives, lives);
-    EXPECT_TRUE(UIManager::GetInstance()->GetUI(UI_LOSE));
+    EXPECT_FALSE(Data().bLose);
+    EXPECT_EQ(Data().nLives, lives) << "the relive gives the round back, no life";
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_LOSE));
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_RELIVE));
     driver->pressBack();
     driver->run(1.f);
-    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "no pause over the lose dialog";
+    EXPECT_TRUE(UIManager::GetInstance()->GetUI(UI_PAUSE)) << "the round is on again: Back pauses it";
 }
 
 }  // namespace

@@ -395,7 +395,7 @@ TEST(HomeScene, TestButtonShowsTheEmptyPathOnce) {
     EXPECT_EQ(text->getLocalZOrder(), 1);
 }
 
-TEST(HomeScene, BackLeavesAnOpenStoreAlone) {
+TEST(HomeScene, BackOverTheStoreClosesItAndAsksNoExit) {
     test::Driver d;
     d.step(2);
     HelloWorld* home = Home(d);
@@ -413,8 +413,9 @@ TEST(HomeScene, BackLeavesAnOpenStoreAlone) {
     ASSERT_TRUE(ui->GetUI(UI_STORE));
     d.pressBack();
     d.run(1.f);
-    EXPECT_TRUE(ui->GetUI(UI_STORE)) << "Back must not close the store";
+    EXPECT_FALSE(ui->GetUI(UI_STORE)) << "Back over the store does what its close button does";
     EXPECT_EQ(d.hostCalls("on_Exit"), 1) << "no exit request while the store is open";
+    EXPECT_EQ(Home(d), home);
 }
 
 TEST(HomeScene, DialogCodesCloseTheirDialog) {

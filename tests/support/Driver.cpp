@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "host/EventManager.h"
 #include "host/KeshAdSDK.h"
+#include "host/NativeEntry.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Director.h"
@@ -389,6 +392,34 @@ bool Driver::answerVideo(bool watched) {
 
 bool Driver::answerPurchase(int number, bool ok) {
     return host().answerPurchase(number, ok);
+}
+
+bool Driver::closeHostScreen() {
+    DesktopHostChannel& h = host();
+    if (h.isVideoPlaying()) return h.answerVideo(false);
+    for (int number : {EVENT_NOVICE_GIFT, EVENT_GOLD_1, EVENT_GOLD_2, EVENT_GOLD_3, EVENT_GOLD_4,
+                       EVENT_GOLD_5, EVENT_GOLD_6})
+        if (h.isPurchasePending(number)) return h.answerPurchase(number, false);
+    return false;
+}
+
+namespace {
+void FromHost(std::function<void()> answer, bool fromAnotherThread) {
+    if (!fromAnotherThread) {
+        answer();
+        return;
+    }
+    std::thread host(std::move(answer));
+    host.join();
+}
+}  // namespace
+
+void Driver::hostAnswersVideo(bool fromAnotherThread) {
+    FromHost([] { native_entry::VideoOK(); }, fromAnotherThread);
+}
+
+void Driver::hostAnswersPurchase(int number, bool fromAnotherThread) {
+    FromHost([number] { native_entry::BuyCoinSuccessd(number); }, fromAnotherThread);
 }
 
 const std::vector<HostCall>& Driver::hostLog() const {

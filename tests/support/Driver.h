@@ -142,6 +142,14 @@ public:
     bool answerVideo(bool watched);
     /// Confirms or cancels purchase number; false if it is not pending. The answer comes next frame.
     bool answerPurchase(int number, bool ok);
+    /// The host's video or purchase screen goes away unanswered, as a phone's ad
+    /// closes before its answer comes; false if none is up.
+    bool closeHostScreen();
+    /// The host answers through the real native entry point ("videoOK", or
+    /// "BuyCoinSuccessd" with number): on this thread it acts at once; from another
+    /// thread it waits for the start of the next frame, on the main thread.
+    void hostAnswersVideo(bool fromAnotherThread = false);
+    void hostAnswersPurchase(int number, bool fromAnotherThread = false);
     /// Every host call since start or the last clear.
     const std::vector<HostCall>& hostLog() const;
     void clearHostLog();

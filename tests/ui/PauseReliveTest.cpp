@@ -347,21 +347,23 @@ protected:
     void Tap(const PopDlgBase* dlg, const std::string& path) { dlgtest::Tap(*driver, dlg, path, 1.f / 60.f); }
 };
 
-TEST_F(PauseReliveGameTest, PauseHoldsTheLevelUntilContinueAndBackOpensNoSecond) {
+TEST_F(PauseReliveGameTest, PauseHoldsTheLevelUntilContinueAndBackIsContinue) {
     GamePlayTest* game = driver->game();
-    PopDlgBase* dlg = OpenPause();
-    ASSERT_NE(dlg, nullptr);
-    EXPECT_TRUE(game->GetData().bPause);
-    driver->pressBack();
-    driver->run(0.5f);
-    EXPECT_EQ(CountOf(game, UI_PAUSE), 1);
-    EXPECT_EQ(Dialog(UI_PAUSE), dlg);
-
-    Tap(dlg, "BtnContinue");
-    EXPECT_FALSE(game->GetData().bPause);
-    driver->run(0.5f);
-    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE));
-    EXPECT_EQ(driver->game(), game) << "continue keeps the scene";
+    for (const char* how : {"BtnContinue", "Back"}) {
+        SCOPED_TRACE(how);
+        PopDlgBase* dlg = OpenPause();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(game->GetData().bPause);
+        if (std::string(how) == "Back")
+            driver->pressBack();
+        else
+            Tap(dlg, "BtnContinue");
+        EXPECT_FALSE(game->GetData().bPause);
+        driver->run(0.5f);
+        EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE));
+        EXPECT_EQ(CountOf(game, UI_PAUSE), 0) << "Back over the pause opens no second one";
+        EXPECT_EQ(driver->game(), game) << "continue keeps the scene";
+    }
 }
 
 TEST_F(PauseReliveGameTest, ContinueDuringTheEntranceKeepsTheLevelPaused) {

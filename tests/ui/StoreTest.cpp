@@ -351,7 +351,7 @@ TEST_F(StoreTest, SkinInUseOrOwnedIsOnlySelected) {
     EXPECT_TRUE(Child("PageBall/1/BtnBuy/Select")->isVisible());
 }
 
-TEST_F(StoreTest, VideoSkinIsOwnedAfterTheVideoAndAShortDelay) {
+TEST_F(StoreTest, VideoSkinIsOwnedAndReportedWithTheWatchedVideo) {
     DataManager* data = DataManager::GetInstance();
     data->SetBallDefualtUsed(1);
     ASSERT_NE(Open(), nullptr);
@@ -359,20 +359,20 @@ TEST_F(StoreTest, VideoSkinIsOwnedAfterTheVideoAndAShortDelay) {
     EXPECT_EQ(FrameOf(Child("PageBall/3/BtnBuy")), "ShopBallVideo.png");
     EXPECT_FALSE(Child("PageBall/3/BtnBuy/Select")->isVisible());
 
-    // An aborted video unlocks nothing; the result comes right away anyway.
+    // An aborted video unlocks nothing and reports nothing: the opener has no new skin to show.
     Tap("PageBall/3/BtnBuy");
-    EXPECT_EQ(codes, std::vector<int>{26});
     ASSERT_TRUE(driver->answerVideo(false));
     Frames(30);
     EXPECT_FALSE(data->GetBallBuyState(3));
+    EXPECT_TRUE(codes.empty());
 
     Tap("PageBall/3/BtnBuy");
     ASSERT_TRUE(driver->answerVideo(true));
     Frames(2);
-    EXPECT_FALSE(data->GetBallBuyState(3)) << "granted after the delay";
-    Frames(20);
-    EXPECT_TRUE(data->GetBallBuyState(3));
+    EXPECT_TRUE(data->GetBallBuyState(3)) << "owned with the answer, so closing the store cannot lose it";
     EXPECT_EQ(data->GetBallDefualtUsed(), 3);
+    EXPECT_EQ(codes, std::vector<int>{26}) << "reported once the skin is the player's";
+    Frames(20);  // the page shows it once the host's screen is gone
     EXPECT_EQ(FrameOf(Child("PageBall/3/BtnBuy")), "ShopBallSelect.png");
     EXPECT_EQ(dynamic_cast<pf::Text*>(Child("PageBall/1/BtnBuy/Select"))->getString(),
               LanguageManager::GetStringByKey("select"));
