@@ -147,7 +147,7 @@ TEST_F(RoundFlows, APropButtonPressedWhileTheBallWaitsUsesThePropAndDoesNotLaunc
         d->step(2);
         EXPECT_FALSE(d->launched()) << "a tap on a prop button is not a launch";
         EXPECT_EQ(Stock(p.prop), 1) << "the prop is used";
-        EXPECT_EQ(TextOf(d->find(std::string(p.button) + "/Text")), "*1");
+        EXPECT_EQ(TextOf(d->find(std::string(p.button) + "/Text")), "\u00d71");
         Launch();
         d->step(2);
         EXPECT_EQ(d->balls().size(), p.ballsAfterLaunch) << "the used prop acts on the launched ball";
