@@ -11,6 +11,7 @@ packages=(
   default-jdk-headless
   fonts-dejavu-core fonts-droid-fallback
   lame
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
