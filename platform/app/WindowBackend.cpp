@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
@@ -81,14 +82,17 @@ public:
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
         int width = 0, height = 0;
         chooseSize(options, width, height);
-        window_ =
-            SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-        if (!window_) {
-            error = std::string("could not open a window: ") + SDL_GetError();
-            return false;
+        if (Renderer::windowPrefersGl()) openGl(width, height);
+        if (!renderer_) {
+            window_ =
+                SDL_CreateWindow("Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+            if (!window_) {
+                error = std::string("could not open a window: ") + SDL_GetError();
+                return false;
+            }
+            renderer_ = Renderer::createForWindow(window_);
         }
-        renderer_ = Renderer::createForWindow(window_);
         if (!renderer_) {
             error = std::string("could not create a renderer: ") + SDL_GetError();
             return false;
@@ -107,9 +111,12 @@ public:
     bool pollEvents(Application& app) override {
         EventDispatcher& input = EventDispatcher::getInstance();
         Director& director = Director::getInstance();
-        // With a fixed frame SDL hands mouse positions in frame pixels, bars and scale taken out.
+        // With a fixed frame SDL_Renderer hands mouse positions in frame pixels, bars and
+        // scale taken out; a GL window hands them in points, which the renderer maps.
         auto world = [&](int x, int y) {
-            return director.convertToWorld(Vec2(static_cast<float>(x), static_cast<float>(y)));
+            Vec2 p(static_cast<float>(x), static_cast<float>(y));
+            if (glContext_) p = renderer_->frameFromOutput(p * drawablePerPoint());
+            return director.convertToWorld(p);
         };
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -172,12 +179,19 @@ public:
 
     Renderer* renderer() override { return renderer_.get(); }
     void present() override {
-        if (renderer_) renderer_->present();
+        if (glContext_)
+            SDL_GL_SwapWindow(window_);
+        else if (renderer_)
+            renderer_->present();
     }
     bool isHeadless() const override { return false; }
 
     void close() override {
-        renderer_.reset();
+        renderer_.reset();  // a GL renderer frees its textures while its context is current
+        if (glContext_) {
+            SDL_GL_DeleteContext(glContext_);
+            glContext_ = nullptr;
+        }
         if (window_) {
             if (windowW_ >= kMinSide && windowH_ >= kMinSide) {
                 KeyValueStore& store = KeyValueStore::getInstance();
@@ -191,6 +205,40 @@ public:
     }
 
 private:
+    /// A GL window with an OpenGL ES 2 context and the GL renderer on it; on failure
+    /// nothing is left open and the window is made for SDL_Renderer instead.
+    void openGl(int width, int height) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window_ = SDL_CreateWindow(
+            "Brickfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+            SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
+        glContext_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+        if (glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0) {
+            // The frame loop paces itself, as with SDL_Renderer: a swap does not wait for the display.
+            SDL_GL_SetSwapInterval(0);
+            SDL_Window* window = window_;
+            renderer_ = Renderer::createForCurrentGl(
+                GlTarget{[window](int& w, int& h) { SDL_GL_GetDrawableSize(window, &w, &h); }, true});
+        }
+        if (renderer_) return;
+        std::fprintf(stderr, "brickfield: no OpenGL ES 2 window (%s); drawing with SDL_Renderer\n",
+                     SDL_GetError());
+        if (glContext_) SDL_GL_DeleteContext(glContext_);
+        glContext_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    /// Drawable pixels per window point (more than 1 on a high-density display).
+    float drawablePerPoint() const {
+        int pw = 0, ph = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &pw, &ph);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        return pw > 0 ? static_cast<float>(dw) / static_cast<float>(pw) : 1.f;
+    }
+
     bool isFullscreen() const {
         return window_ &&
                (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -200,6 +248,7 @@ private:
     }
 
     SDL_Window* window_ = nullptr;
+    SDL_GLContext glContext_ = nullptr;  // a GL window's, drawn by the GL renderer
     std::unique_ptr<Renderer> renderer_;
     Size frame_;
     int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start

@@ -248,6 +248,18 @@ public:
         return true;
     }
     bool keepsShownFrame() const override { return window_; }
+    Vec2 frameFromOutput(Vec2 p) const override {
+        if (fixedW_ <= 0) return p;
+        int ow = 0, oh = 0;
+        outputSize(ow, oh);
+        Frame frame;
+        frame.width = fixedW_;
+        frame.height = fixedH_;
+        const Viewport vp = fit(frame, ow, oh);
+        if (vp.w <= 0 || vp.h <= 0) return p;
+        const float top = static_cast<float>(oh - vp.y - vp.h);  // GL counts rows from the bottom
+        return Vec2((p.x - vp.x) * fixedW_ / vp.w, (p.y - top) * fixedH_ / vp.h);
+    }
 
     uintptr_t createTexture(const Texture& texture) override;
     void destroyTexture(uintptr_t handle) override;

@@ -142,6 +142,10 @@ void Renderer::setFixedFrame(int w, int h) {
     if (window_) SDL_GetWindowSize(window_, &fixedPointsW_, &fixedPointsH_);
 }
 
+Vec2 Renderer::frameFromOutput(Vec2 outputPx) const {
+    return backend_->frameFromOutput(outputPx);
+}
+
 void Renderer::setRectPaths(bool on) {
     if (on != rectPaths_) shown_ = false;  // the same batches may now go out otherwise
     rectPaths_ = on;

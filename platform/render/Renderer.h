@@ -98,6 +98,9 @@ public:
     /// Keeps drawing a frame of w × h pixels however the window's size changes:
     /// it is scaled to fit, centred, with black bars where the shapes differ.
     void setFixedFrame(int w, int h);
+    /// Where a point of the output (pixels, y down) lies in the frame, bars and scale taken
+    /// out; SDL_Renderer maps a window's mouse positions so itself, a GL window asks here.
+    Vec2 frameFromOutput(Vec2 outputPx) const;
 
     /// Draws the running scene: clears to clear, collects the director's draw list
     /// (sorted by global z) and draws it at the director's content scale. In a

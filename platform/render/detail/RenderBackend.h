@@ -72,6 +72,8 @@ public:
     virtual void outputSize(int& w, int& h) const = 0;
     /// Draws frames of w × h pixels fitted into the output, centred, with black bars; false when not.
     virtual bool setFixedFrame(int w, int h) = 0;
+    /// Where a point of the output (pixels, y down) lies in the frame, bars and scale taken out.
+    virtual Vec2 frameFromOutput(Vec2 p) const { return p; }
     /// SDL's software renderer.
     virtual bool isSoftware() const { return false; }
     /// The target keeps showing its last frame until the next one is presented,
