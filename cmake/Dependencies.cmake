@@ -32,8 +32,8 @@ if(ANDROID)
   set_target_properties(GLES::EGL PROPERTIES IMPORTED_LOCATION "${EGL_LIBRARY}")
   set(BF_HAVE_GLES ON)
 else()
-  pkg_check_modules(GLESV2 IMPORTED_TARGET glesv2)   # libgles-dev
-  pkg_check_modules(EGL IMPORTED_TARGET egl)         # libegl-dev
+  pkg_check_modules(GLESV2 QUIET IMPORTED_TARGET glesv2)   # libgles-dev
+  pkg_check_modules(EGL QUIET IMPORTED_TARGET egl)         # libegl-dev
   if(GLESV2_FOUND AND EGL_FOUND)
     add_library(GLES::GLESv2 ALIAS PkgConfig::GLESV2)
     add_library(GLES::EGL ALIAS PkgConfig::EGL)

@@ -167,7 +167,7 @@ TEST_F(GlesRendererTest, EachKindOfDrawingLooksAsTheSoftwareRendererDrawsIt) {
              s.addChild(label);
          }},
         {"additive particles",
-         [this](pf::Scene& s) {
+         [](pf::Scene& s) {
              pf::ParticleConfig c;
              c.texture = "dot.png";
              c.maxParticles = 40;
@@ -398,6 +398,29 @@ TEST_F(GlesRendererTest, ASpriteSheetIsOneTextureUploadedOnceAndOneDrawCall) {
     glFrame();
     EXPECT_EQ(gl_->getLastDrawCalls(), 3);
     EXPECT_EQ(gl_->getLastTextureBinds(), 3);
+}
+
+TEST_F(GlesRendererTest, AMeshOfMoreThan65536VerticesIsDrawnWhole) {
+    // 17,000 cells of four vertices, red, green and blue thirds of the frame from the
+    // bottom: 16-bit indices would wrap round and draw the later cells' vertices
+    // with the first ones' indices.
+    constexpr int kColumns = 170, kRows = 100;
+    auto d = pf::DrawNode::create();
+    const float w = 100.f / kColumns, h = 200.f / kRows;
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            const int third = row * 3 / kRows;
+            const pf::Color4F c(third == 0 ? 1.f : 0.f, third == 1 ? 1.f : 0.f, third == 2 ? 1.f : 0.f, 1.f);
+            d->drawSolidRect(pf::Vec2(col * w, row * h), pf::Vec2((col + 1) * w, (row + 1) * h), c);
+        }
+    scene_->addChild(d);
+    const pf::PixelImage gl = glFrame();
+    EXPECT_GT(gl_->getLastVertexCount(), 65536);
+    EXPECT_EQ(at(gl, 50.f, 20.f), kRed);
+    EXPECT_EQ(at(gl, 50.f, 100.f), kGreen);
+    EXPECT_EQ(at(gl, 50.f, 180.f), kBlue);
+    const test::PictureDiff diff = test::ComparePictures(frame(), gl);
+    EXPECT_EQ(diff.thickStrays, 0) << diff.describe();
 }
 
 TEST_F(GlesRendererTest, ATextureThatDiesIsFreedAtTheNextFrame) {
