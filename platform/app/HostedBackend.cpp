@@ -10,9 +10,9 @@
 namespace pf {
 namespace {
 
-class HostedBackendImpl final : public HostedBackend {
+class PhoneBackend final : public HostedBackend {
 public:
-    HostedBackendImpl(int widthPx, int heightPx) : width_(widthPx), height_(heightPx) {}
+    PhoneBackend(int widthPx, int heightPx) : width_(widthPx), height_(heightPx) {}
 
     bool open(const AppOptions&, std::string& error) override {
         if (width_ < 1 || height_ < 1) {
@@ -59,7 +59,7 @@ private:
 }  // namespace
 
 std::unique_ptr<HostedBackend> createHostedBackend(int widthPx, int heightPx) {
-    return std::make_unique<HostedBackendImpl>(widthPx, heightPx);
+    return std::make_unique<PhoneBackend>(widthPx, heightPx);
 }
 
 }  // namespace pf

@@ -37,8 +37,11 @@ int drainGlErrors(const char* where) {
 // Debug builds check every call of the frame path and name the one that failed.
 #ifndef NDEBUG
 void checkGl(const char* call, const char* file, int line) {
-    const std::string where = std::string("after ") + call + " (" + file + ":" + std::to_string(line) + ")";
-    drainGlErrors(where.c_str());
+    int n = 0;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && n < 16; e = glGetError(), ++n)
+        std::fprintf(stderr, "brickfield: GL error 0x%04x after %s (%s:%d)\n", static_cast<unsigned>(e), call,
+                     file, line);
+    g_glErrors += n;
 }
 #define GL_CALL(call)                       \
     do {                                    \

@@ -1,10 +1,11 @@
 #pragma once
 // Draws the scene graph: one front that turns the node tree into batches of
 // triangles, over a backend that draws them (SDL_Renderer into a window or an
-// offscreen surface; see render/detail/RenderBackend.h). World points are
-// design units, y up, (0, 0) at the bottom-left of the visible area; a pixel is
-// world × content scale, y flipped. Consecutive triangles of one texture, blend
-// mode and clip rectangle are one batch, which a backend draws in one call.
+// offscreen surface, OpenGL ES 2 into whatever framebuffer is current; see
+// render/detail/RenderBackend.h). World points are design units, y up, (0, 0)
+// at the bottom-left of the visible area; a pixel is world × content scale, y
+// flipped. Consecutive triangles of one texture, blend mode and clip rectangle
+// are one batch, which a backend draws in one call.
 #include <cstdint>
 #include <functional>
 #include <memory>
