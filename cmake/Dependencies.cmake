@@ -22,6 +22,32 @@ set_target_properties(Chipmunk::chipmunk PROPERTIES
 find_package(Threads REQUIRED)
 target_link_libraries(Chipmunk::chipmunk INTERFACE Threads::Threads m)
 
+# The GPU renderer draws with OpenGL ES 2: the phone's EGL surface, a desktop GL
+# window. Its tests draw with Mesa's EGL and its software rasterizer llvmpipe
+# (libegl-mesa0, libgl1-mesa-dri), no display needed. Without the headers the
+# game draws with SDL_Renderer only.
+if(ANDROID)
+  find_library(GLESV2_LIBRARY GLESv2 REQUIRED)   # the NDK's
+  find_library(EGL_LIBRARY EGL REQUIRED)
+  add_library(GLES::GLESv2 UNKNOWN IMPORTED)
+  set_target_properties(GLES::GLESv2 PROPERTIES IMPORTED_LOCATION "${GLESV2_LIBRARY}")
+  add_library(GLES::EGL UNKNOWN IMPORTED)
+  set_target_properties(GLES::EGL PROPERTIES IMPORTED_LOCATION "${EGL_LIBRARY}")
+  set(BF_HAVE_GLES ON)
+else()
+  pkg_check_modules(GLESV2 QUIET IMPORTED_TARGET glesv2)   # libgles-dev
+  pkg_check_modules(EGL QUIET IMPORTED_TARGET egl)         # libegl-dev
+  if(GLESV2_FOUND AND EGL_FOUND)
+    add_library(GLES::GLESv2 ALIAS PkgConfig::GLESV2)
+    add_library(GLES::EGL ALIAS PkgConfig::EGL)
+    set(BF_HAVE_GLES ON)
+  else()
+    set(BF_HAVE_GLES OFF)
+    message(NOTICE "No OpenGL ES 2 and EGL development files (Debian packages libgles-dev, libegl-dev): "
+                   "the GPU renderer and its gles tests are not built; windows draw with SDL_Renderer.")
+  endif()
+endif()
+
 if(BF_BUILD_TESTS)
   find_package(GTest REQUIRED)       # libgtest-dev (googletest)
 endif()

@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-droid-fallback fonts-noto-cjk libharfbuzz-bin xvfb
   desktop-file-utils appstream
   lame
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 for option in "$@"; do
   case "$option" in

@@ -1,5 +1,6 @@
 #pragma once
 // What a run mode provides: a frame of some size, events, and somewhere to draw.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,8 +44,22 @@ std::unique_ptr<AppBackend> createWindowBackend();
 bool windowHasDisplay(std::string& error);
 /// No window: a virtual frame on the virtual clock, silent audio.
 std::unique_ptr<AppBackend> createHeadlessBackend();
-/// The phone's frame: widthPx x heightPx drawn offscreen, on the real clock with real
-/// sound; the host activity feeds the events and copies each frame to its surface.
-std::unique_ptr<AppBackend> createHostedBackend(int widthPx, int heightPx);
+/// Where the phone's frames are drawn.
+enum class HostedDraw : uint8_t {
+    GL_SURFACE,  ///< OpenGL ES into the host's EGL surface, current on the game's thread
+    PIXELS,      ///< the fallback: SDL's software renderer offscreen, the pixels copied out by the host
+};
+
+/// The phone's frame: widthPx x heightPx on the real clock with real sound; the host
+/// activity feeds the events and says where each frame goes (HostedBackend.cpp).
+class HostedBackend : public AppBackend {
+public:
+    /// The following frames are drawn there (GL_SURFACE until told otherwise).
+    virtual void drawInto(HostedDraw target) = 0;
+    /// The host's EGL context is new (its surface was made anew): the GL renderer and
+    /// everything it uploaded went with the old one; the next GL frame makes them again.
+    virtual void surfaceCreated() = 0;
+};
+std::unique_ptr<HostedBackend> createHostedBackend(int widthPx, int heightPx);
 
 }  // namespace pf

@@ -1,6 +1,5 @@
-// Frames drawn offscreen: the headless run (a virtual frame, no window) and
-// the phone's hosted frame, which the host activity shows on its own surface.
-// The offscreen frame is made only when something is drawn.
+// The headless run: a virtual frame, no window. The offscreen frame is made
+// only when something is drawn.
 #include "platform/app/Backend.h"
 #include "platform/core/Director.h"
 #include "platform/render/Renderer.h"
@@ -8,22 +7,19 @@
 namespace pf {
 namespace {
 
-class OffscreenBackend final : public AppBackend {
+class HeadlessBackend final : public AppBackend {
 public:
-    // A hosted frame has its size from the host; a headless one from the options.
-    OffscreenBackend(bool headless, Size frame) : headless_(headless), frame_(frame) {}
-
     bool open(const AppOptions& options, std::string& error) override {
-        if (headless_) frame_ = Size(static_cast<float>(options.width), static_cast<float>(options.height));
+        frame_ = Size(static_cast<float>(options.width), static_cast<float>(options.height));
         if (frame_.width < 1.f || frame_.height < 1.f) {
-            error = "the frame is " + std::to_string(static_cast<int>(frame_.width)) + "x" +
-                    std::to_string(static_cast<int>(frame_.height)) + " pixels; it needs at least 1x1";
+            error = "the frame is " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                    " pixels; it needs at least 1x1";
             return false;
         }
         return true;
     }
     Size frameSize() const override { return frame_; }
-    // Events come from the test driver or the host activity, never from a queue of ours.
+    // Events come from the test driver, never from a queue of ours.
     bool pollEvents(Application&) override { return true; }
     Renderer* renderer() override {
         if (!renderer_)
@@ -31,7 +27,7 @@ public:
                 Renderer::createOffscreen(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
         return renderer_.get();
     }
-    bool isHeadless() const override { return headless_; }
+    bool isHeadless() const override { return true; }
     void resizeWindow(int widthPoints, int heightPoints, Application&) override {
         if (widthPoints < 1 || heightPoints < 1) return;
         frame_ = Size(static_cast<float>(widthPoints), static_cast<float>(heightPoints));
@@ -41,7 +37,6 @@ public:
     void close() override { renderer_.reset(); }
 
 private:
-    bool headless_;
     Size frame_;
     std::unique_ptr<Renderer> renderer_;
 };
@@ -49,12 +44,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AppBackend> createHeadlessBackend() {
-    return std::make_unique<OffscreenBackend>(true, Size());
-}
-
-std::unique_ptr<AppBackend> createHostedBackend(int widthPx, int heightPx) {
-    return std::make_unique<OffscreenBackend>(
-        false, Size(static_cast<float>(widthPx), static_cast<float>(heightPx)));
+    return std::make_unique<HeadlessBackend>();
 }
 
 }  // namespace pf

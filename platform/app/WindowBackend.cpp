@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
@@ -97,16 +98,19 @@ public:
         // Within the display's usable area, in the asked shape: a 450 × 800 window on
         // a 700-point screen must not hang off its top.
         const PointRect place = placeWindow(width, height, usableArea(nullptr), WindowBorders{});
-        window_ = SDL_CreateWindow("Brickfield", place.x, place.y, place.w, place.h,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-        if (!window_) {
-            error = std::string("could not open a window: ") + SDL_GetError();
-            return false;
+        if (Renderer::windowPrefersGl()) openGl(place);
+        if (!renderer_) {
+            window_ = SDL_CreateWindow("Brickfield", place.x, place.y, place.w, place.h,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+            if (!window_) {
+                error = std::string("could not open a window: ") + SDL_GetError();
+                return false;
+            }
+            renderer_ = Renderer::createForWindow(window_);
         }
         detail::setWindowIcon(window_);
         SDL_ShowWindow(window_);
         fitIntoFrame();
-        renderer_ = Renderer::createForWindow(window_);
         if (!renderer_) {
             error = std::string("could not create a renderer: ") + SDL_GetError();
             return false;
@@ -175,9 +179,12 @@ public:
 
     Renderer* renderer() override { return renderer_.get(); }
     void present() override {
-        if (renderer_) renderer_->present();
+        if (glContext_)
+            SDL_GL_SwapWindow(window_);
+        else if (renderer_)
+            renderer_->present();
     }
-    bool hasVsync() const override { return renderer_ && renderer_->hasVsync(); }
+    bool hasVsync() const override { return glContext_ ? glVsync_ : renderer_ && renderer_->hasVsync(); }
     bool isHeadless() const override { return false; }
 
     void resizeWindow(int widthPoints, int heightPoints, Application& app) override {
@@ -189,7 +196,11 @@ public:
     }
 
     void close() override {
-        renderer_.reset();
+        renderer_.reset();  // a GL renderer frees its textures while its context is current
+        if (glContext_) {
+            SDL_GL_DeleteContext(glContext_);
+            glContext_ = nullptr;
+        }
         if (window_) {
             KeyValueStore& store = KeyValueStore::getInstance();
             if (windowW_ >= kMinSide && windowH_ >= kMinSide) {
@@ -291,6 +302,33 @@ private:
         EventDispatcher::getInstance().dispatchScroll(at, Vec2(0.f, -dy * kScrollPerNotch));
     }
 
+    /// A GL window with an OpenGL ES 2 context and the GL renderer on it; on failure
+    /// nothing is left open and the window is made for SDL_Renderer instead.
+    void openGl(const PointRect& place) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window_ = SDL_CreateWindow(
+            "Brickfield", place.x, place.y, place.w, place.h,
+            SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
+        glContext_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+        if (glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0) {
+            // Vsync where the driver has it; the frame loop paces itself where it does not.
+            glVsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+            SDL_Window* window = window_;
+            renderer_ = Renderer::createForCurrentGl(
+                GlTarget{[window](int& w, int& h) { SDL_GL_GetDrawableSize(window, &w, &h); }, true});
+        }
+        if (renderer_) return;
+        std::fprintf(stderr, "brickfield: no OpenGL ES 2 window (%s); drawing with SDL_Renderer\n",
+                     SDL_GetError());
+        if (glContext_) SDL_GL_DeleteContext(glContext_);
+        glContext_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
     bool isFullscreen() const {
         return window_ &&
                (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -308,6 +346,8 @@ private:
     }
 
     SDL_Window* window_ = nullptr;
+    SDL_GLContext glContext_ = nullptr;  // a GL window's, drawn by the GL renderer
+    bool glVsync_ = false;               // its swaps wait for the display
     std::unique_ptr<Renderer> renderer_;
     Size frame_;
     int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start

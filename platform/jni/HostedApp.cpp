@@ -89,22 +89,50 @@ void JNICALL nativeFrame(JNIEnv*, jclass, jfloat seconds) {
     if (onMainThread("nativeFrame")) running()->stepFrame(seconds);
 }
 
-jboolean JNICALL nativeDraw(JNIEnv* env, jclass, jobject pixels, jint pitch) {
+HostedBackend* hostedBackend() {
+    return running() ? dynamic_cast<HostedBackend*>(running()->getBackend()) : nullptr;
+}
+
+// Draws the frame with OpenGL ES into the host's EGL surface, current on this thread.
+jboolean JNICALL nativeDraw(JNIEnv*, jclass) {
     if (!onMainThread("nativeDraw")) return JNI_FALSE;
-    Application& app = *running();
-    Renderer* renderer = app.getBackend() ? app.getBackend()->renderer() : nullptr;
-    if (!renderer || !app.renderFrame()) return JNI_FALSE;
+    HostedBackend* hosted = hostedBackend();
+    if (!hosted) return JNI_FALSE;
+    hosted->drawInto(HostedDraw::GL_SURFACE);
+    if (!hosted->renderer()) {
+        logFailure("nativeDraw", "nativeDraw found no OpenGL ES context current on the game's thread");
+        return JNI_FALSE;
+    }
+    return running()->renderFrame() ? JNI_TRUE : JNI_FALSE;
+}
+
+// The fallback: the frame drawn on the CPU and copied into the host's direct buffer.
+jboolean JNICALL nativeDrawPixels(JNIEnv* env, jclass, jobject pixels, jint pitch) {
+    if (!onMainThread("nativeDrawPixels")) return JNI_FALSE;
+    HostedBackend* hosted = hostedBackend();
+    if (!hosted) return JNI_FALSE;
+    hosted->drawInto(HostedDraw::PIXELS);
+    Renderer* renderer = hosted->renderer();
+    if (!renderer || !running()->renderFrame()) return JNI_FALSE;
     // The host's buffer must hold the whole frame: never write past its end.
     void* address = pixels ? env->GetDirectBufferAddress(pixels) : nullptr;
     const jlong capacity = pixels ? env->GetDirectBufferCapacity(pixels) : -1;
     const jlong needed = static_cast<jlong>(pitch) * renderer->getHeight();
     if (!address || pitch < renderer->getWidth() * 4 || capacity < needed) {
-        logFailure("nativeDraw", "nativeDraw wants a direct buffer of " +
-                                     std::to_string(renderer->getHeight()) + " rows of at least " +
-                                     std::to_string(renderer->getWidth() * 4) + " bytes");
+        logFailure("nativeDrawPixels", "nativeDrawPixels wants a direct buffer of " +
+                                           std::to_string(renderer->getHeight()) + " rows of at least " +
+                                           std::to_string(renderer->getWidth() * 4) + " bytes");
         return JNI_FALSE;
     }
     return renderer->readPixels(address, pitch) ? JNI_TRUE : JNI_FALSE;
+}
+
+// GLSurfaceView.Renderer.onSurfaceCreated: a new EGL context, the old one gone with
+// everything uploaded to it. Before nativeStart there is nothing to forget.
+void JNICALL nativeSurfaceCreated(JNIEnv*, jclass) {
+    if (!running()) return;
+    if (!onMainThread("nativeSurfaceCreated")) return;
+    if (HostedBackend* hosted = hostedBackend()) hosted->surfaceCreated();
 }
 
 void JNICALL nativeTouch(JNIEnv*, jclass, jint action, jint id, jfloat xPx, jfloat yPx) {
@@ -170,8 +198,11 @@ bool registerHostedApp(JNIEnv* env, const std::string& javaClass, AppFactory mak
          const_cast<char*>("([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z"),
          reinterpret_cast<void*>(&nativeStart)},
         {const_cast<char*>("nativeFrame"), const_cast<char*>("(F)V"), reinterpret_cast<void*>(&nativeFrame)},
-        {const_cast<char*>("nativeDraw"), const_cast<char*>("(Ljava/nio/ByteBuffer;I)Z"),
-         reinterpret_cast<void*>(&nativeDraw)},
+        {const_cast<char*>("nativeDraw"), const_cast<char*>("()Z"), reinterpret_cast<void*>(&nativeDraw)},
+        {const_cast<char*>("nativeDrawPixels"), const_cast<char*>("(Ljava/nio/ByteBuffer;I)Z"),
+         reinterpret_cast<void*>(&nativeDrawPixels)},
+        {const_cast<char*>("nativeSurfaceCreated"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&nativeSurfaceCreated)},
         {const_cast<char*>("nativeTouch"), const_cast<char*>("(IIFF)V"),
          reinterpret_cast<void*>(&nativeTouch)},
         {const_cast<char*>("nativeBack"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeBack)},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/Director.h"
@@ -50,8 +51,8 @@ Color4B PixelImage::at(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-Renderer::Renderer(std::unique_ptr<detail::RenderBackend> backend, bool offscreen)
-    : backend_(std::move(backend)), offscreen_(offscreen) {}
+Renderer::Renderer(std::unique_ptr<detail::RenderBackend> backend, bool offscreen, bool gl)
+    : backend_(std::move(backend)), offscreen_(offscreen), gl_(gl) {}
 
 Renderer::~Renderer() {
     batches_.clear();
@@ -65,7 +66,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     if (!window) return nullptr;
     auto backend = detail::createSdlWindowBackend(window);
     if (!backend) return nullptr;
-    std::unique_ptr<Renderer> r(new Renderer(std::move(backend), false));
+    std::unique_ptr<Renderer> r(new Renderer(std::move(backend), false, false));
     r->window_ = window;
     if (!r->initCommon()) return nullptr;
     return r;
@@ -75,9 +76,34 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int widthPx, int heightPx) {
     if (widthPx <= 0 || heightPx <= 0) return nullptr;
     auto backend = detail::createSdlOffscreenBackend(widthPx, heightPx);
     if (!backend) return nullptr;
-    std::unique_ptr<Renderer> r(new Renderer(std::move(backend), true));
+    std::unique_ptr<Renderer> r(new Renderer(std::move(backend), true, false));
     if (!r->initCommon()) return nullptr;
     return r;
+}
+
+std::unique_ptr<Renderer> Renderer::createForCurrentGl(GlTarget target) {
+    if (!target.size) return nullptr;
+    const bool window = target.window;
+    auto backend = detail::createGlBackend(std::move(target.size), window);
+    if (!backend) return nullptr;
+    std::unique_ptr<Renderer> r(new Renderer(std::move(backend), false, true));
+    if (!r->initCommon()) return nullptr;
+    return r;
+}
+
+bool Renderer::windowPrefersGl() {
+    if (!detail::hasGlBackend()) return false;
+    if (const char* choice = std::getenv("BF_RENDERER")) {
+        if (std::strcmp(choice, "gl") == 0) return true;
+        if (std::strcmp(choice, "sdl") == 0) return false;
+    }
+    // SDL_RENDER_DRIVER names one of SDL's renderers: the window gets that one.
+    if (std::getenv("SDL_RENDER_DRIVER")) return false;
+    return detail::machineHasGpu();
+}
+
+void Renderer::contextLost() {
+    backend_->contextLost();
 }
 
 bool Renderer::initCommon() {
@@ -238,6 +264,7 @@ void Renderer::drawBatches() {
     lastDrawCalls_ = stats.drawCalls;
     lastTextureBinds_ = stats.textureBinds;
     lastRectCalls_ = stats.rectCalls;
+    lastGlErrors_ = stats.glErrors;
 }
 
 void Renderer::present() {

@@ -1,11 +1,13 @@
 #pragma once
 // Draws the scene graph: one front that turns the node tree into batches of
 // triangles, over a backend that draws them (SDL_Renderer into a window or an
-// offscreen surface; see render/detail/RenderBackend.h). World points are
-// design units, y up, (0, 0) at the bottom-left of the visible area; a pixel is
-// world × content scale, y flipped. Consecutive triangles of one texture, blend
-// mode and clip rectangle are one batch, which a backend draws in one call.
+// offscreen surface, OpenGL ES 2 into whatever framebuffer is current; see
+// render/detail/RenderBackend.h). World points are design units, y up, (0, 0)
+// at the bottom-left of the visible area; a pixel is world × content scale, y
+// flipped. Consecutive triangles of one texture, blend mode and clip rectangle
+// are one batch, which a backend draws in one call.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,15 @@ inline Color4B displayedColor(const DrawCommand& cmd) {
     return {cmd.state.color.r, cmd.state.color.g, cmd.state.color.b, cmd.state.opacity};
 }
 
+/// Where a GL renderer draws: whatever framebuffer is current on the calling thread.
+struct GlTarget {
+    /// The framebuffer's size in pixels now (a window's drawable follows the window).
+    std::function<void(int& w, int& h)> size;
+    /// A window keeps showing its last frame until the next swap, so a frame that would
+    /// look the same is neither drawn nor swapped; elsewhere every frame is drawn.
+    bool window = false;
+};
+
 class Renderer {
 public:
     /// SDL_Renderer on a window: the GPU renderer when the machine has a GPU, else
@@ -62,6 +73,13 @@ public:
     static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
     /// SDL's software renderer on a surface of that many pixels; needs no display.
     static std::unique_ptr<Renderer> createOffscreen(int widthPx, int heightPx);
+    /// OpenGL ES 2 into the framebuffer that is current when a frame is drawn (the
+    /// phone host's EGL surface, a GL window, a test's EGL context); nullptr when no
+    /// GL context is current or the build has no GL backend.
+    static std::unique_ptr<Renderer> createForCurrentGl(GlTarget target);
+    /// Whether a window should be a GL window for createForCurrentGl: the build has the
+    /// GL backend and the machine a GPU; BF_RENDERER=gl or =sdl in the environment decides instead.
+    static bool windowPrefersGl();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -70,6 +88,11 @@ public:
     bool isOffscreen() const { return offscreen_; }
     /// SDL's software renderer (offscreen, or a window without a GPU driver).
     bool isSoftware() const;
+    /// Draws with OpenGL ES.
+    bool isGl() const { return gl_; }
+    /// The GL context it drew into is gone, its textures with it (the phone's surface was
+    /// made anew): from now on it frees nothing; replace it.
+    void contextLost();
     /// Whether present() waits for the display's refresh.
     bool hasVsync() const;
     /// Output size in pixels (a high-DPI window has more pixels than points).
@@ -87,7 +110,7 @@ public:
     /// Draws a tree that is not the running scene (tools, tests): root's world is
     /// the identity, pixelsPerUnit maps design units to pixels.
     void renderTree(Node& root, float pixelsPerUnit, Color4B clear);
-    /// Shows the frame in an SDL window; nothing elsewhere.
+    /// Shows the frame in an SDL window; nothing elsewhere (a GL window swaps itself).
     void present();
 
     /// The last frame drawn, at the output size.
@@ -119,6 +142,8 @@ public:
     int getLastTextureBinds() const { return lastTextureBinds_; }
     /// Of the draw calls, the quads that went out as a rectangle copy or fill.
     int getLastRectCalls() const { return lastRectCalls_; }
+    /// Errors the GL reported while drawing the last frame (0 on other backends).
+    int getLastGlErrors() const { return lastGlErrors_; }
     /// Whether a backend that has rectangle paths (SDL's software renderer) may draw
     /// axis-aligned quads as copies and fills (on by default); off, everything is
     /// batched geometry as on a GPU.
@@ -130,7 +155,7 @@ public:
 private:
     friend class Texture;
 
-    explicit Renderer(std::unique_ptr<detail::RenderBackend> backend, bool offscreen);
+    Renderer(std::unique_ptr<detail::RenderBackend> backend, bool offscreen, bool gl);
     bool initCommon();
     /// view: where world y = 0 ... the frame's top lands, in output pixels.
     void beginFrame(float pixelsPerUnit, const Rect& view, Color4B clear);
@@ -152,6 +177,7 @@ private:
 
     std::unique_ptr<detail::RenderBackend> backend_;
     bool offscreen_ = false;
+    bool gl_ = false;
     bool rectPaths_ = true;
     std::shared_ptr<void> token_;
     std::shared_ptr<Texture> white_;
@@ -170,7 +196,7 @@ private:
     std::vector<detail::Mesh> meshes_;
     std::vector<detail::PixelVertex> vertices_;
     std::vector<int> indices_;
-    int lastDrawCalls_ = 0, lastTextureBinds_ = 0, lastRectCalls_ = 0;
+    int lastDrawCalls_ = 0, lastTextureBinds_ = 0, lastRectCalls_ = 0, lastGlErrors_ = 0;
     // The frame the window shows, to tell whether a new one would look the same.
     bool shown_ = false;
     Color4B shownClear_{0, 0, 0, 0};

@@ -4,6 +4,7 @@
 // keeps copies of the textures and draws those batches with its own API
 // (SDL_Renderer, OpenGL ES 2). Only render/ sees this header.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,12 @@ public:
 std::unique_ptr<RenderBackend> createSdlWindowBackend(SDL_Window* window);
 /// SDL's software renderer on a surface of w × h pixels.
 std::unique_ptr<RenderBackend> createSdlOffscreenBackend(int w, int h);
+/// OpenGL ES 2 into whatever framebuffer is current when a frame is drawn; outputSize
+/// gives that framebuffer's size, window whether it keeps showing the last frame until
+/// the next swap. nullptr when no context is current or the build has no GL backend.
+std::unique_ptr<RenderBackend> createGlBackend(std::function<void(int& w, int& h)> outputSize, bool window);
+/// Whether the build has the OpenGL ES backend.
+bool hasGlBackend();
 /// Whether the machine shows a GPU device (DRM or NVIDIA).
 bool machineHasGpu();
 
