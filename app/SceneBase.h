@@ -19,8 +19,12 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // Input handlers, wired by init().
+    // Input handlers, wired by init(). Keys the focus takes (arrows, Tab, Enter over
+    // a dialog or a focusable screen) never reach them.
+    virtual void onKeyPressed(pf::KeyCode key, pf::Event* event);
     virtual void onKeyReleased(pf::KeyCode key, pf::Event* event);
+    /// Whether the scene's own buttons take the keyboard focus while no dialog covers it.
+    virtual bool FocusWhenBare() const { return true; }
     /// Base: takes only the first finger (id 0 or less).
     virtual bool onTouchBegan(pf::Touch* touch, pf::Event* event);
     virtual void onTouchMoved(pf::Touch* touch, pf::Event* event);

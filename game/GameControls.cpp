@@ -74,9 +74,16 @@ void GamePlayTest::BtnClick(pf::Node* button) {
 }
 
 void GamePlayTest::onKeyReleased(pf::KeyCode key, pf::Event*) {
+    if (key == pf::KeyCode::KEY_LEFT) m_bKeyLeft = false;
+    if (key == pf::KeyCode::KEY_RIGHT) m_bKeyRight = false;
     if (m_data.bWin || m_data.bLose) return;
-    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
+    if (key == pf::KeyCode::KEY_PAUSE) {
+        PressPauseButton();  // clicks as the button does
+        return;
+    }
+    // Only Back acts as a button here (it pauses or closes the store); other keys stay silent.
     if (key != pf::KeyCode::KEY_BACK) return;
+    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
     UIManager& ui = *UIManager::GetInstance();
     if (ui.GetUI(UI_STORE)) {
         // Closed without a result code (no free-gold offer), but like the close

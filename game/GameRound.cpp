@@ -86,6 +86,7 @@ void GamePlayTest::InitGame() {
 }
 
 void GamePlayTest::update(float dt) {
+    KeyHold(dt);
     tagData& d = m_data;
     // A video or purchase of the host covers the round: it waits as a phone app
     // waits in the background while the host shows its screen.

@@ -249,8 +249,9 @@ void SelectLevel::BtnClick(pf::Widget* button) {
 }
 
 void SelectLevel::onKeyReleased(pf::KeyCode key, pf::Event*) {
+    if (key != pf::KeyCode::KEY_BACK) return;  // other keys press nothing, so they stay silent
     AudioManager::GetInstance().PlaySound(AUDIO_BTN, false);
-    if (key == pf::KeyCode::KEY_BACK) SwitchScene(HelloWorld::create());
+    SwitchScene(HelloWorld::create());
 }
 
 void SelectLevel::UpdateLanguage() {

@@ -1,5 +1,6 @@
-// The desktop window: SDL video, the mouse as finger 0, Escape as Back, focus
-// loss as going to the background. The frame keeps the size fitted at start:
+// The desktop window: SDL video, its input through SdlInput (keys, the mouse
+// and a touch screen as finger 0, gamepads), focus loss as going to the
+// background. The frame keeps the size fitted at start:
 // a resized or full-screen window shows it scaled to fit, with bars; F11
 // toggles full screen, and the window's size is kept for the next start.
 #include <SDL.h>
@@ -8,6 +9,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/app/SdlInput.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
 #include "platform/render/Renderer.h"
@@ -36,29 +38,6 @@ void chooseSize(const AppOptions& options, int& w, int& h) {
     }
     w = rw;
     h = rh;
-}
-
-KeyCode mapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return KeyCode::KEY_BACK;
-        case SDLK_RETURN:
-            return KeyCode::KEY_ENTER;
-        case SDLK_SPACE:
-            return KeyCode::KEY_SPACE;
-        case SDLK_LEFT:
-            return KeyCode::KEY_LEFT;
-        case SDLK_RIGHT:
-            return KeyCode::KEY_RIGHT;
-        case SDLK_UP:
-            return KeyCode::KEY_UP;
-        case SDLK_DOWN:
-            return KeyCode::KEY_DOWN;
-        default:
-            return KeyCode::KEY_OTHER;
-    }
 }
 
 class WindowBackend final : public AppBackend {
@@ -100,18 +79,19 @@ public:
         renderer_->setFixedFrame(w, h);
         windowW_ = width;
         windowH_ = height;
+        // With a fixed frame SDL hands mouse positions in frame pixels, bars and scale taken out.
+        input_.setPointerArea(frame_,
+                              [](Vec2 pixel) { return Director::getInstance().convertToWorld(pixel); });
+        input_.openGamepads();
         return true;
     }
 
     Size frameSize() const override { return frame_; }
 
     bool pollEvents(Application& app) override {
-        EventDispatcher& input = EventDispatcher::getInstance();
-        Director& director = Director::getInstance();
-        // With a fixed frame SDL hands mouse positions in frame pixels, bars and scale taken out.
-        auto world = [&](int x, int y) {
-            return director.convertToWorld(Vec2(static_cast<float>(x), static_cast<float>(y)));
-        };
+        const Uint32 now = SDL_GetTicks();
+        if (lastPoll_ != 0) input_.update(static_cast<float>(now - lastPoll_) / 1000.f);
+        lastPoll_ = now;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -136,35 +116,16 @@ public:
                         windowH_ = e.window.data2;
                     }
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                        mouseDown_ = true;
-                        input.dispatchTouchBegan(0, world(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                        input.dispatchTouchMoved(0, world(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ &&
-                        e.button.which != SDL_TOUCH_MOUSEID) {
-                        mouseDown_ = false;
-                        input.dispatchTouchEnded(0, world(e.button.x, e.button.y));
-                    }
-                    break;
                 case SDL_KEYDOWN:
+                case SDL_KEYUP:
                     if (e.key.keysym.sym == SDLK_F11) {
-                        if (!e.key.repeat) toggleFullscreen();
+                        if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullscreen();
                         break;
                     }
-                    if (!e.key.repeat) input.dispatchKeyPressed(mapKey(e.key.keysym.sym));
-                    break;
-                case SDL_KEYUP:
-                    if (e.key.keysym.sym == SDLK_F11) break;
-                    input.dispatchKeyReleased(mapKey(e.key.keysym.sym));
+                    input_.handle(e);
                     break;
                 default:
+                    input_.handle(e);
                     break;
             }
         }
@@ -178,6 +139,7 @@ public:
     bool isHeadless() const override { return false; }
 
     void close() override {
+        input_.closeGamepads();
         renderer_.reset();
         if (window_) {
             if (windowW_ >= kMinSide && windowH_ >= kMinSide) {
@@ -204,7 +166,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Size frame_;
     int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start
-    bool mouseDown_ = false;
+    SdlInput input_;
+    Uint32 lastPoll_ = 0;  // SDL ticks of the last poll, for the gamepad's repeat
 };
 
 }  // namespace

@@ -316,14 +316,14 @@ TEST_F(SelectLevelTest, EachModeShowsItsOwnProgressAndKeepsItsMode) {
     EXPECT_EQ(DataManager::GetInstance()->GetCurLevel(), 8);
 }
 
-TEST_F(SelectLevelTest, BackButtonAndBackKeyGoHomeOtherKeysOnlyClick) {
+TEST_F(SelectLevelTest, BackButtonAndBackKeyGoHomeOtherKeysStaySilent) {
     SelectLevel* map = Open(MODE_NORMAL);
     ASSERT_NE(map, nullptr);
     driver->clearAudioLog();
     map->onKeyReleased(pf::KeyCode::KEY_NONE, nullptr);
     driver->step(2);
     EXPECT_EQ(Map(), map);
-    EXPECT_EQ(driver->timesPlayed(kBtnSound), 1);
+    EXPECT_EQ(driver->timesPlayed(kBtnSound), 0) << "a key that presses nothing does not click";
 
     map->onKeyReleased(pf::KeyCode::KEY_BACK, nullptr);
     driver->step(2);
