@@ -42,7 +42,8 @@ GamepadAxis AxisOf(Uint8 a) {
 
 // A touchpad's fingers also move the mouse pointer: only a screen's fingers are fingers.
 bool IsScreenFinger(SDL_TouchID touch) {
-    return SDL_GetTouchDeviceType(touch) == SDL_TOUCH_DEVICE_DIRECT;
+    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(touch);
+    return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
 bool IsNavigation(KeyCode key) {

@@ -95,13 +95,21 @@ void GamepadInput::buttonUp(int pad, GamepadButton button) {
 
 void GamepadInput::setStick(Pad& pad, int negative, int positive, float value) {
     // Hysteresis: a stick resting near the threshold does not chatter.
-    for (int side : {negative, positive}) {
-        const float along = side == negative ? -value : value;
-        bool& held = pad.stick[static_cast<size_t>(side)];
-        const bool now = held ? along > kReleaseAt : along >= kPressAt;
-        if (now == held) continue;
-        held = now;
-        hold(side, now);
+    bool now[2];
+    for (int i = 0; i < 2; ++i) {
+        const float along = i == 0 ? -value : value;
+        const bool held = pad.stick[static_cast<size_t>(i == 0 ? negative : positive)];
+        now[i] = held ? along > kReleaseAt : along >= kPressAt;
+    }
+    // Lets go first: a stick flung across never holds both ways at once.
+    for (bool pressing : {false, true}) {
+        for (int i = 0; i < 2; ++i) {
+            const int side = i == 0 ? negative : positive;
+            bool& held = pad.stick[static_cast<size_t>(side)];
+            if (now[i] == held || now[i] != pressing) continue;
+            held = now[i];
+            hold(side, now[i]);
+        }
     }
 }
 

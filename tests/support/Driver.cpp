@@ -71,6 +71,7 @@ Driver::Driver(const DriverOptions& o) {
 }
 
 Driver::~Driver() {
+    gamepad_.releaseAll();
     // Shut down while the game is whole: a recording ends with the field as it is.
     if (app_) app_->shutdown();
     app_.reset();
@@ -84,7 +85,10 @@ Driver::~Driver() {
 }
 
 void Driver::step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) app_->stepFrame(dt);
+    for (int i = 0; i < frames; ++i) {
+        gamepad_.update(dt);
+        app_->stepFrame(dt);
+    }
 }
 
 void Driver::run(float seconds, float dt) {
@@ -155,6 +159,28 @@ bool Driver::tapIn(eUIType type, const std::string& path) {
 
 void Driver::pressBack() {
     pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK);
+}
+
+void Driver::pressKey(pf::KeyCode key) {
+    holdKey(key);
+    step(1);
+    releaseKey(key);
+    step(1);
+}
+
+void Driver::holdKey(pf::KeyCode key) {
+    pf::EventDispatcher::getInstance().dispatchKeyPressed(key);
+}
+
+void Driver::releaseKey(pf::KeyCode key) {
+    pf::EventDispatcher::getInstance().dispatchKeyReleased(key);
+}
+
+void Driver::pressPad(pf::GamepadButton button) {
+    gamepad_.buttonDown(0, button);
+    step(1);
+    gamepad_.buttonUp(0, button);
+    step(1);
 }
 
 void Driver::leaveApp() {

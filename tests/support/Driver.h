@@ -12,6 +12,8 @@
 #include "host/DesktopHostChannel.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
+#include "platform/input/Events.h"
+#include "platform/input/Gamepad.h"
 #include "platform/render/Renderer.h"
 #include "ui/UIType.h"
 
@@ -104,6 +106,15 @@ public:
     /// Taps the node at path inside the open dialog of type; false if either is absent.
     bool tapIn(eUIType type, const std::string& path);
     void pressBack();
+    /// A key pressed and released, a frame apart, as a keyboard sends it.
+    void pressKey(pf::KeyCode key);
+    void holdKey(pf::KeyCode key);
+    void releaseKey(pf::KeyCode key);
+    /// A gamepad plugged into the game: its buttons and stick go through the same
+    /// translation as a real controller's; held directions repeat as the frames step.
+    pf::GamepadInput& gamepad() { return gamepad_; }
+    /// A gamepad button pressed and released, a frame apart.
+    void pressPad(pf::GamepadButton button);
     /// The player switches to another app (the window loses focus) and comes back.
     void leaveApp();
     void returnToApp();
@@ -169,6 +180,7 @@ public:
 
 private:
     std::unique_ptr<AppDelegate> app_;
+    pf::GamepadInput gamepad_;
     std::string saveDir_;
     bool ownsSaveDir_ = false;
     bool started_ = false;
