@@ -1,7 +1,8 @@
 // The keyboard and gamepad hand in the field: left and right turn the aim while
 // the ball waits and move the paddle while it flies, Space or Enter launches
 // along the aim, P (Start) presses the pause button. Keys reach the round only
-// while nothing covers it; over a dialog they move the focus instead.
+// while nothing covers it and the focus is not on the round's own buttons (Up,
+// Down or Tab put it there).
 #include <algorithm>
 #include <cmath>
 
@@ -23,8 +24,9 @@ constexpr float kDragGain = 1.3f;         // MoveControl moves the paddle 1.3 ti
 
 bool GamePlayTest::KeysReachField() const {
     const tagData& d = m_data;
-    return !d.bWin && !d.bLose && !d.bPause && !KeshAdSDK::hostCoversGame() &&
-           !pf::Focus::getInstance().isSceneCovered();
+    pf::Focus& focus = pf::Focus::getInstance();
+    return !d.bWin && !d.bLose && !d.bPause && !KeshAdSDK::hostCoversGame() && !focus.isSceneCovered() &&
+           !focus.isRequested();
 }
 
 void GamePlayTest::onKeyPressed(pf::KeyCode key, pf::Event*) {

@@ -100,8 +100,8 @@ public:
     // Input (scene base overrides)
     void onKeyPressed(pf::KeyCode key, pf::Event* event) override;
     void onKeyReleased(pf::KeyCode key, pf::Event* event) override;
-    /// The round plays the arrows itself; its buttons take the focus only under a dialog.
-    bool FocusWhenBare() const override { return false; }
+    /// The round plays the arrows itself; Up, Down or Tab bring the focus to its buttons.
+    pf::SceneFocus FocusWhenBare() const override { return pf::SceneFocus::ON_REQUEST; }
     bool onTouchBegan(pf::Touch* touch, pf::Event* event) override;
     void onTouchMoved(pf::Touch* touch, pf::Event* event) override;
     void onTouchEnded(pf::Touch* touch, pf::Event* event) override;

@@ -99,6 +99,7 @@ void Focus::attach() {
         touchWatch_ = EventListenerTouchOneByOne::create();
         touchWatch_->onTouchBegan = [this](Touch*, Event*) {
             markShown_ = false;  // the player went back to the pointer
+            endRequest();
             return false;
         };
     }
@@ -107,14 +108,25 @@ void Focus::attach() {
     if (Director::getInstance().getOverlay() != mark_.get()) Director::getInstance().setOverlay(mark_);
 }
 
-void Focus::setSceneFocus(const Node* scene, bool focusable) {
+void Focus::setSceneFocus(const Node* scene, SceneFocus rule) {
     sceneRules_.erase(std::remove_if(sceneRules_.begin(), sceneRules_.end(),
                                      [scene](const SceneRule& r) {
                                          std::shared_ptr<const Node> s = r.scene.lock();
                                          return !s || s.get() == scene;
                                      }),
                       sceneRules_.end());
-    if (scene) sceneRules_.push_back({scene->weak_from_this(), focusable});
+    if (scene) sceneRules_.push_back({scene->weak_from_this(), rule});
+}
+
+SceneFocus Focus::ruleOf(const Node* scene) const {
+    for (const SceneRule& r : sceneRules_)
+        if (r.scene.lock().get() == scene) return r.rule;
+    return SceneFocus::ALWAYS;
+}
+
+bool Focus::isRequested() const {
+    std::shared_ptr<Node> s = requested_.lock();
+    return s && s.get() == Director::getInstance().getRunningScene();
 }
 
 Focus::Memory& Focus::memoryFor(Node* layer) {
@@ -157,11 +169,9 @@ Node* Focus::resolve(bool refresh) {
         if (button && std::find(candidates_.begin(), candidates_.end(), w) == candidates_.end())
             candidates_.push_back(w);
     }
-    for (const SceneRule& r : sceneRules_) {
-        if (r.scene.lock().get() == scene && !r.focusable) {
-            candidates_.clear();
-            return nullptr;
-        }
+    if (ruleOf(scene) == SceneFocus::ON_REQUEST && !isRequested()) {
+        candidates_.clear();
+        return nullptr;
     }
     layer_ = scene;
     return layer_;
@@ -335,50 +345,63 @@ Rect Focus::focusedBox() {
 }
 
 bool Focus::handleKey(KeyCode key, bool pressed) {
-    switch (key) {
-        case KeyCode::KEY_LEFT:
-        case KeyCode::KEY_RIGHT:
-        case KeyCode::KEY_UP:
-        case KeyCode::KEY_DOWN:
-        case KeyCode::KEY_TAB:
-        case KeyCode::KEY_BACKTAB: {
-            if (!pressed) return false;
-            Node* layer = currentLayer();
-            if (!layer) return false;
-            if (candidates_.empty()) return covered_;  // nothing to focus, but the scene is shut out
-            if (!markShown_) {
-                markShown_ = true;
-                return true;
-            }
-            const FocusMove where = key == KeyCode::KEY_LEFT    ? FocusMove::LEFT
-                                    : key == KeyCode::KEY_RIGHT ? FocusMove::RIGHT
-                                    : key == KeyCode::KEY_UP    ? FocusMove::UP
-                                    : key == KeyCode::KEY_DOWN  ? FocusMove::DOWN
-                                    : key == KeyCode::KEY_TAB   ? FocusMove::NEXT
-                                                                : FocusMove::PREVIOUS;
-            move(where);
-            return true;
-        }
-        case KeyCode::KEY_ENTER:
-        case KeyCode::KEY_SPACE: {
-            if (pressed) {
-                armed_ = currentLayer() != nullptr;
-                return armed_;
-            }
-            // A press someone else took (the round launched on it) keeps its release.
-            if (!armed_) return false;
-            armed_ = false;
-            if (!currentLayer()) return true;
-            if (!markShown_) {
-                markShown_ = true;
-                return true;
-            }
-            press();
-            return true;
-        }
-        default:
+    const bool navigation = key == KeyCode::KEY_LEFT || key == KeyCode::KEY_RIGHT || key == KeyCode::KEY_UP ||
+                            key == KeyCode::KEY_DOWN || key == KeyCode::KEY_TAB ||
+                            key == KeyCode::KEY_BACKTAB;
+    Node* layer = currentLayer();
+    Scene* scene = Director::getInstance().getRunningScene();
+    // A bare ON_REQUEST scene: Up, Down and Tab bring the focus to its buttons.
+    if (!layer && scene && pressed &&
+        (key == KeyCode::KEY_UP || key == KeyCode::KEY_DOWN || key == KeyCode::KEY_TAB ||
+         key == KeyCode::KEY_BACKTAB)) {
+        requested_ = scene->weak_from_this();
+        layer = currentLayer();
+        if (candidates_.empty()) {
+            endRequest();
             return false;
+        }
+        markShown_ = true;
+        return true;
     }
+    const bool onRequest = layer == scene && isRequested();
+    if (key == KeyCode::KEY_BACK) {
+        if (!onRequest) return false;
+        if (!pressed) endRequest();  // Back gives the arrows back instead of pausing
+        return true;
+    }
+    if (navigation) {
+        if (!pressed || !layer) return false;
+        if (candidates_.empty()) return covered_;  // nothing to focus, but the scene is shut out
+        if (!markShown_) {
+            markShown_ = true;
+            return true;
+        }
+        const FocusMove where = key == KeyCode::KEY_LEFT    ? FocusMove::LEFT
+                                : key == KeyCode::KEY_RIGHT ? FocusMove::RIGHT
+                                : key == KeyCode::KEY_UP    ? FocusMove::UP
+                                : key == KeyCode::KEY_DOWN  ? FocusMove::DOWN
+                                : key == KeyCode::KEY_TAB   ? FocusMove::NEXT
+                                                            : FocusMove::PREVIOUS;
+        move(where);
+        return true;
+    }
+    if (key != KeyCode::KEY_ENTER && key != KeyCode::KEY_SPACE) return false;
+    if (pressed) {
+        armed_ = layer != nullptr;
+        return armed_;
+    }
+    // A press someone else took (the round launched on it) keeps its release.
+    if (!armed_) return false;
+    armed_ = false;
+    if (!layer) return true;
+    if (!markShown_) {
+        markShown_ = true;
+        return true;
+    }
+    press();
+    // A round's buttons give the arrows back once one is pressed.
+    if (onRequest) endRequest();
+    return true;
 }
 
 }  // namespace pf

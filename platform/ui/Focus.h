@@ -23,6 +23,13 @@ class Widget;
 
 enum class FocusMove { LEFT, RIGHT, UP, DOWN, NEXT, PREVIOUS };
 
+/// How a scene's own buttons take the focus while nothing covers the scene.
+enum class SceneFocus {
+    ALWAYS,      // a menu screen: the arrows always walk its buttons
+    ON_REQUEST,  // a screen that plays with the arrows (a round): Up, Down or Tab bring the
+                 // focus to its buttons; a press, Back or a touch give the arrows back
+};
+
 class Focus {
 public:
     static Focus& getInstance();
@@ -31,10 +38,11 @@ public:
     /// Safe to call again: a listener that was removed (a test tore the input
     /// down) is added anew.
     void attach();
-    /// Whether a scene's own buttons take the focus while nothing covers it; a
-    /// scene that plays with the arrows itself (a round) says no. Scenes not
-    /// named here say yes.
-    void setSceneFocus(const Node* scene, bool focusable);
+    /// How a scene's own buttons take the focus while nothing covers it; scenes
+    /// not named here are ALWAYS.
+    void setSceneFocus(const Node* scene, SceneFocus rule);
+    /// Whether an ON_REQUEST scene's buttons have the focus now.
+    bool isRequested() const;
     /// The button a layer focuses first (until the player moves); without one the
     /// largest button, the one nearest the screen's centre among equals.
     void setDefault(Node* layer, Widget* button);
@@ -42,11 +50,12 @@ public:
     /// A key for the running scene: arrows and Tab move the focus, Enter and Space
     /// press the focused button when released. The first such key after a touch
     /// only shows the mark. True when the focus took the key; releases of the
-    /// arrows are never taken (whoever saw the press may be holding it).
+    /// arrows are never taken (whoever saw the press may be holding it). Back is
+    /// taken only to give an ON_REQUEST scene its arrows back.
     bool handleKey(KeyCode key, bool pressed);
 
     /// The node whose buttons take the focus now: the covering layer, the scene,
-    /// or null (a bare scene that keeps the arrows).
+    /// or null (a bare ON_REQUEST scene that keeps the arrows).
     Node* currentLayer();
     /// Whether a layer covers the running scene (a dialog, a host screen).
     bool isSceneCovered();
@@ -78,9 +87,12 @@ private:
     };
     struct SceneRule {
         std::weak_ptr<const Node> scene;
-        bool focusable = true;
+        SceneFocus rule = SceneFocus::ALWAYS;
     };
     Focus() = default;
+    SceneFocus ruleOf(const Node* scene) const;
+    /// Gives an ON_REQUEST scene its arrows back.
+    void endRequest() { requested_.reset(); }
     /// Finds the layer and its buttons; refresh false uses the drawing order of the last visit.
     Node* resolve(bool refresh);
     /// The memory of a layer, made on first use.
@@ -104,7 +116,8 @@ private:
     Node* layer_ = nullptr;
     bool covered_ = false;
     bool markShown_ = false;
-    bool armed_ = false;  // an Enter or Space press was taken; its release presses
+    bool armed_ = false;             // an Enter or Space press was taken; its release presses
+    std::weak_ptr<Node> requested_;  // the ON_REQUEST scene whose buttons have the focus
     std::shared_ptr<EventListenerTouchOneByOne> touchWatch_;
     std::shared_ptr<FocusMark> mark_;
 };

@@ -1,14 +1,17 @@
 // The field played without a pointer, by keyboard and by gamepad alike: left
 // and right turn the aim while the ball waits and move the paddle while it
 // flies, Space, Enter or A launch along the aim, P or Start press the pause
-// button, the keys leave the field alone under a dialog, and a key removes
-// the tutorial's guide as a touch does.
+// button, the keys leave the field alone under a dialog, Up brings the focus
+// to the round's own buttons (the store, the props) until one is pressed, and a
+// key removes the tutorial's guide as a touch does.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/ScreenFit.h"
 #include "platform/render/PhysicsSprite.h"
+#include "platform/ui/Focus.h"
+#include "platform/ui/Widget.h"
 #include "tests/game/GameFixture.h"
 #include "ui/UIManager.h"
 
@@ -197,6 +200,70 @@ TEST_P(KeysPause, PausePressesThePauseButtonAndTheFocusTakesTheKeysUntilContinue
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, KeysPause, testing::Values(Hand::KEYBOARD, Hand::GAMEPAD),
+                         [](const testing::TestParamInfo<Hand>& info) { return HandName(info.param); });
+
+// --- The round's own buttons -------------------------------------------------------
+
+class KeysRoundButtons : public KeysTest, public testing::WithParamInterface<Hand> {
+protected:
+    void Press(pf::KeyCode key) {
+        if (GetParam() == Hand::KEYBOARD) {
+            driver->pressKey(key);
+            return;
+        }
+        const GamepadButton b = key == KeyCode::KEY_UP      ? GamepadButton::DPAD_UP
+                                : key == KeyCode::KEY_DOWN  ? GamepadButton::DPAD_DOWN
+                                : key == KeyCode::KEY_LEFT  ? GamepadButton::DPAD_LEFT
+                                : key == KeyCode::KEY_RIGHT ? GamepadButton::DPAD_RIGHT
+                                : key == KeyCode::KEY_BACK  ? GamepadButton::B
+                                                            : GamepadButton::A;
+        driver->pressPad(b);
+    }
+    /// Walks the focus with the arrows towards the named button, as a player looking at the mark would.
+    void WalkTo(const std::string& name) {
+        for (int i = 0; i < 12; ++i) {
+            pf::Widget* at = pf::Focus::getInstance().focused();
+            ASSERT_NE(at, nullptr);
+            if (at->getName() == name) return;
+            const pf::Vec2 here = driver->centreOf(at), there = driver->centreOf(driver->find(name));
+            const pf::Vec2 d = there - here;
+            Press(std::fabs(d.y) > std::fabs(d.x) ? (d.y > 0 ? KeyCode::KEY_UP : KeyCode::KEY_DOWN)
+                                                  : (d.x > 0 ? KeyCode::KEY_RIGHT : KeyCode::KEY_LEFT));
+        }
+        FAIL() << "the arrows never reach " << name;
+    }
+};
+
+TEST_P(KeysRoundButtons, UpBringsTheFocusToTheRoundsButtonsAndAPressGivesTheArrowsBack) {
+    Start();
+    Launch(GetParam());
+    driver->placeBall(0, Data().vCellPos[4][4], pf::Vec2(0.6f, 0.8f) * 420.f);
+    Press(KeyCode::KEY_UP);
+    ASSERT_TRUE(pf::Focus::getInstance().isRequested());
+    const pf::Vec2 paddle = driver->paddle();
+    WalkTo("BtnShop");
+    EXPECT_EQ(driver->paddle(), paddle) << "the arrows walk the buttons now";
+    Press(KeyCode::KEY_ENTER);
+    driver->run(0.5f);
+    ASSERT_TRUE(UIManager::GetInstance()->GetUI(UI_STORE));
+    EXPECT_TRUE(Data().bPause);
+    EXPECT_FALSE(pf::Focus::getInstance().isRequested());
+    Press(KeyCode::KEY_BACK);
+    driver->run(0.5f);
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_STORE));
+    EXPECT_FALSE(Data().bPause);
+    HoldFor(GetParam(), 1, false, 5);
+    EXPECT_GT(driver->paddle().x, paddle.x) << "the arrows play the paddle again";
+
+    // Asked for and put away again with Back: the round is not paused by it.
+    Press(KeyCode::KEY_UP);
+    ASSERT_TRUE(pf::Focus::getInstance().isRequested());
+    Press(KeyCode::KEY_BACK);
+    EXPECT_FALSE(pf::Focus::getInstance().isRequested());
+    EXPECT_FALSE(UIManager::GetInstance()->GetUI(UI_PAUSE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, KeysRoundButtons, testing::Values(Hand::KEYBOARD, Hand::GAMEPAD),
                          [](const testing::TestParamInfo<Hand>& info) { return HandName(info.param); });
 
 }  // namespace

@@ -271,19 +271,56 @@ TEST_F(FocusTest, AScreenGetsItsFocusBackWhenTheLayerOverItGoes) {
     EXPECT_EQ(focusedName(), "r2c2");
 }
 
-TEST_F(FocusTest, ASceneThatPlaysTheArrowsItselfHasNoFocusUntilALayerCoversIt) {
+TEST_F(FocusTest, ASceneThatPlaysTheArrowsKeepsThemUntilUpOrTabAsksForItsButtons) {
     place(kGrid);
     listenLikeAScene();
-    focus().setSceneFocus(scene.get(), false);
+    focus().setSceneFocus(scene.get(), pf::SceneFocus::ON_REQUEST);
+    focus().setDefault(scene.get(), dynamic_cast<Widget*>(scene->getChildByName("r1c1")));
     EXPECT_EQ(focus().currentLayer(), nullptr);
     key(KeyCode::KEY_LEFT);
     key(KeyCode::KEY_ENTER);
     EXPECT_EQ(passed, (std::vector<KeyCode>{KeyCode::KEY_LEFT, KeyCode::KEY_ENTER}));
     EXPECT_TRUE(log.lines.empty());
+
+    struct Ask {
+        KeyCode key;
+        const char* shown;  // where the focus is when asked for (the scene remembers it)
+        KeyCode then;
+        const char* pressed;
+    };
+    for (const Ask& ask : {Ask{KeyCode::KEY_UP, "r1c1", KeyCode::KEY_RIGHT, "r1c2"},
+                           Ask{KeyCode::KEY_DOWN, "r1c2", KeyCode::KEY_LEFT, "r1c1"},
+                           Ask{KeyCode::KEY_TAB, "r1c1", KeyCode::KEY_UP, "r2c1"}}) {
+        passed.clear();
+        log.lines.clear();
+        key(ask.key);
+        EXPECT_TRUE(focus().isRequested());
+        EXPECT_EQ(focusedName(), ask.shown) << "asking only shows the focus";
+        key(ask.then);
+        key(KeyCode::KEY_ENTER);
+        const std::string name = ask.pressed;
+        EXPECT_EQ(log.lines, (std::vector<std::string>{name + ":began", name + ":ended"}));
+        EXPECT_FALSE(focus().isRequested()) << "a press gives the arrows back";
+        key(KeyCode::KEY_LEFT);
+        EXPECT_EQ(passed, (std::vector<KeyCode>{KeyCode::KEY_LEFT}));
+    }
+
+    // Back or a touch give the arrows back without pressing anything.
+    key(KeyCode::KEY_UP);
+    passed.clear();
+    key(KeyCode::KEY_BACK);
+    EXPECT_FALSE(focus().isRequested());
+    EXPECT_TRUE(passed.empty()) << "that Back only put the focus away";
+    key(KeyCode::KEY_UP);
+    tap(Vec2(20.f, 20.f));
+    EXPECT_FALSE(focus().isRequested());
+
+    // A layer over the scene has the focus without asking.
     pf::Node* top = layer();
     button({"ok", {360.f, 600.f}}, top);
     passed.clear();
-    key(KeyCode::KEY_LEFT);
+    log.lines.clear();
+    key(KeyCode::KEY_LEFT);  // shows the mark a touch hid
     key(KeyCode::KEY_ENTER);
     EXPECT_TRUE(passed.empty()) << "a dialog over the round takes the arrows";
     EXPECT_EQ(log.lines, (std::vector<std::string>{"ok:began", "ok:ended"}));
@@ -321,7 +358,7 @@ TEST_F(FocusTest, ATouchHidesTheMarkAndTheNextKeyOnlyShowsIt) {
 TEST_F(FocusTest, AnEnterPressTheSceneTookKeepsItsRelease) {
     place(kGrid);
     listenLikeAScene();
-    focus().setSceneFocus(scene.get(), false);
+    focus().setSceneFocus(scene.get(), pf::SceneFocus::ON_REQUEST);
     pf::EventDispatcher::getInstance().dispatchKeyPressed(KeyCode::KEY_ENTER);  // the round launches on it
     pf::Node* top = layer();
     button({"ok", {360.f, 600.f}}, top);
