@@ -16,7 +16,7 @@ namespace {
 constexpr int kTouchWatchPriority = -1000000;
 // A layer that covers the screen within this many design units shuts it out.
 constexpr float kCoverSlack = 1.f;
-// Two buttons whose centres are this close in height read as one row (of the lower's height).
+// Two boxes whose tops are this close (of the smaller one's height) read as one row.
 constexpr float kRowShare = 0.5f;
 // Steps a list is scrolled further to find the next button beyond its edge.
 constexpr int kScrollTries = 3;
@@ -256,21 +256,67 @@ Widget* Focus::nearest(Widget* from, FocusMove where) const {
     return best;
 }
 
-Widget* Focus::inReadingOrder(Widget* from, bool forward) const {
-    std::vector<Widget*> order = candidates_;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Widget* a, const Widget* b) { return Centre(*a).y > Centre(*b).y; });
-    // Rows top to bottom, each left to right.
-    for (size_t start = 0; start < order.size();) {
+namespace {
+
+/// A thing read in order: a button on its own, or a list with its buttons, whose
+/// rows move as it scrolls while the list itself stays where it is.
+struct ReadingUnit {
+    Rect box;
+    std::vector<Widget*> buttons;
+};
+
+/// Rows top to bottom, each left to right; two boxes share a row when their tops
+/// lie within half the smaller one's height.
+template <class T, class BoxOf>
+void SortReading(std::vector<T>& items, BoxOf boxOf) {
+    auto top = [&](const T& t) { return boxOf(t).origin.y + boxOf(t).size.height; };
+    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return top(a) > top(b); });
+    for (size_t start = 0; start < items.size();) {
         size_t end = start + 1;
-        const float top = Centre(*order[start]).y;
-        while (end < order.size() &&
-               top - Centre(*order[end]).y <= WorldBox(*order[end]).size.height * kRowShare)
+        while (end < items.size()) {
+            const float h = std::min(boxOf(items[start]).size.height, boxOf(items[end]).size.height);
+            if (top(items[start]) - top(items[end]) > h * kRowShare) break;
             ++end;
-        std::stable_sort(order.begin() + static_cast<long>(start), order.begin() + static_cast<long>(end),
-                         [](const Widget* a, const Widget* b) { return Centre(*a).x < Centre(*b).x; });
+        }
+        std::stable_sort(items.begin() + static_cast<long>(start), items.begin() + static_cast<long>(end),
+                         [&](const T& a, const T& b) { return boxOf(a).origin.x < boxOf(b).origin.x; });
         start = end;
     }
+}
+
+}  // namespace
+
+Widget* Focus::inReadingOrder(Widget* from, bool forward) const {
+    std::vector<ReadingUnit> units;
+    std::vector<ScrollView*> lists;
+    for (Widget* w : candidates_) {
+        ScrollView* list = ListOf(*w);
+        if (!list) {
+            units.push_back({WorldBox(*w), {w}});
+            continue;
+        }
+        const auto at = std::find(lists.begin(), lists.end(), list);
+        if (at != lists.end()) {
+            units[static_cast<size_t>(at - lists.begin())].buttons.push_back(w);
+            continue;
+        }
+        // Lists first in the units, in the order of `lists`, so the index finds them.
+        lists.push_back(list);
+        units.insert(units.begin() + static_cast<long>(lists.size() - 1), ReadingUnit{WorldBox(*list), {w}});
+    }
+    // Inside a list the rows go by their place in the list, wherever it is scrolled to.
+    for (size_t i = 0; i < lists.size(); ++i) {
+        Node* inner = lists[i]->getInnerContainer();
+        SortReading(units[i].buttons, [inner](const Widget* w) {
+            const Size& s = w->getContentSize();
+            const Vec2 a = inner->convertToNodeSpace(w->convertToWorldSpace(Vec2(0.f, 0.f)));
+            const Vec2 b = inner->convertToNodeSpace(w->convertToWorldSpace(Vec2(s.width, s.height)));
+            return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        });
+    }
+    SortReading(units, [](const ReadingUnit& u) { return u.box; });
+    std::vector<Widget*> order;
+    for (const ReadingUnit& u : units) order.insert(order.end(), u.buttons.begin(), u.buttons.end());
     const auto at = std::find(order.begin(), order.end(), from);
     if (at == order.end() || order.size() < 2) return nullptr;
     const size_t i = static_cast<size_t>(at - order.begin());
