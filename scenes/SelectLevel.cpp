@@ -13,6 +13,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "scenes/HelloWorld.h"
@@ -133,6 +134,10 @@ void SelectLevel::CreateLevels() {
         m_pScroll->jumpToPercentVertical(100.f - std::min(v, travel) / travel * 100.f);
     }
     ScrollListEvent();
+    // Keys and gamepads start at the level to play next.
+    if (pf::Node* current = GetLevelButton(m_nUnlock))
+        pf::Focus::getInstance().setDefault(this,
+                                            dynamic_cast<pf::Widget*>(current->getChildByName("btn_level")));
 }
 
 float SelectLevel::VisibleBottom() const {

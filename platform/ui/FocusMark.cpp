@@ -1,5 +1,8 @@
 #include "platform/ui/FocusMark.h"
 
+#include <algorithm>
+
+#include "platform/core/Director.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Widget.h"
 
@@ -31,9 +34,13 @@ void FocusMark::visit(DrawList& list, const Transform& parentWorld, const DrawSt
         if (Widget* w = focus.focusedResolved()) {
             const Rect box = Focus::worldBox(*w);
             if (box.size.width > 0.f && box.size.height > 0.f) {
-                const Vec2 a(box.origin.x - kGap - kLine, box.origin.y - kGap - kLine);
-                const Vec2 b(box.origin.x + box.size.width + kGap + kLine,
-                             box.origin.y + box.size.height + kGap + kLine);
+                // Kept on screen: a close button in a corner still shows its whole frame.
+                const Size screen = Director::getInstance().getVisibleSize();
+                const float edge = kRim;
+                const Vec2 a(std::max(box.origin.x - kGap - kLine, edge),
+                             std::max(box.origin.y - kGap - kLine, edge));
+                const Vec2 b(std::min(box.origin.x + box.size.width + kGap + kLine, screen.width - edge),
+                             std::min(box.origin.y + box.size.height + kGap + kLine, screen.height - edge));
                 Frame(*this, a - Vec2(kRim, kRim), b + Vec2(kRim, kRim), kLine + 2.f * kRim, kRimColor);
                 Frame(*this, a, b, kLine, kFrame);
             }

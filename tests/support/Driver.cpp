@@ -37,7 +37,8 @@ Driver::Driver(const DriverOptions& o) {
     }
     pf::Clock::useVirtual(o.clockStart);
     pf::AppOptions options;
-    options.headless = true;
+    options.headless = o.window == nullptr;
+    window_ = o.window != nullptr;
     options.width = o.width;
     options.height = o.height;
     options.saveDir = saveDir_;
@@ -65,7 +66,7 @@ Driver::Driver(const DriverOptions& o) {
     EventManager::_obj().Clear();
     app_ = std::make_unique<AppDelegate>();
     std::string error;
-    started_ = app_->start(options, error);
+    started_ = app_->start(options, error, o.window);
     // The first frame swaps the first scene in.
     if (started_) step(1);
 }
@@ -86,6 +87,7 @@ Driver::~Driver() {
 
 void Driver::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
+        if (window_ && app_->getBackend()) app_->getBackend()->pollEvents(*app_);
         gamepad_.update(dt);
         app_->stepFrame(dt);
     }

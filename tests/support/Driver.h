@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "data/ItemType.h"
 #include "host/DesktopHostChannel.h"
+#include "platform/app/Backend.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
 #include "platform/input/Events.h"
@@ -46,6 +47,10 @@ struct DriverOptions {
     std::function<std::unique_ptr<HostChannel>()> channel;
     /// Records the run as a replay file (brickfield --replay plays it); empty = no recording.
     std::string record;
+    /// Runs in a window made by this (pf::createWindowBackend, in pf_window; SDL's dummy
+    /// video driver under ctest) instead of headless; every step first polls the
+    /// window's events, as the game's loop does. Null = headless.
+    pf::BackendFactory window = nullptr;
 };
 
 /// One ball of the field as the physics sees it.
@@ -184,6 +189,7 @@ private:
     std::string saveDir_;
     bool ownsSaveDir_ = false;
     bool started_ = false;
+    bool window_ = false;
 };
 
 }  // namespace test
