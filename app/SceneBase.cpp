@@ -20,6 +20,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/BitmapText.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 #include "ui/FreePropDlg.h"
@@ -76,8 +77,16 @@ void ShowNumber(pf::Node* node, int value) {
 bool SceneBase::init() {
     if (!pf::Scene::init()) return false;
     UIManager::GetInstance()->ResetUI();  // the previous scene's dialogs died with it
+    // Arrows, Tab and Enter move and press the focus of the top layer (a dialog,
+    // a host screen or this scene) before the scene sees them.
+    pf::Focus::getInstance().attach();
     auto keys = pf::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) { onKeyReleased(key, e); };
+    keys->onKeyPressed = [this](pf::KeyCode key, pf::Event* e) {
+        if (!pf::Focus::getInstance().handleKey(key, true)) onKeyPressed(key, e);
+    };
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) {
+        if (!pf::Focus::getInstance().handleKey(key, false)) onKeyReleased(key, e);
+    };
     pf::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
 
     ListenToTouches(this, false);
@@ -86,11 +95,13 @@ bool SceneBase::init() {
 
 void SceneBase::onEnter() {
     pf::Scene::onEnter();
+    pf::Focus::getInstance().setSceneFocus(this, FocusWhenBare());
     UpdateLanguage();
     UpdatePropCt();
     UpdateGold();
 }
 
+void SceneBase::onKeyPressed(pf::KeyCode, pf::Event*) {}
 void SceneBase::onKeyReleased(pf::KeyCode, pf::Event*) {}
 bool SceneBase::onTouchBegan(pf::Touch* touch, pf::Event*) {
     return touch->getId() <= 0;

@@ -8,6 +8,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/Geometry.h"
 #include "platform/input/Events.h"
+#include "platform/ui/Focus.h"
 
 namespace pf {
 class BitmapText;
@@ -19,8 +20,12 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // Input handlers, wired by init().
+    // Input handlers, wired by init(). Keys the focus takes (arrows, Tab, Enter over
+    // a dialog or a focusable screen) never reach them.
+    virtual void onKeyPressed(pf::KeyCode key, pf::Event* event);
     virtual void onKeyReleased(pf::KeyCode key, pf::Event* event);
+    /// How the scene's own buttons take the keyboard focus while no dialog covers it.
+    virtual pf::SceneFocus FocusWhenBare() const { return pf::SceneFocus::ALWAYS; }
     /// Base: takes only the first finger (id 0 or less).
     virtual bool onTouchBegan(pf::Touch* touch, pf::Event* event);
     virtual void onTouchMoved(pf::Touch* touch, pf::Event* event);

@@ -66,22 +66,27 @@ void GamePlayTest::onTouchEnded(pf::Touch* touch, pf::Event*) {
     if (d.bWin || d.bLose || !d.bTouching) return;
     const pf::Vec2 p = convertToNodeSpace(touch->getLocation());
     if (d.bLaunched) return;
+    if (d.bAiming) {
+        if (pBtnAim) pBtnAim->setVisible(false);
+        if (d.vBall.empty() || !d.vBall.front()->pBody) return;
+        if (!pAimNode || !pAimNode->isVisible()) return;  // an invalid aim keeps the ball waiting
+        const pf::Vec2 from = d.vBall.front()->pNode ? d.vBall.front()->pNode->getPosition()
+                                                     : ToVec(cpBodyGetPosition(d.vBall.front()->pBody));
+        LaunchBall((p - from).getNormalized());
+    } else {
+        LaunchBall(pf::Vec2(0.f, 1.f));
+    }
+}
+
+void GamePlayTest::LaunchBall(pf::Vec2 direction) {
+    tagData& d = m_data;
     if (pBtnAim) pBtnAim->setVisible(false);
     if (d.vBall.empty() || !d.vBall.front()->pBody) return;
-    cpBody* ball = d.vBall.front()->pBody;
-    if (d.bAiming) {
-        if (!pAimNode || !pAimNode->isVisible()) return;  // an invalid aim keeps the ball waiting
-        const pf::Vec2 from =
-            d.vBall.front()->pNode ? d.vBall.front()->pNode->getPosition() : ToVec(cpBodyGetPosition(ball));
-        cpBodySetVelocity(ball, ToCp((p - from).getNormalized() * d.fBallSpeed));
-        d.bLaunched = true;
-        d.nPropDropTm = d.nLifeDropTm = DataManager::GetInstance()->GetTimestamps();
-        pAimNode->setVisible(false);
-    } else {
-        cpBodySetVelocity(ball, ToCp(pf::Vec2(0.f, 1.f) * d.fBallSpeed));
-        d.bLaunched = true;
-        d.nPropDropTm = d.nLifeDropTm = DataManager::GetInstance()->GetTimestamps();
-    }
+    cpBodySetVelocity(d.vBall.front()->pBody, ToCp(direction * d.fBallSpeed));
+    d.bLaunched = true;
+    d.nPropDropTm = d.nLifeDropTm = DataManager::GetInstance()->GetTimestamps();
+    // An aim the keys showed goes too when a drag launches straight up.
+    if (pAimNode) pAimNode->setVisible(false);
     TriggerPropsOnLaunch();
 }
 
@@ -196,6 +201,7 @@ void GamePlayTest::ResetBall() {
     if (cpBody* body = ball->getBody()) cpBodySetVelocity(body, cpvzero);
     if (d.pControl) d.pControl->setPosition(d.v2Launch);
     d.bLaunched = false;
+    m_fKeyAim = kStraightUp;
     d.bTouching = false;
     for (const ItemPtr& prop : d.vProp) {
         prop->bDead = true;

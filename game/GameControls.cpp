@@ -72,12 +72,19 @@ void GamePlayTest::BtnClick(pf::Node* button) {
 }
 
 void GamePlayTest::onKeyReleased(pf::KeyCode key, pf::Event*) {
+    if (key == pf::KeyCode::KEY_LEFT) m_bKeyLeft = false;
+    if (key == pf::KeyCode::KEY_RIGHT) m_bKeyRight = false;
     if (m_data.bWin || m_data.bLose) return;
-    AudioManager::GetInstance().PlaySound(AUDIO_BTN);
+    if (key == pf::KeyCode::KEY_PAUSE) {
+        PressPauseButton();  // clicks as the button does
+        return;
+    }
+    // Only Back acts as a button here (it pauses or closes the store); other keys stay silent.
     if (key != pf::KeyCode::KEY_BACK) return;
     // Over a dialog the key is the dialog's (its close or continue button); it
     // reaches the scene only when none is open, or while the last one shrinks away.
     if (UIManager::GetInstance()->AnyUI()) return;
+    AudioManager::GetInstance().PlaySound(AUDIO_BTN);  // as the pause button clicks
     OpenFreezing(*this, UI_PAUSE, true);
 }
 

@@ -98,7 +98,10 @@ public:
     void update(float dt) override;
 
     // Input (scene base overrides)
+    void onKeyPressed(pf::KeyCode key, pf::Event* event) override;
     void onKeyReleased(pf::KeyCode key, pf::Event* event) override;
+    /// The round plays the arrows itself; Up, Down or Tab bring the focus to its buttons.
+    pf::SceneFocus FocusWhenBare() const override { return pf::SceneFocus::ON_REQUEST; }
     bool onTouchBegan(pf::Touch* touch, pf::Event* event) override;
     void onTouchMoved(pf::Touch* touch, pf::Event* event) override;
     void onTouchEnded(pf::Touch* touch, pf::Event* event) override;
@@ -133,6 +136,22 @@ public:
     void MoveControl(float dx);
     void ResetBall();
     void ReliveCallBack(int code);
+    /// Sends the waiting ball off along direction (a unit vector) at the round's speed.
+    void LaunchBall(pf::Vec2 direction);
+
+    // Keys and gamepad in the field
+    /// Whether keys play the field now: the round runs and nothing covers it.
+    bool KeysReachField() const;
+    /// Held left or right turn the aim (ball waiting) or move the paddle (flying).
+    void KeyHold(float dt);
+    /// Shows the aim line along the keys' aim.
+    void AimByKeys();
+    /// Space, Enter or a gamepad's A: off along the aim line, or straight up.
+    void LaunchByKeys();
+    /// P or a gamepad's Start: the pause button, pressed as a tap presses it.
+    void PressPauseButton();
+    /// The keys' aim when a ball is put on the paddle: straight up (radians from +x).
+    static constexpr float kStraightUp = 1.5707964f;
 
     // Props
     /// May drop a prop at a destroyed brick's position (design units).
@@ -197,6 +216,9 @@ protected:
     std::vector<eItemType> vPropOnLaunch;  // taken from the stock while the ball waited
     std::array<float, 3> vStarLine{{-0.1f, 0.35f, 0.7f}};
     std::unique_ptr<GameEffects> m_pEffects;
+    float m_fKeyAim = kStraightUp;  // radians from +x
+    bool m_bKeyLeft = false;        // held now
+    bool m_bKeyRight = false;
 
 private:
     void FreePhysics();

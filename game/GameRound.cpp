@@ -86,6 +86,7 @@ void GamePlayTest::InitGame() {
 }
 
 void GamePlayTest::update(float dt) {
+    KeyHold(dt);
     tagData& d = m_data;
     // Whichever dialog closed last and whoever opened it, the round runs again
     // as soon as no dialog holds it.

@@ -13,6 +13,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "scenes/HelloWorld.h"
@@ -133,6 +134,10 @@ void SelectLevel::CreateLevels() {
         m_pScroll->jumpToPercentVertical(100.f - std::min(v, travel) / travel * 100.f);
     }
     ScrollListEvent();
+    // Keys and gamepads start at the level to play next.
+    if (pf::Node* current = GetLevelButton(m_nUnlock))
+        pf::Focus::getInstance().setDefault(this,
+                                            dynamic_cast<pf::Widget*>(current->getChildByName("btn_level")));
 }
 
 float SelectLevel::VisibleBottom() const {
@@ -249,8 +254,9 @@ void SelectLevel::BtnClick(pf::Widget* button) {
 }
 
 void SelectLevel::onKeyReleased(pf::KeyCode key, pf::Event*) {
+    if (key != pf::KeyCode::KEY_BACK) return;  // other keys press nothing, so they stay silent
     AudioManager::GetInstance().PlaySound(AUDIO_BTN, false);
-    if (key == pf::KeyCode::KEY_BACK) SwitchScene(HelloWorld::create());
+    SwitchScene(HelloWorld::create());
 }
 
 void SelectLevel::UpdateLanguage() {

@@ -21,9 +21,10 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName kKeyNames[] = {
-    {KeyCode::KEY_NONE, "none"},   {KeyCode::KEY_BACK, "back"}, {KeyCode::KEY_ENTER, "enter"},
-    {KeyCode::KEY_SPACE, "space"}, {KeyCode::KEY_LEFT, "left"}, {KeyCode::KEY_RIGHT, "right"},
-    {KeyCode::KEY_UP, "up"},       {KeyCode::KEY_DOWN, "down"}, {KeyCode::KEY_OTHER, "other"},
+    {KeyCode::KEY_NONE, "none"},       {KeyCode::KEY_BACK, "back"},   {KeyCode::KEY_ENTER, "enter"},
+    {KeyCode::KEY_SPACE, "space"},     {KeyCode::KEY_LEFT, "left"},   {KeyCode::KEY_RIGHT, "right"},
+    {KeyCode::KEY_UP, "up"},           {KeyCode::KEY_DOWN, "down"},   {KeyCode::KEY_TAB, "tab"},
+    {KeyCode::KEY_BACKTAB, "backtab"}, {KeyCode::KEY_PAUSE, "pause"}, {KeyCode::KEY_OTHER, "other"},
 };
 
 const char* NameOf(KeyCode key) {

@@ -1,8 +1,9 @@
-// The desktop window: SDL video, the mouse as finger 0, the wheel as scrolling,
-// Escape as Back, focus loss as going to the background. A resized, maximised
-// or full-screen window is drawn again at its real pixel size (the visible area
-// fitted at start, as large as it fits, with bars); F11 toggles full screen,
-// and the window's size and full screen are kept for the next start.
+// The desktop window: SDL video, its input through SdlInput (keys, the mouse
+// and a touch screen as finger 0, gamepads), the wheel as scrolling, focus loss
+// as going to the background. A resized, maximised or full-screen window is
+// drawn again at its real pixel size (the visible area fitted at start, as large
+// as it fits, with bars); F11 toggles full screen, and the window's size and
+// full screen are kept for the next start.
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/app/SdlInput.h"
 #include "platform/app/WindowPlacement.h"
 #include "platform/app/detail/WindowIcon.h"
 #include "platform/core/Director.h"
@@ -50,29 +52,6 @@ PointRect usableArea(SDL_Window* window) {
     SDL_Rect b{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(display, &b) != 0) return {};
     return {b.x, b.y, b.w, b.h};
-}
-
-KeyCode mapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return KeyCode::KEY_BACK;
-        case SDLK_RETURN:
-            return KeyCode::KEY_ENTER;
-        case SDLK_SPACE:
-            return KeyCode::KEY_SPACE;
-        case SDLK_LEFT:
-            return KeyCode::KEY_LEFT;
-        case SDLK_RIGHT:
-            return KeyCode::KEY_RIGHT;
-        case SDLK_UP:
-            return KeyCode::KEY_UP;
-        case SDLK_DOWN:
-            return KeyCode::KEY_DOWN;
-        default:
-            return KeyCode::KEY_OTHER;
-    }
 }
 
 class WindowBackend final : public AppBackend {
@@ -120,14 +99,17 @@ public:
         frame_ = outputSize();
         SDL_GetWindowSize(window_, &windowW_, &windowH_);
         if (chooseFullscreen(options)) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updatePointerArea();
+        input_.openGamepads();
         return true;
     }
 
     Size frameSize() const override { return frame_; }
 
     bool pollEvents(Application& app) override {
-        EventDispatcher& input = EventDispatcher::getInstance();
-        auto world = [&](int x, int y) { return toWorld(static_cast<float>(x), static_cast<float>(y)); };
+        const Uint32 now = SDL_GetTicks();
+        if (lastPoll_ != 0) input_.update(static_cast<float>(now - lastPoll_) / 1000.f);
+        lastPoll_ = now;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -140,35 +122,16 @@ public:
                 case SDL_MOUSEWHEEL:
                     onWheel(e.wheel);
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                        mouseDown_ = true;
-                        input.dispatchTouchBegan(0, world(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                        input.dispatchTouchMoved(0, world(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ &&
-                        e.button.which != SDL_TOUCH_MOUSEID) {
-                        mouseDown_ = false;
-                        input.dispatchTouchEnded(0, world(e.button.x, e.button.y));
-                    }
-                    break;
                 case SDL_KEYDOWN:
+                case SDL_KEYUP:
                     if (e.key.keysym.sym == SDLK_F11) {
-                        if (!e.key.repeat) toggleFullscreen();
+                        if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullscreen();
                         break;
                     }
-                    if (!e.key.repeat) input.dispatchKeyPressed(mapKey(e.key.keysym.sym));
-                    break;
-                case SDL_KEYUP:
-                    if (e.key.keysym.sym == SDLK_F11) break;
-                    input.dispatchKeyReleased(mapKey(e.key.keysym.sym));
+                    input_.handle(e);
                     break;
                 default:
+                    input_.handle(e);
                     break;
             }
         }
@@ -196,6 +159,7 @@ public:
     }
 
     void close() override {
+        input_.closeGamepads();
         renderer_.reset();  // a GL renderer frees its textures while its context is current
         if (glContext_) {
             SDL_GL_DeleteContext(glContext_);
@@ -223,6 +187,14 @@ private:
             h = renderer_->getHeight();
         }
         return Size(static_cast<float>(w), static_cast<float>(h));
+    }
+
+    /// Mouse positions come in window points; fingers normalised over the same window.
+    void updatePointerArea() {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        input_.setPointerArea(Size(static_cast<float>(ww), static_cast<float>(wh)),
+                              [this](Vec2 p) { return toWorld(p.x, p.y); });
     }
 
     /// A window position in points to a world point, through the pixels it covers.
@@ -265,6 +237,7 @@ private:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another monitor may have another pixel density
                 if (renderer_) renderer_->invalidate();
                 relayout();
+                updatePointerArea();
                 // The windowed size is the one to open at next time, not a maximised or full one.
                 if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED && !isFullscreen() &&
                     (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) == 0)
@@ -351,7 +324,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Size frame_;
     int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start
-    bool mouseDown_ = false;
+    SdlInput input_;
+    Uint32 lastPoll_ = 0;  // SDL ticks of the last poll, for the gamepad's repeat
 };
 
 }  // namespace

@@ -133,6 +133,8 @@ void Director::collectDrawList(DrawList& out) {
     // Through a kept buffer: std::stable_sort would allocate on every frame.
     detail::stableSortWithBuffer(
         out, sortScratch_, [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
+    // After the sort: the overlay is drawn over every global z.
+    if (overlay_) overlay_->visit(out, Transform::identity(), DrawState{});
 }
 
 void Director::reset() {

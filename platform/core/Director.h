@@ -82,8 +82,12 @@ public:
     /// the updates and timers. Drawing is the backend's job (it calls collectDrawList).
     /// With animation stopped only the frame count moves.
     void mainLoop(float dt);
-    /// Draw commands of the running scene, sorted by global z (stable).
+    /// Draw commands of the running scene, sorted by global z (stable), then the overlay's.
     void collectDrawList(DrawList& out);
+    /// A node drawn over every scene, after everything else (the keyboard focus mark);
+    /// it is not part of the scene, so it takes no touches. Null removes it.
+    void setOverlay(std::shared_ptr<Node> overlay) { overlay_ = std::move(overlay); }
+    Node* getOverlay() const { return overlay_.get(); }
     uint64_t getTotalFrames() const { return frames_; }
     /// Seconds of game time run so far.
     double getTotalTime() const { return totalTime_; }
@@ -100,6 +104,7 @@ private:
 
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> pending_;
+    std::shared_ptr<Node> overlay_;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
     Size frameSize_{720.f, 1280.f};

@@ -167,6 +167,21 @@ bool EventDispatcher::admit(const InputEvent& event) const {
     return dispatching_ > 0 || !filter_ || filter_(event);
 }
 
+void EventDispatcher::touchTargets(std::vector<TouchTarget>& out, bool refresh) {
+    out.clear();
+    ++dispatching_;
+    if (refresh) refreshDrawingOrder();
+    std::vector<Ranked>& order = rank(true, nullptr);
+    for (const Ranked& r : order) {
+        auto& l = static_cast<EventListenerTouchOneByOne&>(*r.listener);
+        if (!l.sceneGraph_ || !askable(l, r.node.get(), true)) continue;
+        out.push_back({r.node.get(), l.swallow_});
+    }
+    order.clear();
+    --dispatching_;
+    dropRemoved();
+}
+
 void EventDispatcher::dispatch(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::TOUCH_BEGAN:

@@ -24,6 +24,16 @@ public:
     /// Touch ids currently down (began and not yet ended or cancelled).
     size_t getActiveTouchCount() const { return touches_.size(); }
 
+    /// A node a began touch would be offered to, and whether its listener swallows.
+    struct TouchTarget {
+        Node* node = nullptr;
+        bool swallows = false;
+    };
+    /// The nodes of the enabled scene-graph touch listeners on stage, in the order a
+    /// began touch asks them (front to back). With refresh false the drawing order of
+    /// the last visit is used (right after a frame was collected). Asks no listener.
+    void touchTargets(std::vector<TouchTarget>& out, bool refresh = true);
+
     // Fed by the application backend (and the test driver), in world coordinates.
     // A began touch is offered front to back until a swallowing listener claims it;
     // moved, ended and cancelled go to the listeners that claimed it.

@@ -1,6 +1,8 @@
 #pragma once
 // Touch and key events and their listeners. One finger is followed at a time
-// by most screens; the mouse is touch id 0.
+// by most screens; the mouse, or the first finger on a touch screen, is touch
+// id 0. Keys arrive as the game's own key codes: keyboards and gamepads are
+// translated into them.
 #include <functional>
 #include <memory>
 
@@ -48,6 +50,9 @@ enum class KeyCode {
     KEY_RIGHT,
     KEY_UP,
     KEY_DOWN,
+    KEY_TAB,      // Tab: the next button
+    KEY_BACKTAB,  // Shift+Tab: the previous button
+    KEY_PAUSE,    // P, and a gamepad's Start
     KEY_OTHER,
 };
 

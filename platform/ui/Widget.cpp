@@ -143,6 +143,14 @@ void Widget::onTouchCancelled(Touch* touch, Event* /*event*/) {
     emit(TouchEventType::CANCELED);
 }
 
+void Widget::activate() {
+    const Vec2 centre = convertToWorldSpace(Vec2(contentSize_.width * 0.5f, contentSize_.height * 0.5f));
+    beganAt_ = movedAt_ = endedAt_ = centre;
+    std::shared_ptr<Node> keep = weak_from_this().lock();  // the press may remove the widget
+    emit(TouchEventType::BEGAN);
+    emit(TouchEventType::ENDED);
+}
+
 void Widget::emit(TouchEventType type) {
     if (!callback_) return;
     // The callback may replace itself or remove this widget: run a copy, hold the widget.

@@ -39,6 +39,11 @@ public:
     bool isPropagateTouchEvents() const { return propagate_; }
     /// Replaces the callback that gets the touch phases.
     void addTouchEventListener(TouchCallback callback) { callback_ = std::move(callback); }
+    /// Whether something listens to this widget's touch phases (a button does).
+    bool hasTouchEventListener() const { return static_cast<bool>(callback_); }
+    /// Presses the widget as a tap on its centre does: BEGAN, then ENDED (the keyboard
+    /// and gamepad focus press buttons this way).
+    void activate();
 
     /// A disabled widget takes no touches and shows its disabled look (setBright(false)).
     void setEnabled(bool on);

@@ -156,14 +156,18 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlsOpen,
                              return name.substr(name.find('/') + 1);
                          });
 
-TEST_F(ControlsTest, TheAimButtonAndOtherKeysOnlyClick) {
+TEST_F(ControlsTest, TheAimButtonOnlyClicksAndOtherKeysStaySilent) {
     StandInAll();
     Boot(SealedLevel());
     LaunchSealed();
     driver->clearAudioLog();
     Game().BtnClick(driver->find("Buttom/BtnAim"));  // hidden for the whole round
-    pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_ENTER);
-    EXPECT_EQ(driver->timesPlayed(kBtnSound), 2);
+    for (pf::KeyCode key :
+         {pf::KeyCode::KEY_ENTER, pf::KeyCode::KEY_SPACE, pf::KeyCode::KEY_LEFT, pf::KeyCode::KEY_OTHER}) {
+        pf::EventDispatcher::getInstance().dispatchKeyPressed(key);
+        pf::EventDispatcher::getInstance().dispatchKeyReleased(key);
+    }
+    EXPECT_EQ(driver->timesPlayed(kBtnSound), 1) << "a key clicks only when it presses a button";
     for (eUIType type : kStandIns) EXPECT_FALSE(UIManager::GetInstance()->GetUI(type)) << type;
     ExpectPlayable();
 }

@@ -15,6 +15,7 @@
 #include "platform/render/SpriteFrame.h"
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Focus.h"
 #include "scenes/HelloWorld.h"
 #include "scenes/SelectLevel.h"
 #include "tests/support/Driver.h"
@@ -347,14 +348,14 @@ TEST_F(SelectLevelTest, EachModeShowsItsOwnProgressAndKeepsItsMode) {
     EXPECT_EQ(DataManager::GetInstance()->GetCurLevel(), 8);
 }
 
-TEST_F(SelectLevelTest, BackButtonAndBackKeyGoHomeOtherKeysOnlyClick) {
+TEST_F(SelectLevelTest, BackButtonAndBackKeyGoHomeOtherKeysStaySilent) {
     SelectLevel* map = Open(MODE_NORMAL);
     ASSERT_NE(map, nullptr);
     driver->clearAudioLog();
     map->onKeyReleased(pf::KeyCode::KEY_NONE, nullptr);
     driver->step(2);
     EXPECT_EQ(Map(), map);
-    EXPECT_EQ(driver->timesPlayed(kBtnSound), 1);
+    EXPECT_EQ(driver->timesPlayed(kBtnSound), 0) << "a key that presses nothing does not click";
 
     map->onKeyReleased(pf::KeyCode::KEY_BACK, nullptr);
     driver->step(2);
@@ -381,4 +382,36 @@ TEST_F(SelectLevelTest, Screens) {
         ASSERT_NE(Open(MODE_NORMAL), nullptr);
         EXPECT_TRUE(driver->screenshot(dir + "/level_map-450x" + std::to_string(h) + ".png"));
     }
+}
+
+TEST_F(SelectLevelTest, KeysStartAtTheLevelToPlayAndWalkOnlyThePlayableOnes) {
+    Unlock(MODE_NORMAL, 7);
+    SelectLevel* map = Open(MODE_NORMAL);
+    ASSERT_NE(map, nullptr);
+    auto focusedLevel = [] {
+        pf::Widget* w = pf::Focus::getInstance().focused();
+        auto* text = w ? dynamic_cast<pf::BitmapText*>(w->getChildByName("text")) : nullptr;
+        return text ? std::stoi(text->getString()) : -1;
+    };
+    EXPECT_EQ(focusedLevel(), 7);
+    // Rows snake upward: 6 sits over 5 and 7 over 4; 8, left of 7, is locked.
+    struct Move {
+        pf::KeyCode key;
+        int level;
+        const char* why;
+    };
+    const Move moves[] = {{pf::KeyCode::KEY_DOWN, 7, "the first key shows the mark"},
+                          {pf::KeyCode::KEY_LEFT, 3, "the nearest playable level that way"},
+                          {pf::KeyCode::KEY_RIGHT, 4, "along the row"},
+                          {pf::KeyCode::KEY_UP, 7, "the level over it"},
+                          {pf::KeyCode::KEY_RIGHT, 6, "along the upper row"},
+                          {pf::KeyCode::KEY_DOWN, 5, "the level under it"}};
+    for (const Move& m : moves) {
+        driver->pressKey(m.key);
+        EXPECT_EQ(focusedLevel(), m.level) << m.why;
+    }
+    driver->pressKey(pf::KeyCode::KEY_ENTER);
+    driver->step(2);
+    ASSERT_NE(driver->game(), nullptr);
+    EXPECT_EQ(DataManager::GetInstance()->GetCurLevel(), 5);
 }

@@ -41,6 +41,7 @@ Driver::Driver(const DriverOptions& o) {
     pf::Clock::useVirtual(o.clockStart);
     pf::AppOptions options;
     options.headless = o.window == nullptr;
+    window_ = o.window != nullptr;
     options.width = o.width;
     options.height = o.height;
     options.sizeGiven = true;  // a window opens at the test's size, not a remembered one
@@ -76,6 +77,7 @@ Driver::Driver(const DriverOptions& o) {
 }
 
 Driver::~Driver() {
+    gamepad_.releaseAll();
     // Shut down while the game is whole: a recording ends with the field as it is.
     if (app_) app_->shutdown();
     app_.reset();
@@ -93,7 +95,11 @@ void Driver::resizeWindow(int w, int h) {
 }
 
 void Driver::step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) app_->stepFrame(dt);
+    for (int i = 0; i < frames; ++i) {
+        if (window_ && app_->getBackend()) app_->getBackend()->pollEvents(*app_);
+        gamepad_.update(dt);
+        app_->stepFrame(dt);
+    }
 }
 
 void Driver::run(float seconds, float dt) {
@@ -168,6 +174,28 @@ bool Driver::tapIn(eUIType type, const std::string& path) {
 
 void Driver::pressBack() {
     pf::EventDispatcher::getInstance().dispatchKeyReleased(pf::KeyCode::KEY_BACK);
+}
+
+void Driver::pressKey(pf::KeyCode key) {
+    holdKey(key);
+    step(1);
+    releaseKey(key);
+    step(1);
+}
+
+void Driver::holdKey(pf::KeyCode key) {
+    pf::EventDispatcher::getInstance().dispatchKeyPressed(key);
+}
+
+void Driver::releaseKey(pf::KeyCode key) {
+    pf::EventDispatcher::getInstance().dispatchKeyReleased(key);
+}
+
+void Driver::pressPad(pf::GamepadButton button) {
+    gamepad_.buttonDown(0, button);
+    step(1);
+    gamepad_.buttonUp(0, button);
+    step(1);
 }
 
 void Driver::leaveApp() {

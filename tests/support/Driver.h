@@ -13,6 +13,8 @@
 #include "platform/app/Backend.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Geometry.h"
+#include "platform/input/Events.h"
+#include "platform/input/Gamepad.h"
 #include "platform/render/Renderer.h"
 #include "ui/UIType.h"
 
@@ -47,7 +49,8 @@ struct DriverOptions {
     std::string record;
     /// Opens this window (pf::createWindowBackend: the desktop one, on SDL's dummy video
     /// driver under ctest) instead of the headless frame, with real audio, so a test
-    /// meets what a player's window does; the test links pf_window for it.
+    /// meets what a player's window does; every step first polls the window's events,
+    /// as the game's loop does. The test links pf_window for it. Null = headless.
     pf::BackendFactory window = nullptr;
 };
 
@@ -115,6 +118,15 @@ public:
     /// The player drags the window to w × h points (headless: the frame gets that many
     /// pixels); the game is laid out again at that size before the next frame.
     void resizeWindow(int w, int h);
+    /// A key pressed and released, a frame apart, as a keyboard sends it.
+    void pressKey(pf::KeyCode key);
+    void holdKey(pf::KeyCode key);
+    void releaseKey(pf::KeyCode key);
+    /// A gamepad plugged into the game: its buttons and stick go through the same
+    /// translation as a real controller's; held directions repeat as the frames step.
+    pf::GamepadInput& gamepad() { return gamepad_; }
+    /// A gamepad button pressed and released, a frame apart.
+    void pressPad(pf::GamepadButton button);
     /// The player switches to another app (the window loses focus) and comes back.
     void leaveApp();
     void returnToApp();
@@ -188,9 +200,11 @@ public:
 
 private:
     std::unique_ptr<AppDelegate> app_;
+    pf::GamepadInput gamepad_;
     std::string saveDir_;
     bool ownsSaveDir_ = false;
     bool started_ = false;
+    bool window_ = false;
 };
 
 }  // namespace test

@@ -1,5 +1,5 @@
 // Writes the documentation screenshots of level 1: waiting, aiming, in flight
-// and won (with the win dialog), and those of FeelScreens and FlowScreens, at
+// and won (with the win dialog), and those of FeelScreens, FlowScreens and FocusScreens, at
 // a 9:16 and a 9:19.5 window. Run: bf_screens docs/screens
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "tests/support/Driver.h"
 #include "tests/support/FeelScreens.h"
 #include "tests/support/FlowScreens.h"
+#include "tests/support/FocusScreens.h"
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "docs/screens";
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         ok &= d.shoot(dir, "level1-won");
         ok &= test::WriteFeelScreens(dir, s[0], s[1]);
         ok &= test::WriteFlowScreens(dir, s[0], s[1]);
+        ok &= test::WriteFocusScreens(dir, s[0], s[1]);
     }
     return ok ? 0 : 1;
 }
