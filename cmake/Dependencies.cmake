@@ -41,8 +41,8 @@ if(ANDROID)
   set(BF_HAVE_JVM OFF)
 else()
   find_package(JNI COMPONENTS JVM)                # default-jdk-headless
-  find_package(Java COMPONENTS Development)       # default-jdk-headless
-  if(JNI_FOUND AND Java_JAVAC_EXECUTABLE)
+  find_package(Java COMPONENTS Development Runtime)  # default-jdk-headless
+  if(JNI_FOUND AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
     set(BF_HAVE_JNI ON)
     set(BF_HAVE_JVM ON)
   else()
