@@ -9,15 +9,9 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)  # libsdl2-mix
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)        # libsqlite3-dev
 pkg_check_modules(RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)    # rapidjson-dev
 
-# libchipmunk-dev ships neither a CMake config nor a pkg-config file.
-find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)
-find_library(CHIPMUNK_LIBRARY chipmunk REQUIRED)
-add_library(Chipmunk::chipmunk UNKNOWN IMPORTED)
-set_target_properties(Chipmunk::chipmunk PROPERTIES
-  IMPORTED_LOCATION "${CHIPMUNK_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${CHIPMUNK_INCLUDE_DIR}")
-find_package(Threads REQUIRED)
-target_link_libraries(Chipmunk::chipmunk INTERFACE Threads::Threads m)
+# Chipmunk2D 7.0.3: built from Debian's source package (chipmunk), or with
+# -DBF_CHIPMUNK=system Debian's libchipmunk-dev; see cmake/Chipmunk.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/Chipmunk.cmake)
 
 if(BF_BUILD_TESTS)
   find_package(GTest REQUIRED)       # libgtest-dev (googletest)

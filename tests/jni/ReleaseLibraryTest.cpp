@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Director.h"
+#include "platform/jni/HostedApp.h"
+#include "scenes/HelloWorld.h"
 #include "tests/jni/Jvm.h"
 
 namespace {
@@ -113,6 +116,37 @@ TEST_F(ReleaseLibraryTest, TheProcessEndsCleanlyWhenTheHostExitsWhileTheGameRuns
             crashReport = crashReport || entry.path().filename().string().rfind("hs_err_", 0) == 0;
         EXPECT_FALSE(crashReport) << c.what << ": the Java VM wrote a crash report";
     }
+}
+
+TEST_F(ReleaseLibraryTest, PlaysARoundAndPrintsNothingOnStandardOutput) {
+    // Where the home screen's play button is, from the same game in this process.
+    ASSERT_NE(jvmtest::Env(), nullptr);
+    JNIEnv* env = jvmtest::Env();
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray roots = env->NewObjectArray(2, stringClass, nullptr);
+    env->SetObjectArrayElement(roots, 0, jvmtest::JString(env, BF_ASSET_DIR).get());
+    env->SetObjectArrayElement(roots, 1, jvmtest::JString(env, BF_BUILD_ASSET_DIR).get());
+    ASSERT_TRUE(jvmtest::CallBool("com/vantrel/pf/GameLib", "nativeStart",
+                                  "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;)Z", roots,
+                                  jvmtest::JString(env, (dir / "save").string()).get(), 450, 800,
+                                  jvmtest::JString(env, "en").get()));
+    env->DeleteLocalRef(roots);
+    env->DeleteLocalRef(stringClass);
+    jvmtest::CallVoid("com/vantrel/pf/GameLib", "nativeFrame", "(F)V", 1.0 / 60.0);
+    auto* home = dynamic_cast<HelloWorld*>(pf::Director::getInstance().getRunningScene());
+    pf::Node* play = home && home->GetRootNode() ? home->GetRootNode()->getChildByName("BtnPlay") : nullptr;
+    ASSERT_NE(play, nullptr);
+    const pf::Size& s = play->getContentSize();
+    const pf::Vec2 px = pf::Director::getInstance().convertToPixel(
+        play->convertToWorldSpace(pf::Vec2(s.width / 2, s.height / 2)));
+    jvmtest::CallVoid("com/vantrel/pf/GameLib", "nativeStop", "()V");
+    fs::remove_all(dir / "save");
+    fs::create_directories(dir / "save");
+
+    const Outcome run = HostApp("play", std::to_string(px.x) + " " + std::to_string(px.y));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("RunGameStart(1)"), std::string::npos) << "the tap started level 1:\n" << run.err;
+    EXPECT_EQ(run.out, "") << "a release run prints nothing on standard output";
 }
 
 }  // namespace
