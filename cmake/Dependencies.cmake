@@ -33,6 +33,17 @@ set(BF_FONT_DROID "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.tt
 if(ANDROID)
   set(BF_HAVE_JNI ON)
   set(BF_HAVE_JVM OFF)
+elseif(CMAKE_CROSSCOMPILING)
+  # Another CPU's library from the build machine's JDK headers; no Java VM of
+  # that CPU runs here, so the JVM test is left out.
+  find_path(JAVA_INCLUDE_PATH jni.h PATHS /usr/lib/jvm/default-java/include NO_CMAKE_FIND_ROOT_PATH)
+  find_path(JAVA_INCLUDE_PATH2 jni_md.h PATHS /usr/lib/jvm/default-java/include/linux NO_CMAKE_FIND_ROOT_PATH)
+  if(JAVA_INCLUDE_PATH AND JAVA_INCLUDE_PATH2)
+    set(BF_HAVE_JNI ON)
+  else()
+    set(BF_HAVE_JNI OFF)
+  endif()
+  set(BF_HAVE_JVM OFF)
 else()
   find_package(JNI COMPONENTS JVM)                # default-jdk-headless
   find_package(Java COMPONENTS Development Runtime)  # default-jdk-headless
