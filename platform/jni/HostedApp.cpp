@@ -1,5 +1,7 @@
 #include "platform/jni/HostedApp.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -59,6 +61,9 @@ void stop() {
     // The activity may start the game again in this process; it begins clean.
     EventDispatcher::getInstance().removeAllEventListeners();
     KeyValueStore::getInstance().close();
+    // The host's render thread may end now: SDL's state of this thread (its error
+    // text) goes with the game, not with the thread that SDL did not make.
+    SDL_TLSCleanup();
 }
 
 // Frames are stepped and drawn on the main thread only: it owns the scene.

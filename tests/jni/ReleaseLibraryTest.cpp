@@ -44,6 +44,8 @@ std::string ReadAll(const fs::path& file) {
 class ReleaseLibraryTest : public testing::Test {
 protected:
     void SetUp() override {
+        if (BF_SANITIZED && std::string(BF_SANITIZER_PRELOAD).empty())
+            GTEST_SKIP() << "a host process cannot load this build's sanitizer runtime first";
         std::string tmpl = (fs::temp_directory_path() / "brickfield-release-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
@@ -68,7 +70,12 @@ protected:
     /// The stand-in host app (java/host/com/vantrel/HostApp.java) with the shipped library.
     Outcome HostApp(const std::string& scenario, const std::string& args = "") const {
         const std::string classes = jvmtest::ClassesDir("host");
-        std::string command = Quote(BF_JAVA) +
+        // The sanitizers' runtime first; the Java VM keeps what it allocates until it ends.
+        const std::string preload =
+            std::string(BF_SANITIZER_PRELOAD).empty()
+                ? std::string()
+                : "LD_PRELOAD=" + Quote(BF_SANITIZER_PRELOAD) + " ASAN_OPTIONS=detect_leaks=0 ";
+        std::string command = preload + Quote(BF_JAVA) +
                               " -Xcheck:jni -XX:+UseSerialGC -Xmx128m -XX:TieredStopAtLevel=1" +
                               " -XX:ErrorFile=" + Quote((dir / "hs_err_%p.log").string()) + " -cp " +
                               Quote(classes) + " com.vantrel.HostApp " + Quote(BF_RELEASE_LIBRARY) + " " +
