@@ -10,6 +10,7 @@
 #include "game/FieldState.h"
 #include "game/GamePlayTest.h"
 #include "host/DesktopHostChannel.h"
+#include "host/HostConfig.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
 #include "platform/audio/AudioEngine.h"
@@ -80,7 +81,8 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     const std::string& host = pf::Application::getInstance()->getOptions().host;
-    isDebug = host == "debug";
+    // A debug build never reaches the host; on the desktop --host debug does the same.
+    isDebug = host_config::DebugBuild() || host == "debug";
     if (auto* sim = dynamic_cast<DesktopHostChannel*>(&KeshAdSDK::getChannel()))
         if (host == "novideo") sim->setVideoReady(false);
     pf::Director& director = pf::Director::getInstance();

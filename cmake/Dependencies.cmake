@@ -12,15 +12,9 @@ pkg_check_modules(LIBUNIBREAK REQUIRED IMPORTED_TARGET libunibreak) # libunibrea
 # The zip asset reader inflates with zlib; the NDK has it too.
 find_package(ZLIB REQUIRED)                                        # zlib1g-dev
 
-# libchipmunk-dev ships neither a CMake config nor a pkg-config file.
-find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)
-find_library(CHIPMUNK_LIBRARY chipmunk REQUIRED)
-add_library(Chipmunk::chipmunk UNKNOWN IMPORTED)
-set_target_properties(Chipmunk::chipmunk PROPERTIES
-  IMPORTED_LOCATION "${CHIPMUNK_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${CHIPMUNK_INCLUDE_DIR}")
-find_package(Threads REQUIRED)
-target_link_libraries(Chipmunk::chipmunk INTERFACE Threads::Threads m)
+# Chipmunk2D 7.0.3: built from Debian's source package (chipmunk), or with
+# -DBF_CHIPMUNK=system Debian's libchipmunk-dev; see cmake/Chipmunk.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/Chipmunk.cmake)
 
 # The GPU renderer draws with OpenGL ES 2: the phone's EGL surface, a desktop GL
 # window. Its tests draw with Mesa's EGL and its software rasterizer llvmpipe
@@ -72,10 +66,21 @@ find_program(BF_HB_SUBSET hb-subset)                                            
 if(ANDROID)
   set(BF_HAVE_JNI ON)
   set(BF_HAVE_JVM OFF)
+elseif(CMAKE_CROSSCOMPILING)
+  # Another CPU's library from the build machine's JDK headers; no Java VM of
+  # that CPU runs here, so the JVM test is left out.
+  find_path(JAVA_INCLUDE_PATH jni.h PATHS /usr/lib/jvm/default-java/include NO_CMAKE_FIND_ROOT_PATH)
+  find_path(JAVA_INCLUDE_PATH2 jni_md.h PATHS /usr/lib/jvm/default-java/include/linux NO_CMAKE_FIND_ROOT_PATH)
+  if(JAVA_INCLUDE_PATH AND JAVA_INCLUDE_PATH2)
+    set(BF_HAVE_JNI ON)
+  else()
+    set(BF_HAVE_JNI OFF)
+  endif()
+  set(BF_HAVE_JVM OFF)
 else()
   find_package(JNI COMPONENTS JVM)                # default-jdk-headless
-  find_package(Java COMPONENTS Development)       # default-jdk-headless
-  if(JNI_FOUND AND Java_JAVAC_EXECUTABLE)
+  find_package(Java COMPONENTS Development Runtime)  # default-jdk-headless
+  if(JNI_FOUND AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
     set(BF_HAVE_JNI ON)
     set(BF_HAVE_JVM ON)
   else()

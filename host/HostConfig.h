@@ -66,6 +66,11 @@ inline const char* PurchaseOrdinalToken(int n) {
     static const char* const kTokens[5] = {"by1st0", "by2nd0", "by3rd0", "by4th0", "by5th0"};
     return kTokens[n < 0 ? 0 : (n > 4 ? 4 : n)];
 }
+/// Whether this build never reaches the host (every host call returns its
+/// fallback): the CMake option BF_HOST_DEBUG, off for a release build.
+inline constexpr bool DebugBuild() {
+    return BF_HOST_DEBUG != 0;
+}
 /// The package name every host call reports with --host debug.
 inline const char* DebugPackName() {
     return "com.vantrel.brickfield.debug";

@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils appstream
   lame
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  dpkg-dev patch
 )
 for option in "$@"; do
   case "$option" in
@@ -26,9 +27,22 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Chipmunk is built from Debian's source package (cmake/Chipmunk.cmake): apt
+# needs the source indexes of the archives it already uses.
+if ! apt-get source --print-uris chipmunk=7.0.3-5 >/dev/null 2>&1; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/brickfield-deb-src.sources >/dev/null
+  fi
+  if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/brickfield-deb-src.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+fi

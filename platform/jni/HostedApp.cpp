@@ -1,5 +1,9 @@
 #include "platform/jni/HostedApp.h"
 
+#include <SDL.h>
+
+#include <atomic>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -22,29 +26,51 @@ constexpr jint kTouchUp = 1;
 constexpr jint kTouchMove = 2;
 constexpr jint kTouchCancel = 3;
 
+// The largest frame the game draws, in pixels a side: beyond every phone and
+// tablet screen, and a frame buffer (256 MiB) a device can still hold.
+constexpr jint kMaxFramePx = 8192;
+
 AppFactory& factory() {
     static AppFactory f;
     return f;
 }
 
+// Never destroyed: a host that ends the process without nativeStop (System.exit
+// in on_Exit) must not have the game torn down by static destruction, under a
+// frame or after the singletons it uses.
 std::unique_ptr<Application>& running() {
-    static std::unique_ptr<Application> app;
-    return app;
+    static auto* app = new std::unique_ptr<Application>();
+    return *app;
 }
+
+// nativeStart and nativeStop replace the running game. A thread that calls
+// either while another is at it is refused: it would tear down a game that is
+// half started.
+std::mutex& lifeCycle() {
+    static auto* m = new std::mutex();
+    return *m;
+}
+
+// Whether a game runs, for any thread to read; running() is the main thread's.
+std::atomic<bool> g_live{false};
 
 void stop() {
     if (!running()) return;
+    g_live = false;
     running().reset();
     // The activity may start the game again in this process; it begins clean.
     EventDispatcher::getInstance().removeAllEventListeners();
     KeyValueStore::getInstance().close();
+    // The host's render thread may end now: SDL's state of this thread (its error
+    // text) goes with the game, not with the thread that SDL did not make.
+    SDL_TLSCleanup();
 }
 
 // Frames are stepped and drawn on the main thread only: it owns the scene.
 bool onMainThread(const char* what) {
-    if (running() && MainThread::isCurrent()) return true;
-    logFailure(what, std::string(what) + (running() ? " was called off the game's main thread; ignored"
-                                                    : " was called before nativeStart; ignored"));
+    if (MainThread::isCurrent() && running()) return true;
+    logFailure(what, std::string(what) + (g_live ? " was called off the game's main thread; ignored"
+                                                 : " was called before nativeStart; ignored"));
     return false;
 }
 
@@ -61,7 +87,32 @@ std::vector<std::string> strings(JNIEnv* env, jobjectArray array) {
 }
 
 jboolean JNICALL nativeStart(JNIEnv* env, jclass, jobjectArray assetRoots, jstring saveDir, jint widthPx,
-                             jint heightPx, jstring language, jboolean hostDebug) {
+                             jint heightPx, jstring language) {
+    std::unique_lock<std::mutex> lock(lifeCycle(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        logFailure("nativeStart", "nativeStart while another thread starts or stops the game; ignored");
+        return JNI_FALSE;
+    }
+    if (g_live && !MainThread::isCurrent()) {
+        logFailure(
+            "nativeStart",
+            "nativeStart was called off the thread of the running game; ignored (nativeStop it there first)");
+        return JNI_FALSE;
+    }
+    // Refused before the old game stops: a bad start changes nothing.
+    const std::string saveFolder = saveDir ? toUtf8(env, saveDir) : std::string();
+    if (saveFolder.empty()) {
+        logFailure("nativeStart",
+                   "nativeStart needs the folder of the save file (the app's files folder); "
+                   "no game started");
+        return JNI_FALSE;
+    }
+    if (widthPx < 1 || heightPx < 1 || widthPx > kMaxFramePx || heightPx > kMaxFramePx) {
+        logFailure("nativeStart", "nativeStart was given a frame of " + std::to_string(widthPx) + "x" +
+                                      std::to_string(heightPx) + " pixels; it takes 1 to " +
+                                      std::to_string(kMaxFramePx) + " a side; no game started");
+        return JNI_FALSE;
+    }
     if (running()) {
         logFailure("nativeStart", "nativeStart while the game runs: the old game stops first");
         stop();
@@ -71,9 +122,9 @@ jboolean JNICALL nativeStart(JNIEnv* env, jclass, jobjectArray assetRoots, jstri
     options.width = widthPx;
     options.height = heightPx;
     options.assetRoots = strings(env, assetRoots);
-    options.saveDir = toUtf8(env, saveDir);
+    options.saveDir = saveFolder;
     options.lang = toUtf8(env, language);
-    options.host = hostDebug ? "debug" : "phone";
+    options.host = "phone";
     std::unique_ptr<Application> app = factory()();
     std::string error;
     running() = std::move(app);
@@ -82,6 +133,7 @@ jboolean JNICALL nativeStart(JNIEnv* env, jclass, jobjectArray assetRoots, jstri
         running().reset();
         return JNI_FALSE;
     }
+    g_live = true;
     return JNI_TRUE;
 }
 
@@ -180,7 +232,12 @@ void JNICALL nativeResume(JNIEnv*, jclass) {
 }
 
 void JNICALL nativeStop(JNIEnv*, jclass) {
-    if (running() && !MainThread::isCurrent()) {
+    std::unique_lock<std::mutex> lock(lifeCycle(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        logFailure("nativeStop", "nativeStop while another thread starts or stops the game; ignored");
+        return;
+    }
+    if (g_live && !MainThread::isCurrent()) {
         logFailure("nativeStop", "nativeStop was called off the game's main thread; ignored");
         return;
     }
@@ -195,7 +252,7 @@ bool registerHostedApp(JNIEnv* env, const std::string& javaClass, AppFactory mak
     if (!cls) return false;
     const JNINativeMethod methods[] = {
         {const_cast<char*>("nativeStart"),
-         const_cast<char*>("([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z"),
+         const_cast<char*>("([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;)Z"),
          reinterpret_cast<void*>(&nativeStart)},
         {const_cast<char*>("nativeFrame"), const_cast<char*>("(F)V"), reinterpret_cast<void*>(&nativeFrame)},
         {const_cast<char*>("nativeDraw"), const_cast<char*>("()Z"), reinterpret_cast<void*>(&nativeDraw)},

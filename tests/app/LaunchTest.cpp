@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/ZipWriter.h"
 
 namespace {
@@ -30,9 +31,9 @@ protected:
     /// Exit status of one headless run of 60 frames with the save folder dir, and
     /// whatever more options says (already quoted for the shell).
     int Run(const std::string& options = "") const {
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" BF_BRICKFIELD_EXE
-                                    "' --headless --frames 60 --save-dir '" +
-                                    dir + "' " + options + " > '" + dir + "/out.txt' 2>&1";
+        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + test::EmulatorPrefix() +
+                                    "'" BF_BRICKFIELD_EXE "' --headless --frames 60 --save-dir '" + dir +
+                                    "' " + options + " > '" + dir + "/out.txt' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

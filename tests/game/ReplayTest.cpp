@@ -16,6 +16,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Emulator.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ protected:
     /// The built game, headless, with these arguments; its exit status and output.
     GameRun Game(const std::string& args) const {
         const std::string out = dir + "/out.txt";
-        const std::string command = "'" BF_BRICKFIELD_EXE "' --headless " + args + " > '" + out + "' 2>&1";
+        const std::string command =
+            test::EmulatorPrefix() + "'" BF_BRICKFIELD_EXE "' --headless " + args + " > '" + out + "' 2>&1";
         GameRun r;
         const int status = std::system(command.c_str());
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

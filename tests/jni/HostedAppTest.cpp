@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "game/GamePlayTest.h"
+#include "host/HostConfig.h"
 #include "platform/app/Application.h"
 #include "platform/core/Director.h"
 #include "platform/core/MainThread.h"
@@ -141,10 +143,101 @@ TEST_F(HostedAppTest, StopsAndStartsAgainAndRefusesAFrameOfNothing) {
     EXPECT_NE(dynamic_cast<HelloWorld*>(pf::Director::getInstance().getRunningScene()), nullptr);
 }
 
-TEST_F(HostedAppTest, HostDebugGivesEveryFallback) {
-    ASSERT_TRUE(Start(kWidth, kHeight, true));
+TEST_F(HostedAppTest, AStartFromAnotherThreadLeavesTheRunningGameAlone) {
+    ASSERT_TRUE(Start());
     Frames(2);
-    EXPECT_TRUE(jvmtest::HostCalls().empty()) << "start-up reports nothing to the host";
+    pf::Application* game = pf::jni::getHostedApp();
+    bool started = true;
+    std::thread other([&started, this]() { started = StartIn(saveDir.c_str()); });
+    other.join();
+    EXPECT_FALSE(started) << "only the game's own thread may start it again";
+    EXPECT_EQ(pf::jni::getHostedApp(), game);
+    EXPECT_TRUE(pf::MainThread::isCurrent()) << "the game stays on its thread";
+    const uint64_t frames = pf::Director::getInstance().getTotalFrames();
+    Frames(1);
+    EXPECT_EQ(pf::Director::getInstance().getTotalFrames(), frames + 1);
+}
+
+TEST_F(HostedAppTest, TwoThreadsStartingAtOnceGetOneGame) {
+    // Both threads call nativeStart at the same moment; the one that got the game
+    // steps it and stops it on its own thread once both have their answer.
+    std::atomic<int> ready{0}, answered{0}, games{0};
+    auto render = [&]() {
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        const bool mine = StartIn(saveDir.c_str());
+        if (mine) ++games;
+        ++answered;
+        while (answered < 2) std::this_thread::yield();
+        if (!mine) return;
+        CallHere("nativeFrame");
+        CallHere("nativeFrame");
+        EXPECT_NE(dynamic_cast<HelloWorld*>(pf::Director::getInstance().getRunningScene()), nullptr);
+        CallHere("nativeStop");
+    };
+    std::thread a(render), b(render);
+    a.join();
+    b.join();
+    EXPECT_EQ(games, 1) << "one game, on the thread that got it";
+    EXPECT_EQ(pf::jni::getHostedApp(), nullptr) << "its thread stopped it";
+}
+
+TEST_F(HostedAppTest, AStartWithoutASaveFolderOrWithAnImpossibleFrameStartsNothing) {
+    // No save folder must never mean one of the desktop's: point those at a folder we can watch.
+    const std::filesystem::path desktop = std::filesystem::path(saveDir) / "desktop";
+    std::filesystem::create_directories(desktop);
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keptXdg = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", desktop.c_str(), 1);
+    const std::string folder = (std::filesystem::path(saveDir) / "phone").string();
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* what;
+        const char* folder;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"no save folder", nullptr, kWidth, kHeight},
+        {"an empty save folder", "", kWidth, kHeight},
+        {"a frame of 2147483647 x 2147483647", folder.c_str(), 2147483647, 2147483647},
+        {"a frame wider than 8192", folder.c_str(), 8193, kHeight},
+        {"a frame taller than 8192", folder.c_str(), kWidth, 100000},
+        {"a frame of no width", folder.c_str(), 0, kHeight},
+        {"a frame of negative height", folder.c_str(), kWidth, -800},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(StartIn(c.folder, c.width, c.height)) << c.what;
+        EXPECT_EQ(pf::jni::getHostedApp(), nullptr) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(desktop)) << c.what << " wrote a save outside the app";
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.what;
+    }
+    // The largest frame it takes, and then the usual start, both work.
+    EXPECT_TRUE(StartIn(folder.c_str(), 8192, 16)) << "8192 pixels a side is allowed";
+    EXPECT_TRUE(StartIn(folder.c_str()));
+    Frames(2);
+    EXPECT_NE(dynamic_cast<HelloWorld*>(pf::Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "brickfield.db"));
+    if (oldXdg) {
+        setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST_F(HostedAppTest, OnlyTheBuildSettingTurnsTheHostOff) {
+    // The host cannot switch its own calls off: nativeStart takes no debug flag.
+    JNIEnv* env = jvmtest::Env();
+    jclass lib = env->FindClass(kGameLib);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(env->GetStaticMethodID(lib, "nativeStart",
+                                     "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z"),
+              nullptr);
+    env->ExceptionClear();
+    env->DeleteLocalRef(lib);
+    ASSERT_TRUE(Start());
+    Frames(2);
+    EXPECT_EQ(jvmtest::HostCalls().empty(), host_config::DebugBuild())
+        << "start-up reports the progress unless the library was built with BF_HOST_DEBUG";
 }
 
 }  // namespace

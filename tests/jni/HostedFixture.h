@@ -38,19 +38,48 @@ protected:
         jvmtest::ClearHost();
     }
 
-    bool Start(int width = kWidth, int height = kHeight, bool hostDebug = false) {
-        JNIEnv* env = jvmtest::Env();
+    bool Start(int width = kWidth, int height = kHeight) { return StartIn(saveDir.c_str(), width, height); }
+    /// nativeStart from the calling thread (attached to the VM if it is not the
+    /// test's), with a save folder (null: none) and a frame size.
+    static bool StartIn(const char* folder, int width = kWidth, int height = kHeight) {
+        JNIEnv* env = pf::jni::getEnv();
+        jclass lib = pf::jni::findClass(env, "com.vantrel.pf.GameLib");
+        jmethodID start =
+            lib ? env->GetStaticMethodID(lib, "nativeStart",
+                                         "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;)Z")
+                : nullptr;
+        if (!start) {
+            ADD_FAILURE() << "GameLib has no nativeStart";
+            return false;
+        }
         jclass stringClass = env->FindClass("java/lang/String");
         // As the host passes them: its APK (getPackageCodePath()) and the folder of the assets in it.
         jobjectArray roots = env->NewObjectArray(1, stringClass, nullptr);
         env->SetObjectArrayElement(roots, 0, jvmtest::JString(env, BF_TEST_APK "/assets").get());
-        const bool ok = jvmtest::CallBool(
-            kGameLib, "nativeStart", "([Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Z)Z", roots,
-            jvmtest::JString(env, saveDir).get(), width, height, jvmtest::JString(env, "en").get(),
-            hostDebug ? JNI_TRUE : JNI_FALSE);
+        jstring save = folder ? env->NewStringUTF(folder) : nullptr;
+        const bool ok = env->CallStaticBooleanMethod(lib, start, roots, save, width, height,
+                                                     jvmtest::JString(env, "en").get()) == JNI_TRUE;
+        EXPECT_FALSE(env->ExceptionCheck());
+        if (save) env->DeleteLocalRef(save);
         env->DeleteLocalRef(roots);
         env->DeleteLocalRef(stringClass);
         return ok;
+    }
+    /// A GameLib method without arguments (nativeFrame: a frame of 1/60 s) from the
+    /// calling thread's environment.
+    static void CallHere(const char* method) {
+        JNIEnv* env = pf::jni::getEnv();
+        // The library's class lookup: a native thread's FindClass sees only Java's own classes.
+        jclass lib = pf::jni::findClass(env, "com.vantrel.pf.GameLib");
+        const bool frame = std::string(method) == "nativeFrame";
+        jmethodID id = lib ? env->GetStaticMethodID(lib, method, frame ? "(F)V" : "()V") : nullptr;
+        ASSERT_NE(id, nullptr) << method;
+        if (frame) {
+            env->CallStaticVoidMethod(lib, id, static_cast<jdouble>(1.0 / 60.0));
+        } else {
+            env->CallStaticVoidMethod(lib, id);
+        }
+        EXPECT_FALSE(env->ExceptionCheck());
     }
     /// The fallback draw: the frame copied into the host's buffer.
     static bool Draw(jobject buffer, int pitch) {
@@ -78,24 +107,9 @@ protected:
         auto* home = dynamic_cast<HelloWorld*>(pf::Director::getInstance().getRunningScene());
         return home && home->GetRootNode() ? home->GetRootNode()->getChildByName(name) : nullptr;
     }
-    /// Runs a GameLib method from a native thread of its own (attached to the VM);
-    /// nativeFrame gets a frame of 1/60 s.
+    /// Runs a GameLib method from a native thread of its own (attached to the VM).
     static void FromAnotherThread(const char* method) {
-        std::thread other([method]() {
-            JNIEnv* env = pf::jni::getEnv();
-            // The library's class lookup: a native thread's FindClass sees only Java's own classes.
-            jclass lib = pf::jni::findClass(env, "com.vantrel.pf.GameLib");
-            ASSERT_NE(lib, nullptr);
-            const bool frame = std::string(method) == "nativeFrame";
-            jmethodID id = env->GetStaticMethodID(lib, method, frame ? "(F)V" : "()V");
-            ASSERT_NE(id, nullptr) << method;
-            if (frame) {
-                env->CallStaticVoidMethod(lib, id, static_cast<jdouble>(1.0 / 60.0));
-            } else {
-                env->CallStaticVoidMethod(lib, id);
-            }
-            EXPECT_FALSE(env->ExceptionCheck());
-        });
+        std::thread other([method]() { CallHere(method); });
         other.join();
     }
 

@@ -18,6 +18,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/Unprivileged.h"
 
 extern char** environ;
@@ -430,9 +431,8 @@ TEST_F(KeyValueStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string keyArg = std::to_string(keys);
-    char* argv[] = {const_cast<char*>(BF_STORE_WRITER), path_.data(), keyArg.data(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, BF_STORE_WRITER, &actions, nullptr, argv, environ), 0);
+    ASSERT_EQ(test::Spawn(&pid, {BF_STORE_WRITER, path_, keyArg}, &actions), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
 

@@ -23,6 +23,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/Emulator.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -95,9 +96,8 @@ protected:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::string keys = "23";
-        char* argv[] = {const_cast<char*>(BF_STORE_WRITER), path_.data(), keys.data(), nullptr};
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, BF_STORE_WRITER, &actions, nullptr, argv, environ), 0);
+        EXPECT_EQ(test::Spawn(&pid, {BF_STORE_WRITER, path_, keys}, &actions), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         FILE* in = fdopen(out[0], "r");

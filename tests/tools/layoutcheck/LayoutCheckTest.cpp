@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/files/FileUtils.h"
+#include "tests/support/Emulator.h"
 #include "tools/layoutcheck/LayoutCheck.h"
 
 namespace {
@@ -36,8 +37,8 @@ protected:
     /// Runs the tool; returns its exit status and fills out with what it printed.
     int run(const std::string& args, std::string& out) {
         const fs::path log = dir_ / "out.txt";
-        const std::string cmd = std::string(LAYOUTCHECK_EXE) + " --assets " + dir_.string() + " " + args +
-                                " > " + log.string() + " 2>&1";
+        const std::string cmd = test::EmulatorPrefix() + std::string(LAYOUTCHECK_EXE) + " --assets " +
+                                dir_.string() + " " + args + " > " + log.string() + " 2>&1";
         const int status = std::system(cmd.c_str());
         std::ifstream in(log);
         out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

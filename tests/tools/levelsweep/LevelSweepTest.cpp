@@ -11,6 +11,7 @@
 #include "app/ScreenFit.h"
 #include "game/GamePlayTest.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/LevelFiles.h"
 #include "tools/levelcheck/FieldGeometry.h"
 #include "tools/levelsweep/SweepReport.h"
@@ -236,7 +237,7 @@ TEST(Report, ResultLineReadsBackAndNonsenseDoesNot) {
 // in worker processes. Every run must clear.
 TEST(Sweep, SampleOfShippedLevelsClearsInWorkerProcesses) {
     const std::string command =
-        std::string(BF_BINARY_DIR) +
+        test::EmulatorPrefix() + std::string(BF_BINARY_DIR) +
         "/tools/levelsweep/levelsweep --levels 1-10,90,182,260 --modes normal --variants 3 "
         "-j 2 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -25,11 +25,10 @@ public final class GameLib {
      * @param widthPx    frame width in pixels
      * @param heightPx   frame height in pixels
      * @param language   the device language tag ("en", "zh-Hans", ...)
-     * @param hostDebug  every host call returns its fallback (never in a release build)
      * @return whether the game started
      */
     public static native boolean nativeStart(String[] assetRoots, String saveDir, int widthPx, int heightPx,
-                                             String language, boolean hostDebug);
+                                             String language);
 
     /** Steps one frame of the given length in seconds. */
     public static native void nativeFrame(float seconds);

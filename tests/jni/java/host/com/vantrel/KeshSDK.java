@@ -54,6 +54,7 @@ public class KeshSDK {
 
     public static void on_Exit() {
         StandIn.call("on_Exit");
+        if (StandIn.exitOnExit) System.exit(0);
     }
 
     public static Activity GetActivity() {

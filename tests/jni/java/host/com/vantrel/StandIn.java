@@ -22,6 +22,8 @@ public final class StandIn {
     public static String packageName = "com.vantrel.standin";
     /** What GetActivity answers: "main" (a KeshMainActivity), "plain" (another activity) or "none". */
     public static String activityKind = "main";
+    /** Whether on_Exit leaves the process, as a host that calls System.exit(0) does. */
+    public static boolean exitOnExit = false;
 
     private static final List<String> calls = new ArrayList<>();
     private static final Set<String> throwing = new HashSet<>();
@@ -70,6 +72,7 @@ public final class StandIn {
         videoReady = true;
         packageName = "com.vantrel.standin";
         activityKind = "main";
+        exitOnExit = false;
         recording = true;
         tracking = false;
     }
