@@ -37,68 +37,13 @@ set(chipmunk_files
   "chipmunk_7.0.3-5.dsc" 922fde7efb7ca44a606376f737297dbf2094d418e31f11a2a11c2b8289dd9372
   "chipmunk_7.0.3.orig.tar.gz" 1e6f093812d6130e45bdf4cb80280cb3c93d1e1833d8cf989d554d7963b7899a
   "chipmunk_7.0.3-5.debian.tar.xz" 22076144e7452449ca9a5855426b4b16ef7e889479d91a1a1503bf1c42fc16fd)
-set(chipmunk_root "${CMAKE_BINARY_DIR}/_deps/chipmunk")
-set(chipmunk_src "${chipmunk_root}/chipmunk-7.0.3")
-set(chipmunk_how "
-Run scripts/install-deps.sh (it lets apt fetch Debian's source packages), or put the three
-files in a folder and configure with -DBF_CHIPMUNK_PACKAGE_DIR=that/folder, or link Debian's
-debug build with -DBF_CHIPMUNK=system.")
-
-# Which files are there with the right sums.
-function(bf_chipmunk_check dir out)
-  set(ok TRUE)
-  set(i 0)
-  list(LENGTH chipmunk_files n)
-  while(i LESS n)
-    list(GET chipmunk_files ${i} name)
-    math(EXPR j "${i} + 1")
-    list(GET chipmunk_files ${j} sum)
-    if(NOT EXISTS "${dir}/${name}")
-      set(ok FALSE)
-    else()
-      file(SHA256 "${dir}/${name}" got)
-      if(NOT got STREQUAL sum)
-        message(FATAL_ERROR "Chipmunk2D: ${dir}/${name} has SHA-256 ${got}, not the pinned ${sum}.")
-      endif()
-    endif()
-    math(EXPR i "${i} + 2")
-  endwhile()
-  set(${out} ${ok} PARENT_SCOPE)
-endfunction()
-
-if(NOT EXISTS "${chipmunk_src}/.brickfield-unpacked")
-  file(REMOVE_RECURSE "${chipmunk_root}")
-  file(MAKE_DIRECTORY "${chipmunk_root}")
-  set(package_dir "${chipmunk_root}")
-  if(BF_CHIPMUNK_PACKAGE_DIR)
-    set(package_dir "${BF_CHIPMUNK_PACKAGE_DIR}")
-  else()
-    find_program(APT_GET apt-get)
-    if(APT_GET)
-      message(STATUS "Chipmunk2D: fetching Debian's source package chipmunk ${chipmunk_version}")
-      execute_process(COMMAND ${APT_GET} source --download-only -qq "chipmunk=${chipmunk_version}"
-                      WORKING_DIRECTORY "${chipmunk_root}" RESULT_VARIABLE fetched OUTPUT_QUIET ERROR_VARIABLE why)
-      if(NOT fetched EQUAL 0)
-        message(FATAL_ERROR "Chipmunk2D: apt-get source chipmunk=${chipmunk_version} failed: ${why}${chipmunk_how}")
-      endif()
-    endif()
-  endif()
-  bf_chipmunk_check("${package_dir}" complete)
-  if(NOT complete)
-    message(FATAL_ERROR "Chipmunk2D: Debian's source package chipmunk ${chipmunk_version} is not in ${package_dir}.${chipmunk_how}")
-  endif()
-  # dpkg-source unpacks the upstream tarball and applies Debian's patches (one of
-  # them lets cpHastySpace.c build with a glibc that has no sys/sysctl.h).
-  find_program(DPKG_SOURCE dpkg-source)
-  if(NOT DPKG_SOURCE)
-    message(FATAL_ERROR "Chipmunk2D: dpkg-source (Debian package dpkg-dev) unpacks the source package.${chipmunk_how}")
-  endif()
-  execute_process(COMMAND ${DPKG_SOURCE} --no-check -x "${package_dir}/chipmunk_${chipmunk_version}.dsc" "${chipmunk_src}"
-                  WORKING_DIRECTORY "${chipmunk_root}" RESULT_VARIABLE unpacked OUTPUT_QUIET ERROR_VARIABLE why)
-  if(NOT unpacked EQUAL 0 OR NOT EXISTS "${chipmunk_src}/src/cpSpace.c")
-    message(FATAL_ERROR "Chipmunk2D: dpkg-source could not unpack chipmunk ${chipmunk_version}: ${why}")
-  endif()
-  file(TOUCH "${chipmunk_src}/.brickfield-unpacked")
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+# dpkg-source applies Debian's patches (one of them lets cpHastySpace.c build
+# with a glibc that has no sys/sysctl.h).
+bf_debian_source("Chipmunk2D (-DBF_CHIPMUNK_PACKAGE_DIR)" chipmunk ${chipmunk_version}
+                 "${BF_CHIPMUNK_PACKAGE_DIR}" chipmunk_src FILES ${chipmunk_files})
+if(NOT EXISTS "${chipmunk_src}/src/cpSpace.c")
+  message(FATAL_ERROR "Chipmunk2D: ${chipmunk_src} holds no src/cpSpace.c; remove it and configure again")
 endif()
 
 # Chipmunk's own CMake file would add -ffast-math to a release build; its

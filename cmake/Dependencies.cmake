@@ -8,13 +8,14 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)      # libsdl2-ttf
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)  # libsdl2-mixer-dev
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)        # libsqlite3-dev
 pkg_check_modules(RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)    # rapidjson-dev
-pkg_check_modules(LIBUNIBREAK REQUIRED IMPORTED_TARGET libunibreak) # libunibreak-dev (line breaking)
 # The zip asset reader inflates with zlib; the NDK has it too.
 find_package(ZLIB REQUIRED)                                        # zlib1g-dev
 
 # Chipmunk2D 7.0.3: built from Debian's source package (chipmunk), or with
 # -DBF_CHIPMUNK=system Debian's libchipmunk-dev; see cmake/Chipmunk.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/Chipmunk.cmake)
+# libunibreak-dev (line breaking); a cross build compiles its source package: cmake/Unibreak.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/Unibreak.cmake)
 
 # The GPU renderer draws with OpenGL ES 2: the phone's EGL surface, a desktop GL
 # window. Its tests draw with Mesa's EGL and its software rasterizer llvmpipe
