@@ -227,7 +227,11 @@ bool ZipArchive::readDirectory(std::string& error) {
         const bool readable = isSafeName(name) && !IsLink(c) && !(flags & kFlagEncrypted) &&
                               (entry.method == kMethodStored || entry.method == kMethodDeflated) &&
                               (entry.method != kMethodStored || entry.packedSize == entry.size) &&
-                              entry.size <= ZipLimits::kMaxEntryBytes && entry.localHeader < directoryAt;
+                              entry.size <= ZipLimits::kMaxEntryBytes &&
+                              // The packed bytes are read whole before inflating: bounded too, and
+                              // in front of the directory as the entry's own header is.
+                              entry.packedSize <= ZipLimits::kMaxEntryBytes &&
+                              entry.localHeader + entry.packedSize < directoryAt;
         if (!readable || entries_.count(name)) {
             ++skipped_;
             continue;

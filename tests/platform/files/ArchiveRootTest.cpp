@@ -225,6 +225,7 @@ TEST_F(ArchiveRootTest, EntriesItCannotReadAreLeftOut) {
                                      {"bzip2.txt", "b", false},
                                      {"stored-size.txt", "s", false},
                                      {"huge.txt", "h", false},
+                                     {"packed-huge.txt", "pppppppp", true},
                                      {"link.txt", "target", false},
                                      {"kept.txt", "k", false}});
     size_t at = CentralAt(zip);
@@ -240,9 +241,12 @@ TEST_F(ArchiveRootTest, EntriesItCannotReadAreLeftOut) {
     Patch32(zip, at + 20, pf::detail::ZipLimits::kMaxEntryBytes + 1);
     Patch32(zip, at + 24, pf::detail::ZipLimits::kMaxEntryBytes + 1);
     next();
+    Patch32(zip, at + 20, 0xfffffff0u);  // small inflated, but 4 GB of deflated bytes to read first
+    next();
     Patch32(zip, at + 38, 0120777u << 16);  // a symbolic link
     ASSERT_TRUE(files().addAssetRoot(Write("methods.zip", zip)));
-    for (const char* name : {"encrypted.txt", "bzip2.txt", "stored-size.txt", "huge.txt", "link.txt"})
+    for (const char* name :
+         {"encrypted.txt", "bzip2.txt", "stored-size.txt", "huge.txt", "packed-huge.txt", "link.txt"})
         EXPECT_FALSE(files().isFileExist(name)) << name;
     EXPECT_EQ(files().getStringFromFile("kept.txt"), "k");
 }
@@ -285,7 +289,13 @@ TEST_F(ArchiveRootTest, DamagedEntriesReadAsEmptyWithOneLine) {
          },
          "do not inflate"},
         {"DataPastTheArchive", "second.txt",
-         [&](std::string& z) { Patch32(z, central(z, 1) + 20, 0x00ffffff); }, "cut short"},
+         [&](std::string& z) {
+             // The local header's own extra field, longer than the archive: its bytes start past the end.
+             const size_t local = static_cast<uint8_t>(z[central(z, 1) + 42]) |
+                                  (static_cast<uint8_t>(z[central(z, 1) + 43]) << 8);
+             Patch16(z, local + 28, 0xffff);
+         },
+         "cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
