@@ -5,15 +5,19 @@
 // index) with 800 or 50 balls flying under a 10 × 10 level of grey bricks, so
 // the field never changes. Each iteration also steps the same space the way
 // the game did before, as the reference: the same removal pass and contact
-// functions, cpHastySpaceStep, and Chipmunk's spatial hash sized for 8000
-// shapes for the moving shapes. "ratio" is the game's frame over that one.
+// functions, cpHastySpaceStep, and Chipmunk's spatial hash for the moving
+// shapes sized for the ball count (ten cells a ball, as Chipmunk advises: 8000
+// at 800 balls, 500 at 50). "ratio" is the game's frame over that one;
+// "stock_cells" is the hash size it had.
 //
 // BM_GameFrame/800: a whole frame of the running game without drawing (the
 // director's actions, timers and the game's update: physics, contact rules,
 // removal, props, time bar), while bricks break every frame (they are put back
-// between frames), a ball is lost every frame and props fall. "frame_ms" is the
-// frame's time; "ratio" is the frame over its physics part (UpdatePhyWorld
-// alone, measured in the same iterations), what the rest of the frame adds.
+// between frames), a ball is lost every frame and one more flies, so as many
+// balls fly as the argument says ("balls", the live balls of each frame on
+// average) and props fall. "frame_ms" is the frame's time; "ratio" is the frame
+// over its physics part (UpdatePhyWorld alone, measured in the same
+// iterations), what the rest of the frame adds.
 //
 // BM_EffectsCost/800/draw: what the brick-break and ball-lost effects add to
 // BM_GameFrame's frame, where so many bricks break and balls go that the
@@ -155,17 +159,18 @@ void BM_PhysicsFrame(benchmark::State& state) {
     }
     cpSpace* space = game->GetSpace();
     const float cell = game->GetData().szCell.width;
+    const int cells = 10 * balls;
     double oursSeconds = 0.0, stockSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         game->UpdatePhyWorld(kFrame);
         const auto t1 = Clock::now();
         // The stock configuration on the same space; the swap is not timed.
-        cpSpaceUseSpatialHash(space, cell, 8000);
+        cpSpaceUseSpatialHash(space, cell, cells);
         const auto t2 = Clock::now();
         StockFrame(*game, kFrame);
         const auto t3 = Clock::now();
-        cpSpaceUseSpatialHash(space, cell, 8000);
+        cpSpaceUseSpatialHash(space, cell, cells);
         field_index::Install(space, kSwarm);
         const double ours = Seconds(t0, t1);
         oursSeconds += ours;
@@ -176,6 +181,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
         state.SkipWithError("balls were lost: the field changed");
     state.counters["ratio"] = stockSeconds > 0.0 ? oursSeconds / stockSeconds : 0.0;
     state.counters["stock_ms"] = benchmark::Counter(stockSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["stock_cells"] = cells;
 }
 
 // The paddle stands aside, so falling props reach the bottom instead of changing the field.
@@ -184,8 +190,17 @@ void StandPaddleAside(GamePlayTest& game) {
     d.pControl->setPosition(-2000.f, d.v2Launch.y);
 }
 
+// The balls not yet marked dead, which the next removal pass keeps.
+int LiveBalls(const GamePlayTest& game) {
+    int n = 0;
+    for (const GamePlayTest::ItemPtr& b : game.GetData().vBall) n += b->bDead ? 0 : 1;
+    return n;
+}
+
 // Between frames of a breakable field: the bricks that broke come back, one
-// ball is lost and one more flies. Returns how many bricks came back.
+// live ball is lost and one more flies (a dead ball stays in the list until the
+// removal pass, which runs every few frames, so the lost one must be a live
+// one or the count creeps up). Returns how many bricks came back.
 int64_t Churn(Field& field) {
     GamePlayTest& game = *field.game();
     GamePlayTest::tagData& d = game.GetData();
@@ -197,7 +212,11 @@ int64_t Churn(Field& field) {
         game.CreateBrick(brick);
         ++back;
     }
-    d.vBall.front()->bDead = true;
+    for (const GamePlayTest::ItemPtr& b : d.vBall) {
+        if (b->bDead) continue;
+        b->bDead = true;
+        break;
+    }
     field.AddBall();
     return back;
 }
@@ -213,10 +232,15 @@ void BM_GameFrame(benchmark::State& state) {
     GamePlayTest::tagData& d = game->GetData();
     StandPaddleAside(*game);
     double frameSeconds = 0.0, physicsSeconds = 0.0;
-    int64_t broken = 0, props = 0;
+    int64_t broken = 0, props = 0, live = 0;
+    int fewest = balls, most = balls;
     for (auto _ : state) {
         broken += Churn(field);
         props += static_cast<int64_t>(d.vProp.size());
+        const int n = LiveBalls(*game);
+        live += n;
+        fewest = std::min(fewest, n);
+        most = std::max(most, n);
         const auto t0 = Clock::now();
         field.driver().step(1, kFrame);
         const auto t1 = Clock::now();
@@ -228,6 +252,9 @@ void BM_GameFrame(benchmark::State& state) {
         state.SetIterationTime(frame);
     }
     if (d.bWin || d.bLose) state.SkipWithError("the round ended: the field changed");
+    if (fewest != balls || most != balls) state.SkipWithError("the ball count drifted off the argument");
+    state.counters["balls"] =
+        benchmark::Counter(static_cast<double>(live), benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = physicsSeconds > 0.0 ? frameSeconds / physicsSeconds : 0.0;
     state.counters["frame_ms"] = benchmark::Counter(frameSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["bricks_broken"] =
@@ -306,7 +333,7 @@ void BM_EffectsCost(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PhysicsFrame)->Arg(800)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrame)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Arg(800)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectsCost)
     ->Args({800, 0})
     ->ArgNames({"balls", "draw"})
