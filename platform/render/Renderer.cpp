@@ -116,6 +116,11 @@ void Renderer::setFixedFrame(int w, int h) {
     if (window_) SDL_GetWindowSize(window_, &fixedPointsW_, &fixedPointsH_);
 }
 
+void Renderer::invalidate() {
+    shown_ = false;
+    backend_->invalidate();
+}
+
 void Renderer::setRectPaths(bool on) {
     if (on != rectPaths_) shown_ = false;  // the same batches may now go out otherwise
     rectPaths_ = on;

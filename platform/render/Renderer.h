@@ -95,7 +95,7 @@ public:
     /// again; false then, and there is nothing new to present.
     bool renderFrame(Director& director, Color4B clear);
     /// The window lost what it showed (uncovered, resized): draw the next frame in full.
-    void invalidate() { shown_ = false; }
+    void invalidate();
     /// Draws a tree that is not the running scene (tools, tests): root's world is
     /// the identity, pixelsPerUnit maps design units to pixels.
     void renderTree(Node& root, float pixelsPerUnit, Color4B clear);

@@ -5,7 +5,9 @@
 // of one colour goes out as SDL_RenderCopy (a texture) or SDL_RenderFillRect
 // (a solid colour) instead, and a turned one as SDL_RenderCopyEx. There, a
 // textured rectangle is drawn from a copy at its drawn size, turn and tint
-// (SpriteCache), so SDL blits it unscaled and untinted.
+// (SpriteCache), so SDL blits it unscaled and untinted; and a window, which
+// keeps what it showed, gets only the parts of a frame redrawn that can differ
+// from the last (FrameDamage).
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -17,6 +19,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/detail/FrameDamage.h"
 #include "platform/render/detail/RenderBackend.h"
 #include "platform/render/detail/SpriteCache.h"
 
@@ -225,7 +228,11 @@ public:
     }
     bool isSoftware() const override { return software_; }
     bool keepsShownFrame() const override { return window_ != nullptr; }
-    void setRectPaths(bool on) override { rectPaths_ = on; }
+    void setRectPaths(bool on) override {
+        if (on != rectPaths_) damage_.forget();  // the shown frame was drawn the other way
+        rectPaths_ = on;
+    }
+    void invalidate() override { damage_.forget(); }
 
     uintptr_t createTexture(const Texture& texture) override {
         SDL_Surface* pixels = const_cast<SDL_Surface*>(texture.getSurface());
@@ -253,8 +260,14 @@ public:
     }
 
 private:
-    /// Draws the meshes of batch, geometry and rectangle calls in their order.
-    void drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats);
+    /// Clears the target and draws every batch.
+    void drawAll(const Frame& frame, FrameStats& stats);
+    /// Draws the part of the frame inside area over what the target shows.
+    void drawArea(const Frame& frame, const PixelRect& area, FrameStats& stats);
+    /// Draws the meshes of batch, geometry and rectangle calls in their order;
+    /// with area, only those that touch it (their bounds from damage_).
+    void drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats,
+                   const PixelRect* area = nullptr);
     /// Sends the geometry gathered so far as one call.
     void flushRun(const Batch& batch, FrameStats& stats);
     void drawRect(const Batch& batch, const RectCall& r, FrameStats& stats);
@@ -277,6 +290,8 @@ private:
     std::unique_ptr<SpriteCache> sprites_;  // the software renderer's sprite copies
     int copiesW_ = 0, copiesH_ = 0;         // the output size they were made for
     int64_t makeBudget_ = 0;                // pixels of copies this frame may still make
+    FrameDamage damage_;                    // what a window shows, to redraw only what changed
+    std::vector<PixelRect> areas_;
     // The geometry run being gathered; kept between frames so a steady frame allocates nothing.
     std::vector<SDL_Vertex> run_;
     std::vector<int> runIndices_;
@@ -298,6 +313,23 @@ void SdlBackend::fitCopies(int w, int h) {
 FrameStats SdlBackend::draw(const Frame& frame) {
     FrameStats stats;
     fitCopies(frame.width, frame.height);
+    // A window on the software renderer keeps its pixels between frames: only
+    // what changed is drawn again. A GPU's back buffer is undefined after present.
+    if (!window_ || !software_ || fixedW_ > 0) {
+        drawAll(frame, stats);
+        return stats;
+    }
+    damage_.measure(frame);
+    if (damage_.damage(areas_)) {
+        for (const PixelRect& area : areas_) drawArea(frame, area, stats);
+    } else {
+        drawAll(frame, stats);
+    }
+    damage_.keep();
+    return stats;
+}
+
+void SdlBackend::drawAll(const Frame& frame, FrameStats& stats) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (fixedW_ > 0) {
         // Clearing ignores the viewport: black bars, then the frame's own colour.
@@ -325,10 +357,30 @@ FrameStats SdlBackend::draw(const Frame& frame) {
         drawBatch(frame, b, stats);
     }
     if (clipOn) SDL_RenderSetClipRect(renderer_, nullptr);
-    return stats;
 }
 
-void SdlBackend::drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats) {
+void SdlBackend::drawArea(const Frame& frame, const PixelRect& area, FrameStats& stats) {
+    // Clearing ignores the clip rectangle: the background goes in as a fill that replaces.
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer_, &whole);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    SDL_RenderFillRect(renderer_, &whole);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    lastTexture_ = nullptr;
+    for (const Batch& b : *frame.batches) {
+        if (b.indexCount <= 0) continue;
+        PixelRect clip = area;
+        if (b.clipped) clip = clip.intersection(PixelRect{b.clipX, b.clipY, b.clipW, b.clipH});
+        if (clip.empty()) continue;
+        const SDL_Rect rc{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer_, &rc);
+        drawBatch(frame, b, stats, &clip);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats, const PixelRect* area) {
     const std::vector<PixelVertex>& vertices = *frame.vertices;
     const std::vector<int>& indices = *frame.indices;
     run_.clear();
@@ -338,6 +390,7 @@ void SdlBackend::drawBatch(const Frame& frame, const Batch& batch, FrameStats& s
         const PixelVertex* v = vertices.data() + m.firstVertex;
         const int* idx = indices.data() + m.firstIndex;
         const int local = m.firstVertex - batch.firstVertex;  // the mesh's indices count from its batch
+        if (area && !damage_.bounds(mi).intersects(*area)) continue;
         if (software_) {
             bool far = false;
             for (int i = 0; i < m.vertexCount && !far; ++i)
@@ -461,7 +514,10 @@ bool SdlBackend::readPixels(const Frame& frame, void* rgba, int pitch) {
         }
     }
     // A window's back buffer is undefined after present: draw the kept batches again.
-    if (window_) draw(frame);
+    if (window_) {
+        FrameStats ignored;
+        drawAll(frame, ignored);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
     if (target) {
