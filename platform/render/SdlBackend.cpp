@@ -315,7 +315,12 @@ FrameStats SdlBackend::draw(const Frame& frame) {
     fitCopies(frame.width, frame.height);
     // A window on the software renderer keeps its pixels between frames: only
     // what changed is drawn again. A GPU's back buffer is undefined after present.
-    if (!window_ || !software_ || fixedW_ > 0) {
+    int outW = 0, outH = 0;
+    outputSize(outW, outH);
+    // A fixed frame scaled into a resized window has bars and another scale: drawn whole.
+    const bool scaled = fixedW_ > 0 && (fixedW_ != outW || fixedH_ != outH);
+    if (!window_ || !software_ || scaled) {
+        damage_.forget();
         drawAll(frame, stats);
         return stats;
     }

@@ -113,7 +113,7 @@ void scaleTexels(const TexelRect& src, int w, int h, PremulImage& out) {
     }
 }
 
-void turnImage(const PremulImage& image, double radians, PremulImage& out) {
+void turnImage(const PremulImage& image, double radians, PremulImage& out, int boxW, int boxH) {
     const int w = image.width, h = image.height;
     const double c = std::cos(radians), s = std::sin(radians);
     const bool lying = std::fabs(c) >= std::fabs(s);  // the box's x runs mostly along the image's x
@@ -122,8 +122,8 @@ void turnImage(const PremulImage& image, double radians, PremulImage& out) {
         if ((n - along) % 2 != 0) ++n;
         return n + 2;
     };
-    out.width = side(w * std::fabs(c) + h * std::fabs(s), lying ? w : h);
-    out.height = side(w * std::fabs(s) + h * std::fabs(c), lying ? h : w);
+    out.width = boxW > 0 ? boxW : side(w * std::fabs(c) + h * std::fabs(s), lying ? w : h);
+    out.height = boxH > 0 ? boxH : side(w * std::fabs(s) + h * std::fabs(c), lying ? h : w);
     out.px.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
     if (w <= 0 || h <= 0) return;
     auto texel = [&](int x, int y) -> const uint8_t* {

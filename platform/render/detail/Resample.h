@@ -35,8 +35,9 @@ void scaleTexels(const TexelRect& src, int w, int h, PremulImage& out);
 /// a box of whole pixels that holds it with a transparent pixel to spare on each
 /// side; the box's centre is the image's centre. A box side differs from the
 /// side it mostly runs along by an even number of pixels, so a quarter turn
-/// lands texel for pixel.
-void turnImage(const PremulImage& image, double radians, PremulImage& out);
+/// lands texel for pixel. boxW × boxH above 0 give the box instead (turns
+/// compared with each other).
+void turnImage(const PremulImage& image, double radians, PremulImage& out, int boxW = 0, int boxH = 0);
 
 /// Straight-alpha pixels of the w × h part of image at x, y in 0xAARRGGBB
 /// words (rows of pitch words), each channel multiplied by tint's.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace pf::detail {
 namespace {
@@ -11,6 +13,8 @@ namespace {
 // What an entry costs beyond its pixels (the SDL texture and surface, the list
 // and map nodes), so that many tiny copies are bounded too.
 constexpr size_t kEntryOverhead = 512;
+// The size, in pixels, at which a big sprite is looked at for its symmetry.
+constexpr int kProbeSide = 96;
 
 inline uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -21,11 +25,96 @@ inline uint32_t packTint(Color4B c) {
     return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
 }
 
-int turnSteps(int w, int h) {
-    // The corner of the drawn rectangle moves a pixel per step at most.
-    const double corner = 0.5 * std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
-    const int quarter = std::max(2, static_cast<int>(std::ceil(2.0 * M_PI * corner / 4.0)));
-    return 4 * quarter;  // whole quarter turns are steps of their own
+// A 3 × 3 tent blur: what two resamplings of one edge disagree on, a pixel's
+// phase, is smoothed away, and a feature that moved is not.
+PremulImage softened(const PremulImage& a) {
+    PremulImage out = a;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int w = (2 - std::abs(dx)) * (2 - std::abs(dy));
+                    const Color4B p = a.at(x + dx, y + dy);
+                    sum[0] += w * p.r;
+                    sum[1] += w * p.g;
+                    sum[2] += w * p.b;
+                    sum[3] += w * p.a;
+                }
+            uint8_t* o = &out.px[(static_cast<size_t>(y) * a.width + x) * 4];
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((sum[k] + 8) / 16);
+        }
+    return out;
+}
+
+// Whether two turns of one image (boxes of one size) look the same: the mean
+// and the 99th percentile of the largest channel difference over the pixels
+// either covers, both softened. Symmetric pictures stay within a level or two
+// on average; a highlight that moved by a fraction of a turn is off by three
+// and more, a picture of another part tens.
+bool lookAlike(const PremulImage& a0, const PremulImage& b0) {
+    const PremulImage a = softened(a0), b = softened(b0);
+    const int w = std::min(a.width, b.width), h = std::min(a.height, b.height);
+    std::vector<int> counts(256, 0);
+    int64_t sum = 0, n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color4B p = a.at(x, y), q = b.at(x, y);
+            if (p.a == 0 && q.a == 0) continue;
+            const int d = std::max(
+                {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            ++counts[static_cast<size_t>(d)];
+            sum += d;
+            ++n;
+        }
+    if (n == 0) return true;
+    int64_t seen = 0;
+    int p99 = 0;
+    for (int d = 0; d < 256; ++d) {
+        seen += counts[static_cast<size_t>(d)];
+        if (seen * 100 >= n * 99) {
+            p99 = d;
+            break;
+        }
+    }
+    return static_cast<double>(sum) / static_cast<double>(n) <= 2.0 && p99 <= 10;
+}
+
+// The turns after which image looks as it did: 0 for any turn (a plain disc),
+// else k for the largest k it repeats every 360 / k degrees (a sunburst of 12
+// rays: 12), 1 when only a whole turn brings it back.
+int symmetryOrder(const PremulImage& image) {
+    constexpr double kFrom = 0.37;  // both sides turned, so both are resampled alike
+    // One box for every turn, so that the centres line up to the pixel.
+    const int box = static_cast<int>(std::ceil(std::hypot(image.width, image.height))) + 2;
+    PremulImage from, turned;
+    turnImage(image, kFrom, from, box, box);
+    bool any = true;
+    for (double a : {0.9, 2.3}) {
+        turnImage(image, kFrom + a, turned, box, box);
+        any = any && lookAlike(from, turned);
+    }
+    if (any) return 0;
+    for (int k : {24, 20, 16, 12, 10, 8, 6, 5, 4, 3, 2}) {
+        turnImage(image, kFrom + 2.0 * M_PI / k, turned, box, box);
+        if (lookAlike(from, turned)) return k;
+    }
+    return 1;
+}
+
+// Steps a whole turn of image is rounded to: its outermost visible pixel moves
+// a pixel per step at most, and whole quarter turns are steps of their own.
+int turnSteps(const PremulImage& image) {
+    double reach = 0.0;
+    const double cx = 0.5 * image.width, cy = 0.5 * image.height;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            if (image.px[(static_cast<size_t>(y) * image.width + x) * 4 + 3] == 0) continue;
+            const double dx = std::fabs(x + 0.5 - cx) + 0.5, dy = std::fabs(y + 0.5 - cy) + 0.5;
+            reach = std::max(reach, dx * dx + dy * dy);
+        }
+    const int quarter = std::max(2, static_cast<int>(std::ceil(2.0 * M_PI * std::sqrt(reach) / 4.0)));
+    return 4 * quarter;
 }
 
 }  // namespace
@@ -46,10 +135,6 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budget) : renderer_(rend
 
 SpriteCache::~SpriteCache() {
     clear();
-}
-
-double SpriteCache::turnStep(int w, int h) {
-    return 360.0 / turnSteps(w, h);
 }
 
 SpriteCache::Entry* SpriteCache::lookup(const Key& key) {
@@ -150,51 +235,73 @@ TexelRect SpriteCache::texelsOf(const SpriteRequest& r) {
     return src;
 }
 
-const PremulImage* SpriteCache::scaledFor(const SpriteRequest& r, const Key& copyKey) {
+SpriteCache::Entry* SpriteCache::scaledFor(const SpriteRequest& r, const Key& copyKey, bool mayMake) {
     Key key = copyKey;
     key.turn = -1;
     key.tint = 0;
-    if (Entry* e = lookup(key)) return &e->scaled;
+    if (Entry* e = lookup(key)) return e;
+    if (!mayMake) return nullptr;
     Entry e;
     e.key = key;
     scaleTexels(texelsOf(r), r.w, r.h, e.scaled);
     made_ += static_cast<int64_t>(r.w) * r.h;
+    e.steps = turnSteps(e.scaled);
+    // Judged on a small copy: the same answer, at a fraction of the work for a big sprite.
+    const int side = std::max(r.w, r.h);
+    if (side <= kProbeSide) {
+        e.order = symmetryOrder(e.scaled);
+    } else {
+        PremulImage probe;
+        scaleTexels(texelsOf(r), std::max(1, r.w * kProbeSide / side), std::max(1, r.h * kProbeSide / side),
+                    probe);
+        e.order = symmetryOrder(probe);
+    }
     e.bytes = e.scaled.px.size() + kEntryOverhead;
-    return &insert(std::move(e)).scaled;
+    return &insert(std::move(e));
 }
 
 const SpriteCopy* SpriteCache::find(const SpriteRequest& r, bool mayMake) {
     if (!r.pixels || r.w <= 0 || r.h <= 0 || r.srcW <= 0 || r.srcH <= 0) return nullptr;
     if (r.srcX < 0 || r.srcY < 0 || r.srcX + r.srcW > r.pixels->w || r.srcY + r.srcH > r.pixels->h)
         return nullptr;
-    const int steps = turnSteps(r.w, r.h);
-    long turn = std::lround(r.degrees / 360.0 * steps) % steps;
-    if (turn < 0) turn += steps;
-    Key key{r.source,
-            r.srcX,
-            r.srcY,
-            r.srcW,
-            r.srcH,
-            r.w,
-            r.h,
-            (r.flipX ? 1 : 0) | (r.flipY ? 2 : 0),
-            static_cast<int>(turn),
-            packTint(r.tint)};
+    Key key{
+        r.source, r.srcX,          r.srcY, r.srcW, r.srcH, r.w, r.h, (r.flipX ? 1 : 0) | (r.flipY ? 2 : 0),
+        0,        packTint(r.tint)};
+    if (r.degrees == 0.0) {
+        if (Entry* e = lookup(key)) return &e->copy;
+        if (!mayMake) return nullptr;
+        PremulImage scaled;
+        scaleTexels(texelsOf(r), r.w, r.h, scaled);
+        made_ += static_cast<int64_t>(r.w) * r.h;
+        Entry e;
+        e.key = key;
+        if (!upload(scaled, r.tint, e.copy)) return nullptr;
+        e.bytes = static_cast<size_t>(e.copy.w) * e.copy.h * 4 + kEntryOverhead;
+        return &insert(std::move(e)).copy;
+    }
+    // A turn: rounded to a step of the scaled image, within the turn after which it repeats.
+    Entry* base = scaledFor(r, key, mayMake);
+    if (!base) return nullptr;
+    double step = 0.0;
+    if (base->order > 0) {
+        const double period = 360.0 / base->order;
+        const int steps =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(base->steps) / base->order)));
+        step = period / steps;
+        double a = std::fmod(r.degrees, period);
+        if (a < 0.0) a += period;
+        key.turn = static_cast<int>(std::lround(a / step)) % steps;
+    }
     if (Entry* e = lookup(key)) return &e->copy;
     if (!mayMake) return nullptr;
     Entry e;
     e.key = key;
     bool made = false;
-    if (turn == 0) {
-        PremulImage scaled;
-        scaleTexels(texelsOf(r), r.w, r.h, scaled);
-        made_ += static_cast<int64_t>(r.w) * r.h;
-        made = upload(scaled, r.tint, e.copy);
+    if (key.turn == 0) {
+        made = upload(base->scaled, r.tint, e.copy);
     } else {
-        // The scaled image stays for the next turn of the same sprite.
-        const PremulImage* scaled = scaledFor(r, key);
         PremulImage turned;
-        turnImage(*scaled, turn * (2.0 * M_PI / steps), turned);
+        turnImage(base->scaled, key.turn * step * (M_PI / 180.0), turned);
         made = upload(turned, r.tint, e.copy);
     }
     if (!made) return nullptr;

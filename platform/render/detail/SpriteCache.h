@@ -4,8 +4,10 @@
 // of scaling, turning (a temporary surface per call) or tinting it texel by
 // texel every frame. Copies are made filtered (Resample); only the copy is
 // blitted, pixel for pixel. A turn is rounded to the nearest of as many steps
-// as move the sprite's corner by about a pixel, so a spinning ball draws from
-// a small set of turned copies. The copies are bounded by bytes: the least
+// as move the sprite's outermost visible pixel by a pixel at most, within the
+// turn after which the sprite looks the same (a sunburst of 12 rays repeats
+// every 30°), so a spinning ball or the won dialog's turning rays draw from a
+// small set of turned copies. The copies are bounded by bytes: the least
 // recently drawn go first.
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +52,6 @@ public:
 
     /// The copy for request; made now when missing and mayMake, else nullptr.
     const SpriteCopy* find(const SpriteRequest& request, bool mayMake);
-    /// The turn step a request is rounded to, in degrees (tests).
-    static double turnStep(int w, int h);
     /// Forgets every copy made from source (its texture is gone; another may get its handle).
     void dropSource(uintptr_t source);
     /// Forgets everything (the output changed size, so every drawn size did).
@@ -69,7 +69,7 @@ private:
         int srcX, srcY, srcW, srcH;
         int w, h;
         int flip;
-        int turn;       // steps of turnStep; -1: the unturned scaled image kept for turning
+        int turn;       // steps of the scaled image's turn; -1: the scaled image kept for turning
         uint32_t tint;  // 0xAARRGGBB
         bool operator==(const Key& o) const;
     };
@@ -79,7 +79,9 @@ private:
     struct Entry {
         Key key;
         SpriteCopy copy;     // a copy to blit
-        PremulImage scaled;  // or the scaled image turned copies are made from
+        PremulImage scaled;  // or the scaled image turned copies are made from,
+        int steps = 0;       // with the steps of its whole turn
+        int order = 1;       // and the turns after which it looks the same (0: any turn)
         size_t bytes = 0;
     };
     using List = std::list<Entry>;
@@ -89,8 +91,8 @@ private:
     void evict(Entry& e);
     void trim();
     static TexelRect texelsOf(const SpriteRequest& r);
-    /// The unturned scaled image of a turned request, made when missing.
-    const PremulImage* scaledFor(const SpriteRequest& r, const Key& copyKey);
+    /// The unturned scaled image of a turned request; made when missing and mayMake.
+    Entry* scaledFor(const SpriteRequest& r, const Key& copyKey, bool mayMake);
     bool upload(const PremulImage& image, Color4B tint, SpriteCopy& out);
 
     SDL_Renderer* renderer_ = nullptr;

@@ -28,6 +28,7 @@ protected:
         onWindow_ = pf::Renderer::createForWindow(window_);
         ASSERT_NE(onWindow_, nullptr) << SDL_GetError();
         if (!onWindow_->isSoftware()) GTEST_SKIP() << "the window did not get the software renderer";
+        onWindow_->setFixedFrame(kFrameW, kFrameH);  // as the game's window does
         writePng("quads.png", 16, 16, [](int x, int y) {
             if (y < 8) return x < 8 ? kRed : kGreen;
             return x < 8 ? kBlue : kWhite;

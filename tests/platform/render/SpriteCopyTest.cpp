@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -128,6 +130,15 @@ protected:
         SDL_FreeSurface(target_);
         SDL_FreeSurface(sheet_);
     }
+    /// Paints the sheet with colour(x, y).
+    void paint(const std::function<pf::Color4B(int, int)>& colour) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const pf::Color4B c = colour(x, y);
+                uint8_t* p = static_cast<uint8_t*>(sheet_->pixels) + y * sheet_->pitch + x * 4;
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+    }
     SpriteRequest ask(int w, int h, double degrees = 0.0, uintptr_t source = 1) const {
         SpriteRequest r;
         r.source = source;
@@ -159,19 +170,60 @@ TEST_F(SpriteCacheTest, KeepsToItsBudgetDroppingTheLeastRecentlyDrawn) {
     EXPECT_NE(cache_->find(ask(20, 20), false), nullptr);
 }
 
-TEST_F(SpriteCacheTest, ASpinningSpriteDrawsFromAFewTurnedCopies) {
+TEST_F(SpriteCacheTest, ASpinningBallDrawsFromAFewTurnedCopies) {
+    // A ball with a highlight off its centre: nothing but a whole turn brings it back.
+    paint([](int x, int y) {
+        const float dx = x - 15.5f, dy = y - 15.5f, hx = x - 10.5f, hy = y - 10.5f;
+        if (dx * dx + dy * dy > 15.5f * 15.5f) return pf::Color4B(0, 0, 0, 0);
+        return hx * hx + hy * hy < 16.f ? kWhite : kBlue;
+    });
     cache_ = std::make_unique<SpriteCache>(renderer_, size_t{8} << 20);
     // A 24-pixel ball turned through a whole turn in 1° steps.
-    for (int degrees = 0; degrees < 360; ++degrees)
+    for (int degrees = 1; degrees <= 360; ++degrees)
         ASSERT_NE(cache_->find(ask(24, 24, degrees), true), nullptr);
-    const double step = SpriteCache::turnStep(24, 24);
-    EXPECT_LE(step * 12.0 * std::sqrt(2.0) * M_PI / 180.0, 1.01) << "a step moves a corner a pixel at most";
-    // One copy a step and the scaled image they are turned from.
-    EXPECT_EQ(cache_->entries(), static_cast<size_t>(std::lround(360.0 / step)) + 1);
+    // About a copy for every pixel its rim travels (radius 12), and the scaled image.
+    const double rim = 2.0 * M_PI * 12.0;
+    EXPECT_GE(static_cast<double>(cache_->entries()), rim * 0.9);
+    EXPECT_LE(static_cast<double>(cache_->entries()), rim * 1.2);
     const size_t before = cache_->entries();
-    EXPECT_NE(cache_->find(ask(24, 24, 360.0 + 0.2 * step), false), nullptr) << "a turn on is the same copy";
-    EXPECT_NE(cache_->find(ask(24, 24, -90.0), false), nullptr);
+    const pf::detail::SpriteCopy* copy = cache_->find(ask(24, 24, 40.0), false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(cache_->find(ask(24, 24, 400.2), false), copy) << "a turn on, and a fraction of a step";
+    EXPECT_NE(cache_->find(ask(24, 24, 130.0), false), copy) << "a quarter turn further is another picture";
     EXPECT_EQ(cache_->entries(), before);
+}
+
+TEST_F(SpriteCacheTest, ASpriteThatRepeatsWithinATurnDrawsOneRepeatsWorth) {
+    struct Case {
+        const char* what;
+        std::function<pf::Color4B(int, int)> colour;
+        double same, other;  // a turn that looks like 10°, and one that does not
+    };
+    auto clear = pf::Color4B(0, 0, 0, 0);
+    const std::vector<Case> cases = {
+        {"a plus: every quarter turn",
+         [&](int x, int y) { return (x >= 12 && x < 20) || (y >= 12 && y < 20) ? kRed : clear; }, 100.0,
+         55.0},
+        {"a bar: every half turn", [&](int, int y) { return y >= 12 && y < 20 ? kRed : clear; }, 190.0,
+         100.0},
+        {"a disc with a soft edge, as drawn pictures have: any turn",
+         [&](int x, int y) {
+             const float d = std::sqrt((x - 15.5f) * (x - 15.5f) + (y - 15.5f) * (y - 15.5f));
+             return pf::Color4B(255, 0, 0, static_cast<uint8_t>(255.f * std::clamp(14.5f - d, 0.f, 1.f)));
+         },
+         73.0, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache_ = std::make_unique<SpriteCache>(renderer_, size_t{8} << 20);
+        paint(c.colour);
+        const pf::detail::SpriteCopy* ten = cache_->find(ask(32, 32, 10.0), true);
+        ASSERT_NE(ten, nullptr);
+        EXPECT_EQ(cache_->find(ask(32, 32, c.same), true), ten);
+        if (c.other >= 0.0) {
+            EXPECT_NE(cache_->find(ask(32, 32, c.other), true), ten);
+        }
+    }
 }
 
 TEST_F(SpriteCacheTest, ForgetsTheCopiesOfAGoneTextureAndAllOnClear) {
