@@ -5,15 +5,19 @@
 // index) with 800 or 50 balls flying under a 10 × 10 level of grey bricks, so
 // the field never changes. Each iteration also steps the same space the way
 // the game did before, as the reference: the same removal pass and contact
-// functions, cpHastySpaceStep, and Chipmunk's spatial hash sized for 8000
-// shapes for the moving shapes. "ratio" is the game's frame over that one.
+// functions, cpHastySpaceStep, and Chipmunk's spatial hash for the moving
+// shapes sized for the ball count (ten cells a ball, as Chipmunk advises: 8000
+// at 800 balls, 500 at 50). "ratio" is the game's frame over that one;
+// "stock_cells" is the hash size it had.
 //
 // BM_GameFrame/800: a whole frame of the running game without drawing (the
 // director's actions, timers and the game's update: physics, contact rules,
 // removal, props, time bar), while bricks break every frame (they are put back
-// between frames), a ball is lost every frame and props fall. "frame_ms" is the
-// frame's time; "ratio" is the frame over its physics part (UpdatePhyWorld
-// alone, measured in the same iterations), what the rest of the frame adds.
+// between frames), a ball is lost every frame and one more flies, so as many
+// balls fly as the argument says ("balls", the live balls of each frame on
+// average) and props fall. "frame_ms" is the frame's time; "ratio" is the frame
+// over its physics part (UpdatePhyWorld alone, measured in the same
+// iterations), what the rest of the frame adds.
 //
 // BM_EffectsCost/800/draw: what the brick-break and ball-lost effects add to
 // BM_GameFrame's frame, where so many bricks break and balls go that the
@@ -32,6 +36,7 @@
 #include <iterator>
 #include <random>
 
+#include "bench/support/PlayField.h"
 #include "game/FieldIndex.h"
 #include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
@@ -39,99 +44,19 @@
 #include "game/ItemFilters.h"
 #include "platform/render/PhysicsSprite.h"
 #include "tests/support/Driver.h"
-#include "tests/support/LevelFiles.h"
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+using bench::Field;
+using bench::kEffectFiles;
+using bench::kFrame;
+using bench::ParticleFile;
 constexpr cpBitmask kSwarm = item_filter::kBallCat | item_filter::kFireBallCat;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
-
-// A grid of grey bricks over the balls; with breakable, its lowest row breaks,
-// and one brick walled in at the top keeps the round from being won.
-std::string Level(bool breakable) {
-    std::vector<std::string> items;
-    for (int r = 0; r < 10; ++r) {
-        for (int c = 0; c < 10; ++c) {
-            const bool breaks = breakable && (r == 0 || (r == 9 && c == 0));
-            items.push_back(test::Brick(c, r, breaks ? ITEM_BRICK : ITEM_GRAY_BRICK, 1 + c % 7));
-        }
-    }
-    return test::LevelJson(10, 10, items);
-}
-
-// A shipped particle file as it stands, or with its effect switched off; empty if unreadable.
-std::string ParticleFile(const std::string& name, bool enabled) {
-    std::ifstream in(std::string(BF_ASSET_DIR) + "/" + name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string on = "\"enabled\": true";
-    const size_t at = text.find(on);
-    if (at == std::string::npos) return std::string();
-    if (!enabled) text.replace(at, on.size(), "\"enabled\": false");
-    return text;
-}
-
-constexpr const char* kEffectFiles[] = {"plist/brick_break.plist", "plist/ball_lost.plist"};
-
-/// A game scene on a steady field with count balls flying.
-class Field {
-public:
-    /// effects false: the break and lost-ball particle files are switched off.
-    Field(int count, bool breakable, bool effects = true) {
-        files_.writeLevel(1, Level(breakable));
-        if (!effects) {
-            for (const char* name : kEffectFiles) files_.write(name, ParticleFile(name, false));
-        }
-        test::DriverOptions options;
-        options.level = 1;
-        options.extraAssetRoots.push_back(files_.root());
-        driver_ = std::make_unique<test::Driver>(options);
-        game_ = driver_->game();
-        if (!game_) return;
-        GamePlayTest::tagData& d = game_->GetData();
-        cpHastySpaceSetThreads(game_->GetSpace(), 1);
-        // Launched, and the protect border just above the bottom keeps every ball in play.
-        driver_->touchDown(driver_->launchPoint());
-        driver_->touchUp(driver_->launchPoint());
-        d.pProtect->setVisible(true);
-        d.pProtect->setPosition(d.v2Launch.x, d.v2Launch.y - 40.f);
-        radius_ = 0.5f * (d.szBall.width - d.v2Gap.x);
-        for (const GamePlayTest::ItemPtr& b : d.vBrick)
-            if (b->nType == ITEM_BRICK && b->nRow == 0) breakable_.push_back(b);
-        for (int i = 0; i < count; ++i) AddBall(i == 0);
-        for (int i = 0; i < 60; ++i) game_->UpdatePhyWorld(kFrame);  // settle into the steady state
-    }
-
-    GamePlayTest* game() const { return game_; }
-    /// The lowest row's bricks, which the balls break.
-    const std::vector<GamePlayTest::ItemPtr>& breakable() const { return breakable_; }
-    test::Driver& driver() { return *driver_; }
-
-    void AddBall(bool first = false) {
-        GamePlayTest::tagData& d = game_->GetData();
-        std::uniform_real_distribution<float> x(radius_ + 5.f, 720.f - radius_ - 5.f),
-            y(d.v2Launch.y + 10.f + radius_ + 2.f, 340.f - radius_), angle(0.f, 6.2831853f);
-        pf::Vec2 dir;
-        do dir = pf::Vec2(std::cos(angle(rng_)), std::sin(angle(rng_))).getNormalized();
-        while (std::fabs(dir.x) < 0.1f || std::fabs(dir.y) < 0.1f);
-        if (first)
-            driver_->placeBall(0, pf::Vec2(x(rng_), y(rng_)), dir * d.fBallSpeed);
-        else
-            driver_->addBall(pf::Vec2(x(rng_), y(rng_)), dir * d.fBallSpeed);
-    }
-
-private:
-    test::LevelFiles files_;
-    std::unique_ptr<test::Driver> driver_;
-    GamePlayTest* game_ = nullptr;
-    std::vector<GamePlayTest::ItemPtr> breakable_;
-    std::mt19937 rng_{3};
-    float radius_ = 0.f;
-};
 
 /// One frame the way the game stepped before: removal pass, then cpHastySpaceStep.
 void StockFrame(GamePlayTest& game, float dt) {
@@ -155,17 +80,18 @@ void BM_PhysicsFrame(benchmark::State& state) {
     }
     cpSpace* space = game->GetSpace();
     const float cell = game->GetData().szCell.width;
+    const int cells = 10 * balls;
     double oursSeconds = 0.0, stockSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         game->UpdatePhyWorld(kFrame);
         const auto t1 = Clock::now();
         // The stock configuration on the same space; the swap is not timed.
-        cpSpaceUseSpatialHash(space, cell, 8000);
+        cpSpaceUseSpatialHash(space, cell, cells);
         const auto t2 = Clock::now();
         StockFrame(*game, kFrame);
         const auto t3 = Clock::now();
-        cpSpaceUseSpatialHash(space, cell, 8000);
+        cpSpaceUseSpatialHash(space, cell, cells);
         field_index::Install(space, kSwarm);
         const double ours = Seconds(t0, t1);
         oursSeconds += ours;
@@ -176,30 +102,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
         state.SkipWithError("balls were lost: the field changed");
     state.counters["ratio"] = stockSeconds > 0.0 ? oursSeconds / stockSeconds : 0.0;
     state.counters["stock_ms"] = benchmark::Counter(stockSeconds * 1e3, benchmark::Counter::kAvgIterations);
-}
-
-// The paddle stands aside, so falling props reach the bottom instead of changing the field.
-void StandPaddleAside(GamePlayTest& game) {
-    GamePlayTest::tagData& d = game.GetData();
-    d.pControl->setPosition(-2000.f, d.v2Launch.y);
-}
-
-// Between frames of a breakable field: the bricks that broke come back, one
-// ball is lost and one more flies. Returns how many bricks came back.
-int64_t Churn(Field& field) {
-    GamePlayTest& game = *field.game();
-    GamePlayTest::tagData& d = game.GetData();
-    int64_t back = 0;
-    for (const GamePlayTest::ItemPtr& brick : field.breakable()) {
-        if (std::find(d.vBrick.begin(), d.vBrick.end(), brick) != d.vBrick.end()) continue;
-        brick->bDead = false;
-        d.vBrick.push_back(brick);
-        game.CreateBrick(brick);
-        ++back;
-    }
-    d.vBall.front()->bDead = true;
-    field.AddBall();
-    return back;
+    state.counters["stock_cells"] = cells;
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -211,12 +114,17 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     GamePlayTest::tagData& d = game->GetData();
-    StandPaddleAside(*game);
+    bench::StandPaddleAside(*game);
     double frameSeconds = 0.0, physicsSeconds = 0.0;
-    int64_t broken = 0, props = 0;
+    int64_t broken = 0, props = 0, live = 0;
+    int fewest = balls, most = balls;
     for (auto _ : state) {
-        broken += Churn(field);
+        broken += bench::Churn(field);
         props += static_cast<int64_t>(d.vProp.size());
+        const int n = bench::LiveBalls(*game);
+        live += n;
+        fewest = std::min(fewest, n);
+        most = std::max(most, n);
         const auto t0 = Clock::now();
         field.driver().step(1, kFrame);
         const auto t1 = Clock::now();
@@ -228,6 +136,9 @@ void BM_GameFrame(benchmark::State& state) {
         state.SetIterationTime(frame);
     }
     if (d.bWin || d.bLose) state.SkipWithError("the round ended: the field changed");
+    if (fewest != balls || most != balls) state.SkipWithError("the ball count drifted off the argument");
+    state.counters["balls"] =
+        benchmark::Counter(static_cast<double>(live), benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = physicsSeconds > 0.0 ? frameSeconds / physicsSeconds : 0.0;
     state.counters["frame_ms"] = benchmark::Counter(frameSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["bricks_broken"] =
@@ -267,14 +178,14 @@ void BM_EffectsCost(benchmark::State& state) {
                 state.SkipWithError("the game scene did not start");
                 return;
             }
-            StandPaddleAside(*field->game());
+            bench::StandPaddleAside(*field->game());
             for (int i = 0; i < kWarm; ++i) {
-                Churn(*field);
+                bench::Churn(*field);
                 field->driver().step(1, kFrame);
                 if (draw) field->driver().render();
             }
         }
-        broken += Churn(*field);
+        broken += bench::Churn(*field);
         const auto t0 = Clock::now();
         field->driver().step(1, kFrame);
         if (draw) field->driver().render();
@@ -306,7 +217,7 @@ void BM_EffectsCost(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PhysicsFrame)->Arg(800)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrame)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Arg(800)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectsCost)
     ->Args({800, 0})
     ->ArgNames({"balls", "draw"})

@@ -1,8 +1,9 @@
 // 1,500 sprites from one atlas drawn into an offscreen 720 × 1280 frame, against
-// the same quads sent as one raw SDL_RenderGeometry call to SDL's software
-// renderer in the same run. The "ratio" counter is our frame time over the raw
-// call's: what the scene graph, the draw list and the batching cost on top of
-// the pixels themselves.
+// the same sprites copied one by one with SDL_RenderCopy (SDL_RenderCopyEx when
+// turned), each tinted by its colour modulation, on SDL's software renderer in
+// the same run: the way SDL itself draws sprites fastest there. The "ratio"
+// counter is our frame time over the raw copies': what the scene graph, the draw
+// list and our drawing cost against SDL's own sprite calls.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -39,10 +40,17 @@ pf::TexturePtr makeSheet() {
     return pf::Texture::createFromRGBA(n, n, px.data(), "bench sheet");
 }
 
+/// One sprite as SDL_RenderCopy takes it.
+struct RawSprite {
+    SDL_Rect src;
+    SDL_FRect dst;
+    double angle = 0.0;  // degrees clockwise
+    SDL_Color color;
+};
+
 struct Scene {
     std::shared_ptr<pf::Scene> scene;
-    std::vector<SDL_Vertex> rawVertices;
-    std::vector<int> rawIndices;
+    std::vector<RawSprite> raw;
 };
 
 Scene buildScene(const pf::TexturePtr& sheet, bool rotated) {
@@ -72,24 +80,19 @@ Scene buildScene(const pf::TexturePtr& sheet, bool rotated) {
             pf::Color3B(static_cast<uint8_t>(128 + i % 128), 255, static_cast<uint8_t>(255 - i % 100)));
         s.scene->addChild(sp);
 
-        // The same quad, worked out once, for the raw reference.
-        const pf::Transform t = sp->getNodeToWorldTransform();
+        // The same sprite, worked out once, for the raw reference: its centre in
+        // pixels (y down), its size and its turn (the node's, clockwise).
+        const pf::Vec2 centre = sp->getNodeToWorldTransform().apply({0.5f * size, 0.5f * size});
         const pf::Rect& r = sp->getSpriteFrame()->rect;
-        const float tw = static_cast<float>(sheet->getPixelsWide()),
-                    th = static_cast<float>(sheet->getPixelsHigh());
-        const pf::Vec2 local[4] = {{0.f, 0.f}, {size, 0.f}, {size, size}, {0.f, size}};
-        const pf::Vec2 uv[4] = {{r.getMinX() / tw, r.getMaxY() / th},
-                                {r.getMaxX() / tw, r.getMaxY() / th},
-                                {r.getMaxX() / tw, r.getMinY() / th},
-                                {r.getMinX() / tw, r.getMinY() / th}};
         const pf::Color3B& c = sp->getColor();
-        const int base = static_cast<int>(s.rawVertices.size());
-        for (int k = 0; k < 4; ++k) {
-            const pf::Vec2 w = t.apply(local[k]);
-            s.rawVertices.push_back(SDL_Vertex{SDL_FPoint{w.x * scale, kHeight - w.y * scale},
-                                               SDL_Color{c.r, c.g, c.b, 255}, SDL_FPoint{uv[k].x, uv[k].y}});
-        }
-        for (int k : {0, 1, 2, 0, 2, 3}) s.rawIndices.push_back(base + k);
+        const float px = size * scale;
+        RawSprite raw;
+        raw.src = SDL_Rect{static_cast<int>(r.getMinX()), static_cast<int>(r.getMinY()),
+                           static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
+        raw.dst = SDL_FRect{centre.x * scale - 0.5f * px, kHeight - centre.y * scale - 0.5f * px, px, px};
+        raw.angle = rotated ? sp->getRotation() : 0.0;
+        raw.color = SDL_Color{c.r, c.g, c.b, 255};
+        s.raw.push_back(raw);
     }
     return s;
 }
@@ -117,11 +120,21 @@ void BM_AtlasSprites(benchmark::State& state) {
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(gpu, SDL_ScaleModeNearest);
 
+    auto drawRaw = [&] {
+        SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(sdl);
+        for (const RawSprite& r : s.raw) {
+            SDL_SetTextureColorMod(gpu, r.color.r, r.color.g, r.color.b);
+            if (r.angle != 0.0)
+                SDL_RenderCopyExF(sdl, gpu, &r.src, &r.dst, r.angle, nullptr, SDL_FLIP_NONE);
+            else
+                SDL_RenderCopyF(sdl, gpu, &r.src, &r.dst);
+        }
+        SDL_RenderFlush(sdl);
+    };
     // Warm both paths once so first-use costs stay out of the figures.
     renderer->renderFrame(director, clear);
-    SDL_RenderClear(sdl);
-    SDL_RenderGeometry(sdl, gpu, s.rawVertices.data(), static_cast<int>(s.rawVertices.size()),
-                       s.rawIndices.data(), static_cast<int>(s.rawIndices.size()));
+    drawRaw();
 
     using Clock = std::chrono::steady_clock;
     double ours = 0.0, raw = 0.0;
@@ -129,10 +142,7 @@ void BM_AtlasSprites(benchmark::State& state) {
         const auto t0 = Clock::now();
         renderer->renderFrame(director, clear);
         const auto t1 = Clock::now();
-        SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(sdl);
-        SDL_RenderGeometry(sdl, gpu, s.rawVertices.data(), static_cast<int>(s.rawVertices.size()),
-                           s.rawIndices.data(), static_cast<int>(s.rawIndices.size()));
+        drawRaw();
         const auto t2 = Clock::now();
         const double a = std::chrono::duration<double>(t1 - t0).count();
         ours += a;

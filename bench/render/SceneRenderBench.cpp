@@ -1,8 +1,10 @@
 // The game's own screens drawn offscreen at 450 × 800 by SDL's software
 // renderer (what a machine without a GPU, and Xvfb, draws with), each frame
-// once with the rectangle paths (axis-aligned quads as copies and fills) and
-// once all as batched geometry, the way every frame was drawn before, in the
-// same run. "ratio" is the first over the second.
+// drawn as the game draws it, once all as batched geometry (the way every frame
+// was drawn before the rectangle paths), and once as the frame's sprites
+// pre-scaled and copied by SDL alone (PrescaledFloor, the practical floor), in
+// the same run. "ratio" is the game's frame over the floor; "geometry_ratio"
+// over the geometry.
 //
 // BM_GameSceneDraw/800: level 3 in flight with 800 balls.
 // BM_TutorialDraw: level 1 waiting for its launch, under the tutorial's dimmer.
@@ -12,8 +14,10 @@
 #include <cmath>
 #include <random>
 
+#include "bench/render/PrescaledFloor.h"
 #include "game/GamePlayTest.h"
 #include "platform/app/Application.h"
+#include "platform/core/Director.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/Driver.h"
 
@@ -26,19 +30,23 @@ pf::Renderer* RendererOf() {
     return app && app->getBackend() ? app->getBackend()->renderer() : nullptr;
 }
 
-// Draws the running frame both ways, iteration after iteration.
-void DrawBothWays(benchmark::State& state) {
+// Draws the running frame all three ways, iteration after iteration.
+void DrawThreeWays(benchmark::State& state) {
     pf::Application* app = pf::Application::getInstance();
     pf::Renderer* r = RendererOf();
     if (!app || !r || !r->isSoftware()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    for (bool rects : {true, false}) {  // first uploads stay out of the figures
+    bench::PrescaledFloor floor(r->getWidth(), r->getHeight());
+    for (bool rects : {false, true}) {  // first uploads stay out of the figures
         r->setRectPaths(rects);
         app->renderFrame();
     }
-    double withRects = 0.0, geometry = 0.0;
+    pf::Scene* scene = pf::Director::getInstance().getRunningScene();
+    floor.take(r->getLastQuads(), scene ? scene->getBackgroundColor() : pf::Color4B(0, 0, 0, 255));
+    floor.draw();
+    double withRects = 0.0, geometry = 0.0, lowest = 0.0;
     int rectCalls = 0, calls = 0;
     for (auto _ : state) {
         r->setRectPaths(true);
@@ -53,11 +61,14 @@ void DrawBothWays(benchmark::State& state) {
         const double a = std::chrono::duration<double>(t1 - t0).count();
         withRects += a;
         geometry += std::chrono::duration<double>(t2 - t1).count();
+        lowest += floor.draw();
         state.SetIterationTime(a);
     }
     r->setRectPaths(true);
-    state.counters["ratio"] = geometry > 0.0 ? withRects / geometry : 0.0;
+    state.counters["ratio"] = lowest > 0.0 ? withRects / lowest : 0.0;
+    state.counters["geometry_ratio"] = geometry > 0.0 ? withRects / geometry : 0.0;
     state.counters["geometry_ms"] = benchmark::Counter(geometry * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["floor_ms"] = benchmark::Counter(lowest * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["rect_calls"] = rectCalls;
     state.counters["draw_calls"] = calls;
 }
@@ -81,7 +92,7 @@ void BM_GameSceneDraw(benchmark::State& state) {
         driver.addBall(pf::Vec2(x(rng), y(rng)), pf::Vec2(std::cos(angle), std::sin(angle)) * d.fBallSpeed);
     }
     driver.step(3);  // the balls turn: they are drawn at an angle, as in play
-    DrawBothWays(state);
+    DrawThreeWays(state);
 }
 
 void BM_TutorialDraw(benchmark::State& state) {
@@ -93,7 +104,7 @@ void BM_TutorialDraw(benchmark::State& state) {
         return;
     }
     driver.step(30);  // the guide's dimmer and hand are up
-    DrawBothWays(state);
+    DrawThreeWays(state);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Store writes per second against the same work done straight through SQLite
-// (a prepared upsert committed on its own, WAL, synchronous=NORMAL), measured in
-// the same run. "ratio" is store rate / reference rate: 1.0 means no overhead.
-// Reads are measured too, because the game reads the sound switch every collision.
+// (a prepared upsert committed on its own, WAL, synchronous=NORMAL): every
+// iteration writes one key through the store and the same key straight, so a
+// disk or machine that slows down midway slows both alike. "ratio" is store
+// rate / reference rate: 1.0 means no overhead. Reads are measured too, because
+// the game reads the sound switch every collision.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -67,20 +69,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Writes per second of the raw reference, measured once per run.
-double referenceWritesPerSecond() {
-    static const double rate = [] {
-        TempDir dir;
-        RawWriter raw((dir.path / "raw.db").string());
-        const int n = 20000;
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i) raw.write(keyOf(i), i);
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return n / s;
-    }();
-    return rate;
-}
-
 void BM_RawSqliteWrite(benchmark::State& state) {
     TempDir dir;
     RawWriter raw((dir.path / "raw.db").string());
@@ -96,15 +84,26 @@ void BM_StoreWrite(benchmark::State& state) {
     TempDir dir;
     pf::KeyValueStore store;
     store.open((dir.path / "brickfield.db").string());
+    RawWriter raw((dir.path / "raw.db").string());
+    using Clock = std::chrono::steady_clock;
+    double ours = 0.0, reference = 0.0;
     int i = 0;
-    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         benchmark::DoNotOptimize(store.setIntegerForKey(keyOf(i), i));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(raw.write(keyOf(i), i));
+        const auto t2 = Clock::now();
+        const double a = std::chrono::duration<double>(t1 - t0).count();
+        ours += a;
+        reference += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(a);
         ++i;
     }
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetItemsProcessed(state.iterations());
-    state.counters["ratio"] = (static_cast<double>(state.iterations()) / s) / referenceWritesPerSecond();
+    // Same number of writes on both sides: the rate ratio is the time ratio inverted.
+    state.counters["ratio"] = ours > 0.0 ? reference / ours : 0.0;
+    state.counters["raw_us"] = benchmark::Counter(reference * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // Reads are served from memory; the reference is a bare hash-map lookup.
@@ -121,21 +120,29 @@ void BM_StoreRead(benchmark::State& state) {
     plain["key_sound"] = 1;
     const std::string key = "key_sound";
 
-    const int n = 1000000;
-    auto r0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(plain.find(key)->second);
-    double refRate = n / std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
-
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(store.getBoolForKey(key, true));
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetItemsProcessed(state.iterations());
-    state.counters["ratio"] = (static_cast<double>(state.iterations()) / s) / refRate;
+    // Blocks of reads, turn about, so both sides see the same machine; a single
+    // read is too short to time on its own.
+    constexpr int kBlock = 1000;
+    using Clock = std::chrono::steady_clock;
+    double ours = 0.0, reference = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) benchmark::DoNotOptimize(store.getBoolForKey(key, true));
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) benchmark::DoNotOptimize(plain.find(key)->second);
+        const auto t2 = Clock::now();
+        const double a = std::chrono::duration<double>(t1 - t0).count();
+        ours += a;
+        reference += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(a);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.counters["ratio"] = ours > 0.0 ? reference / ours : 0.0;
 }
 
 }  // namespace
 
 BENCHMARK(BM_RawSqliteWrite);
-BENCHMARK(BM_StoreWrite);
-BENCHMARK(BM_StoreRead);
+BENCHMARK(BM_StoreWrite)->UseManualTime();
+BENCHMARK(BM_StoreRead)->UseManualTime();
 BENCHMARK_MAIN();

@@ -137,6 +137,11 @@ int Renderer::getHeight() const {
     return h;
 }
 
+void Renderer::invalidate() {
+    shown_ = false;
+    backend_->invalidate();
+}
+
 void Renderer::setRectPaths(bool on) {
     if (on != rectPaths_) shown_ = false;  // the same batches may now go out otherwise
     rectPaths_ = on;
@@ -145,6 +150,39 @@ void Renderer::setRectPaths(bool on) {
 
 int Renderer::getLastVertexCount() const {
     return static_cast<int>(vertices_.size());
+}
+
+std::vector<DrawnQuad> Renderer::getLastQuads() const {
+    std::vector<DrawnQuad> out;
+    for (const Batch& b : batches_) {
+        for (int mi = b.firstMesh; mi < b.firstMesh + b.meshCount; ++mi) {
+            const Mesh& m = meshes_[static_cast<size_t>(mi)];
+            if (m.vertexCount != 4 || m.indexCount != 6) continue;
+            const int local = m.firstVertex - b.firstVertex;
+            bool plain = true;
+            for (int i = 0; i < 6; ++i)
+                plain = plain && indices_[static_cast<size_t>(m.firstIndex + i)] - local == kQuadIndices[i];
+            if (!plain) continue;
+            DrawnQuad q;
+            q.texture = b.texture;
+            q.solid = b.solid;
+            q.blend = b.blend;
+            q.clipped = b.clipped;
+            q.clipX = b.clipX;
+            q.clipY = b.clipY;
+            q.clipW = b.clipW;
+            q.clipH = b.clipH;
+            for (int i = 0; i < 4; ++i) {
+                const PixelVertex& v = vertices_[static_cast<size_t>(m.firstVertex + i)];
+                q.corners[i] = Vec2(v.x, v.y);
+                q.uv[i] = Vec2(v.u, v.v);
+            }
+            const PixelVertex& v0 = vertices_[static_cast<size_t>(m.firstVertex)];
+            q.color = Color4B(v0.r, v0.g, v0.b, v0.a);
+            out.push_back(std::move(q));
+        }
+    }
+    return out;
 }
 
 uintptr_t Renderer::createGpuCopy(const Texture& texture) {

@@ -52,6 +52,18 @@ struct PixelImage {
     Color4B at(int x, int y) const;
 };
 
+/// A quad of the last frame as it landed on the output (tools, benchmarks).
+struct DrawnQuad {
+    std::shared_ptr<Texture> texture;  // the white texture for a solid quad
+    bool solid = false;
+    Vec2 corners[4];  // output pixels, y down, in corner order (bottom-left first)
+    Vec2 uv[4];       // 0 to 1 of texture, in corner order
+    Color4B color;    // the first corner's
+    BlendMode blend = BlendMode::ALPHA;
+    bool clipped = false;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // output pixels, y down
+};
+
 /// The colour a node's vertices get: its colour and opacity after cascading.
 inline Color4B displayedColor(const DrawCommand& cmd) {
     return {cmd.state.color.r, cmd.state.color.g, cmd.state.color.b, cmd.state.opacity};
@@ -106,7 +118,7 @@ public:
     /// again; false then, and there is nothing new to present.
     bool renderFrame(Director& director, Color4B clear);
     /// The window lost what it showed (uncovered, resized): draw the next frame in full.
-    void invalidate() { shown_ = false; }
+    void invalidate();
     /// Draws a tree that is not the running scene (tools, tests): root's world is
     /// the identity, pixelsPerUnit maps design units to pixels.
     void renderTree(Node& root, float pixelsPerUnit, Color4B clear);
@@ -151,6 +163,8 @@ public:
     bool getRectPaths() const { return rectPaths_; }
     /// Vertices of the last frame.
     int getLastVertexCount() const;
+    /// The quads of the last frame in drawing order; meshes that are not one quad are left out.
+    std::vector<DrawnQuad> getLastQuads() const;
 
 private:
     friend class Texture;

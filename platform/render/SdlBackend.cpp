@@ -3,17 +3,25 @@
 // the screenshots). SDL's software renderer draws a rectangle copy or fill many
 // times faster than the same quad as triangles, so there an axis-aligned quad
 // of one colour goes out as SDL_RenderCopy (a texture) or SDL_RenderFillRect
-// (a solid colour) instead, and a turned one as SDL_RenderCopyEx.
+// (a solid colour) instead, and a turned one as SDL_RenderCopyEx. There, a
+// textured rectangle is drawn from a copy at its drawn size, turn and tint
+// (SpriteCache), so SDL blits it unscaled and untinted; and a window, which
+// keeps what it showed, gets only the parts of a frame redrawn that can differ
+// from the last (FrameDamage).
 #include <SDL.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/detail/FrameDamage.h"
 #include "platform/render/detail/RenderBackend.h"
+#include "platform/render/detail/SpriteCache.h"
 
 namespace pf {
 namespace detail {
@@ -34,6 +42,14 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 constexpr float kSoftwareReachPx = 16384.f;
 // How far a corner may be off the rectangle, in pixels, and a texel edge off a whole texel.
 constexpr float kRectSlack = 1e-3f;
+// Sprite copies kept, in frames' worth of bytes: a screen's sprites and the
+// turned copies of its spinning balls fit many times over.
+constexpr size_t kCopyFrames = 8;
+constexpr size_t kCopyMinBytes = size_t{4} << 20;
+// Pixels of copies a window frame may make before drawing the rest of its new
+// sprites the plain way for a frame: a screen that opens, or a sprite that
+// grows and shrinks every frame, must not stall the frame.
+constexpr int64_t kWindowMakeBudget = 400000;
 
 SDL_Vertex toSdl(const PixelVertex& v) {
     SDL_Vertex s;
@@ -201,6 +217,7 @@ public:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     ~SdlBackend() override {
+        sprites_.reset();                // its copies are textures of renderer_
         SDL_DestroyRenderer(renderer_);  // with every texture made on it
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -209,11 +226,19 @@ public:
     bool hasVsync() const override { return vsync_; }
     bool isSoftware() const override { return software_; }
     bool keepsShownFrame() const override { return window_ != nullptr; }
-    void setRectPaths(bool on) override { rectPaths_ = on; }
+    void setRectPaths(bool on) override {
+        if (on != rectPaths_) damage_.forget();  // the shown frame was drawn the other way
+        rectPaths_ = on;
+    }
+    void invalidate() override { damage_.forget(); }
 
     uintptr_t createTexture(const Texture& texture) override {
-        SDL_Texture* t =
-            SDL_CreateTextureFromSurface(renderer_, const_cast<SDL_Surface*>(texture.getSurface()));
+        SDL_Surface* pixels = const_cast<SDL_Surface*>(texture.getSurface());
+        // The software renderer blits a texture of the target's format without converting each pixel.
+        SDL_Surface* native =
+            software_ ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, native ? native : pixels);
+        if (native) SDL_FreeSurface(native);
         if (!t) return 0;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         // The software renderer samples triangles at the nearest texel; its rectangle
@@ -221,7 +246,10 @@ public:
         SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         return reinterpret_cast<uintptr_t>(t);
     }
-    void destroyTexture(uintptr_t handle) override { SDL_DestroyTexture(sdlTexture(handle)); }
+    void destroyTexture(uintptr_t handle) override {
+        if (sprites_) sprites_->dropSource(handle);
+        SDL_DestroyTexture(sdlTexture(handle));
+    }
 
     FrameStats draw(const Frame& frame) override;
     bool readPixels(const Frame& frame, void* rgba, int pitch) override;
@@ -230,11 +258,21 @@ public:
     }
 
 private:
-    /// Draws the meshes of batch, geometry and rectangle calls in their order.
-    void drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats);
+    /// Clears the target and draws every batch.
+    void drawAll(const Frame& frame, FrameStats& stats);
+    /// Draws the part of the frame inside area over what the target shows.
+    void drawArea(const Frame& frame, const PixelRect& area, FrameStats& stats);
+    /// Draws the meshes of batch, geometry and rectangle calls in their order;
+    /// with area, only those that touch it (their bounds from damage_).
+    void drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats,
+                   const PixelRect* area = nullptr);
     /// Sends the geometry gathered so far as one call.
     void flushRun(const Batch& batch, FrameStats& stats);
     void drawRect(const Batch& batch, const RectCall& r, FrameStats& stats);
+    /// Draws a textured rectangle from its copy; false when there is none to be had this frame.
+    bool drawCopy(const Batch& batch, const RectCall& r);
+    /// Keeps the sprite copies to the output's size.
+    void fitCopies(int w, int h);
     void countTexture(SDL_Texture* t, FrameStats& stats) {
         if (t != lastTexture_) ++stats.textureBinds;
         lastTexture_ = t;
@@ -247,13 +285,51 @@ private:
     bool vsync_ = false;
     bool rectPaths_ = true;
     SDL_Texture* lastTexture_ = nullptr;
+    std::unique_ptr<SpriteCache> sprites_;  // the software renderer's sprite copies
+    int copiesW_ = 0, copiesH_ = 0;         // the output size they were made for
+    int64_t makeBudget_ = 0;                // pixels of copies this frame may still make
+    FrameDamage damage_;                    // what a window shows, to redraw only what changed
+    std::vector<PixelRect> areas_;
     // The geometry run being gathered; kept between frames so a steady frame allocates nothing.
     std::vector<SDL_Vertex> run_;
     std::vector<int> runIndices_;
 };
 
+void SdlBackend::fitCopies(int w, int h) {
+    if (!software_) return;
+    if (!sprites_ || w != copiesW_ || h != copiesH_) {
+        const size_t frameBytes = static_cast<size_t>(std::max(w, 1)) * std::max(h, 1) * 4;
+        sprites_ =
+            std::make_unique<SpriteCache>(renderer_, std::max(kCopyMinBytes, kCopyFrames * frameBytes));
+        copiesW_ = w;
+        copiesH_ = h;
+    }
+    // Offscreen frames are looked at (screenshots, tests): every sprite from its copy.
+    makeBudget_ = window_ ? kWindowMakeBudget : INT64_MAX;
+}
+
 FrameStats SdlBackend::draw(const Frame& frame) {
     FrameStats stats;
+    fitCopies(frame.width, frame.height);
+    // A window on the software renderer keeps its pixels between frames: only
+    // what changed is drawn again. A GPU's back buffer is undefined after present.
+    // A window resized into another shape has bars round its view: drawn whole.
+    if (!window_ || !software_ || frame.hasBars()) {
+        damage_.forget();
+        drawAll(frame, stats);
+        return stats;
+    }
+    damage_.measure(frame);
+    if (damage_.damage(areas_)) {
+        for (const PixelRect& area : areas_) drawArea(frame, area, stats);
+    } else {
+        drawAll(frame, stats);
+    }
+    damage_.keep();
+    return stats;
+}
+
+void SdlBackend::drawAll(const Frame& frame, FrameStats& stats) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The view's offset is in the vertices, never SDL's viewport or logical size:
     // SDL 2.26's software renderer scales a turned copy's destination after adding
@@ -289,10 +365,30 @@ FrameStats SdlBackend::draw(const Frame& frame) {
         drawBatch(frame, b, stats);
     }
     if (clipOn || bars) SDL_RenderSetClipRect(renderer_, nullptr);
-    return stats;
 }
 
-void SdlBackend::drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats) {
+void SdlBackend::drawArea(const Frame& frame, const PixelRect& area, FrameStats& stats) {
+    // Clearing ignores the clip rectangle: the background goes in as a fill that replaces.
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer_, &whole);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    SDL_RenderFillRect(renderer_, &whole);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    lastTexture_ = nullptr;
+    for (const Batch& b : *frame.batches) {
+        if (b.indexCount <= 0) continue;
+        PixelRect clip = area;
+        if (b.clipped) clip = clip.intersection(PixelRect{b.clipX, b.clipY, b.clipW, b.clipH});
+        if (clip.empty()) continue;
+        const SDL_Rect rc{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer_, &rc);
+        drawBatch(frame, b, stats, &clip);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::drawBatch(const Frame& frame, const Batch& batch, FrameStats& stats, const PixelRect* area) {
     const std::vector<PixelVertex>& vertices = *frame.vertices;
     const std::vector<int>& indices = *frame.indices;
     run_.clear();
@@ -302,6 +398,7 @@ void SdlBackend::drawBatch(const Frame& frame, const Batch& batch, FrameStats& s
         const PixelVertex* v = vertices.data() + m.firstVertex;
         const int* idx = indices.data() + m.firstIndex;
         const int local = m.firstVertex - batch.firstVertex;  // the mesh's indices count from its batch
+        if (area && !damage_.bounds(mi).intersects(*area)) continue;
         if (software_) {
             bool far = false;
             for (int i = 0; i < m.vertexCount && !far; ++i)
@@ -362,6 +459,10 @@ void SdlBackend::drawRect(const Batch& batch, const RectCall& r, FrameStats& sta
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
+    if (sprites_ && rectPaths_ && drawCopy(batch, r)) {
+        countTexture(r.texture, stats);
+        return;
+    }
     countTexture(r.texture, stats);
     const SDL_Rect src{r.srcX, r.srcY, r.srcW, r.srcH};
     SDL_SetTextureBlendMode(r.texture, toSdl(batch.blend));
@@ -377,9 +478,44 @@ void SdlBackend::drawRect(const Batch& batch, const RectCall& r, FrameStats& sta
     SDL_SetTextureAlphaMod(r.texture, 255);
 }
 
+bool SdlBackend::drawCopy(const Batch& batch, const RectCall& r) {
+    const bool turned = r.angle != 0.0;
+    SpriteRequest q;
+    q.source = batch.gpu;
+    q.pixels = batch.texture->getSurface();
+    q.srcX = r.srcX;
+    q.srcY = r.srcY;
+    q.srcW = r.srcW;
+    q.srcH = r.srcH;
+    q.flipX = (r.flip & SDL_FLIP_HORIZONTAL) != 0;
+    q.flipY = (r.flip & SDL_FLIP_VERTICAL) != 0;
+    q.w = static_cast<int>(std::lround(r.dstW));
+    q.h = static_cast<int>(std::lround(r.dstH));
+    q.degrees = r.angle;
+    q.tint = Color4B(r.color.r, r.color.g, r.color.b, r.color.a);
+    if (q.w <= 0 || q.h <= 0) return false;
+    // At its own size, untinted and upright the texture itself blits unscaled already.
+    if (!turned && !r.flip && q.w == r.srcW && q.h == r.srcH && q.tint == Color4B(255, 255, 255, 255))
+        return false;
+    const SpriteCopy* copy = sprites_->find(q, makeBudget_ > 0);
+    makeBudget_ -= sprites_->takeMadePixels();
+    if (!copy) return false;
+    // Unturned, the rectangle's corner is a whole pixel and so is the copy's offset from it.
+    const float cx = turned ? r.dstX + 0.5f * r.dstW : r.dstX + 0.5f * q.w;
+    const float cy = turned ? r.dstY + 0.5f * r.dstH : r.dstY + 0.5f * q.h;
+    const SDL_Rect dst{static_cast<int>(std::floor(cx + copy->offsetX + 0.5f)),
+                       static_cast<int>(std::floor(cy + copy->offsetY + 0.5f)), copy->w, copy->h};
+    SDL_SetTextureBlendMode(copy->texture, toSdl(batch.blend));
+    SDL_RenderCopy(renderer_, copy->texture, nullptr, &dst);
+    return true;
+}
+
 bool SdlBackend::readPixels(const Frame& frame, void* rgba, int pitch) {
     // A window's back buffer is undefined after present: draw the kept batches again.
-    if (window_) draw(frame);
+    if (window_) {
+        FrameStats ignored;
+        drawAll(frame, ignored);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
 }

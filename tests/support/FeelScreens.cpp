@@ -129,6 +129,30 @@ bool StoreAfterPurchase(const std::string& dir, int w, int h) {
     return ok;
 }
 
+// The lucky wheel stopped at a 17° turn over the home screen: the turned
+// wheel, its icons and texts as the software renderer draws them.
+bool WheelTurned(const std::string& dir, int w, int h) {
+    DriverOptions o;
+    o.width = w;
+    o.height = h;
+    Driver d(o);
+    if (!d.started()) return false;
+    d.run(0.5f);
+    UIManager::GetInstance()->ResetUI();
+    if (!UIManager::GetInstance()->ShowUI(d.scene(), UI_TURNTABLE, true, [](int) {})) return false;
+    d.run(1.f);
+    pf::Node* wheel = d.findIn(UI_TURNTABLE, "Circle/Reward");
+    if (!wheel) {
+        std::printf("wheel: the lucky wheel did not open\n");
+        return false;
+    }
+    wheel->setRotation(17.f);
+    d.step(1);
+    const bool ok = d.shoot(dir, "turntable-17deg");
+    UIManager::GetInstance()->ResetUI();
+    return ok;
+}
+
 }  // namespace
 
 bool WriteFeelScreens(const std::string& dir, int width, int height) {
@@ -139,6 +163,7 @@ bool WriteFeelScreens(const std::string& dir, int width, int height) {
     ok &= PauseAfterFocusLoss(dir, width, height);
     for (const char* lang : {"en", "de", "ja"}) ok &= Relive(dir, width, height, lang);
     ok &= StoreAfterPurchase(dir, width, height);
+    ok &= WheelTurned(dir, width, height);
     return ok;
 }
 

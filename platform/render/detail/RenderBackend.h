@@ -83,6 +83,8 @@ public:
     virtual bool keepsShownFrame() const = 0;
     /// Whether quads may go out as rectangle copies and fills where the backend has them.
     virtual void setRectPaths(bool) {}
+    /// The target no longer shows the last frame drawn (uncovered, resized).
+    virtual void invalidate() {}
 
     /// A copy of texture's pixels for this backend; 0 when it fails.
     virtual uintptr_t createTexture(const Texture& texture) = 0;

@@ -1,9 +1,10 @@
 // On the software renderer, quads that are rectangles go out as rectangle
 // copies and fills. Each case is drawn both ways and must look the same as
 // its geometry (the same colours, in the same places, give or take the
-// sampling of an edge pixel), including turned, mirrored, tinted, additive
-// and clipped sprites and the quarter turn the software renderer's own
-// rectangle detection gets wrong.
+// sampling of an edge pixel, where the copies, which are filtered, blend two
+// neighbouring colours), including turned, mirrored, tinted, additive and
+// clipped sprites and the quarter turn the software renderer's own rectangle
+// detection gets wrong.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -17,6 +18,17 @@
 
 namespace bftest {
 namespace {
+
+// How far c is from the nearest blend of a and b, channel by channel.
+int distanceToBlend(pf::Color4B c, pf::Color4B a, pf::Color4B b) {
+    const float d[3] = {float(b.r - a.r), float(b.g - a.g), float(b.b - a.b)};
+    const float e[3] = {float(c.r - a.r), float(c.g - a.g), float(c.b - a.b)};
+    const float dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const float t = dd > 0.f ? std::clamp((e[0] * d[0] + e[1] * d[1] + e[2] * d[2]) / dd, 0.f, 1.f) : 0.f;
+    float worst = 0.f;
+    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(e[k] - t * d[k]));
+    return static_cast<int>(worst + 0.5f);
+}
 
 struct Case {
     const char* name;
@@ -38,9 +50,10 @@ protected:
     }
 
     /// The frame both ways. covered: pixels the geometry drew; differing: pixels of
-    /// the rectangle frame whose colour the geometry has nowhere within reach pixels.
-    /// The software triangles sample their texture up to half a texel off; the
-    /// copies sample at pixel centres.
+    /// the rectangle frame whose colour is neither one the geometry has within reach
+    /// pixels nor a blend of two such. The software triangles sample their texture
+    /// at the nearest texel, up to half a texel off; the copies are filtered, so an
+    /// edge between two texels blends them over half a texel on either side.
     void BothWays(int reach, int& differing, int& covered) {
         renderer_->setRectPaths(false);
         const pf::PixelImage geometry = frame();
@@ -50,15 +63,22 @@ protected:
         EXPECT_GT(renderer_->getLastRectCalls(), 0) << "the rectangle paths were not taken";
         differing = covered = 0;
         const pf::Color4B bg = geometry.at(0, 0);
+        std::vector<pf::Color4B> around;
         for (int y = 0; y < geometry.height; ++y)
             for (int x = 0; x < geometry.width; ++x) {
                 const pf::Color4B g = geometry.at(x, y), r = rects.at(x, y);
                 covered += channelDistance(g, bg) > 0;
                 if (channelDistance(g, r) <= 40) continue;
+                around.clear();
+                for (int dy = -reach; dy <= reach; ++dy)
+                    for (int dx = -reach; dx <= reach; ++dx) {
+                        const pf::Color4B c = geometry.at(x + dx, y + dy);
+                        if (std::find(around.begin(), around.end(), c) == around.end()) around.push_back(c);
+                    }
                 bool near = false;
-                for (int dy = -reach; dy <= reach && !near; ++dy)
-                    for (int dx = -reach; dx <= reach && !near; ++dx)
-                        near = channelDistance(geometry.at(x + dx, y + dy), r) <= 40;
+                for (size_t i = 0; i < around.size() && !near; ++i)
+                    for (size_t j = i; j < around.size() && !near; ++j)
+                        near = distanceToBlend(r, around[i], around[j]) <= 40;
                 differing += !near;
             }
     }
@@ -112,13 +132,16 @@ void RectPathTest::EveryKindLooksAsItsGeometryDoes() {
         } else {
             scene_->addChild(sprite);
         }
-        // Half a texel of this sprite on screen, and a pixel more.
+        // Half a texel of this sprite on screen for the triangles' sampling, as much
+        // for the filter's, and a pixel more.
         const float texel =
             2.f * std::max(40.f * sprite->getScaleX() / 16.f, 30.f * sprite->getScaleY() / 12.f);
         int differing = 0, covered = 0;
-        BothWays(static_cast<int>(std::ceil(texel / 2.f)) + 1, differing, covered);
+        BothWays(static_cast<int>(std::ceil(texel)) + 1, differing, covered);
         EXPECT_GT(covered, 500) << c.name;
-        EXPECT_LE(differing, covered / 200)
+        // Where the four quadrants meet the filter blends all four, over a texel.
+        const int meeting = static_cast<int>(std::ceil(texel * texel));
+        EXPECT_LE(differing, covered / 200 + meeting)
             << c.name << ": " << differing << " of " << covered << " pixels differ";
     }
 }

@@ -137,12 +137,14 @@ TEST_F(SpriteTest, RotationFlipAndScaleMoveTheImage) {
 }
 
 TEST_F(SpriteTest, FlipYShowsTheTopRowAtTheBottom) {
-    auto s = add("halves.png", 50.f, 100.f, 80.f, 80.f);  // 10 units a texture row
-    EXPECT_EQ(at(frame(), 30.f, 135.f), kGreen);
-    EXPECT_EQ(at(frame(), 30.f, 65.f), kRed);
+    // 10 units a texture row; a scaled sprite is filtered, so a probe half a row
+    // from the next row sees a trace of it.
+    auto s = add("halves.png", 50.f, 100.f, 80.f, 80.f);
+    EXPECT_RGB_NEAR(at(frame(), 30.f, 135.f), kGreen, 16);
+    EXPECT_RGB_NEAR(at(frame(), 30.f, 65.f), kRed, 16);
     s->setFlippedY(true);
-    EXPECT_EQ(at(frame(), 30.f, 65.f), kGreen);
-    EXPECT_EQ(at(frame(), 30.f, 135.f), kRed);
+    EXPECT_RGB_NEAR(at(frame(), 30.f, 65.f), kGreen, 16);
+    EXPECT_RGB_NEAR(at(frame(), 30.f, 135.f), kRed, 16);
 }
 
 TEST_F(SpriteTest, ContentSizeStretchesAndAnchorPlaces) {
