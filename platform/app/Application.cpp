@@ -110,6 +110,12 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     } else if (!options.saveDir.empty()) {
         KeyValueStore::setDefaultDirectory(options.saveDir);
     }
+    if (KeyValueStore::getInstance().isHeldElsewhere()) {
+        // Two games on one save would each undo the other's progress.
+        error = "another game is running on the save folder " + KeyValueStore::getDefaultDirectory() +
+                "; close it first, or start this one with another --save-dir.";
+        return false;
+    }
     backend_ = std::move(backend);
     if (!backend_->open(options, error)) return false;
     createView("Brickfield");

@@ -10,7 +10,9 @@
 #include <iterator>
 #include <string>
 
+#include "data/DataManager.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/Driver.h"
 
 namespace {
 
@@ -109,4 +111,27 @@ TEST_F(LaunchTest, StartCountsAtTheEndOfIntStayThere) {
     Counts(startCt, playCount, entered);
     EXPECT_EQ(startCt, INT_MAX);
     EXPECT_EQ(playCount, INT_MAX);
+}
+
+// A second game on the save folder another one plays on would write its own
+// cached counts over the first one's: it says so in one sentence and leaves,
+// and the first plays on and keeps everything.
+TEST_F(LaunchTest, ASecondGameOnABusySaveFolderSaysSoAndLeaves) {
+    {
+        test::DriverOptions o;
+        o.saveDir = dir;
+        test::Driver first(o);
+        ASSERT_TRUE(first.started());
+        DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, 400);
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(Output(), "brickfield: another game is running on the save folder " + dir +
+                                "; close it first, or start this one with another --save-dir.\n");
+        DataManager::GetInstance()->UpdatePropCt(ITEM_GOLD, 1);
+    }
+    pf::KeyValueStore store;
+    ASSERT_TRUE(store.open(dir + "/" + pf::KeyValueStore::kFileName));
+    EXPECT_EQ(store.getIntegerForKey("m_sKeyProp11", 0), 501) << "the first game's gold, every change of it";
+    EXPECT_EQ(store.getIntegerForKey("start_ct", 0), 1) << "the second start was not counted";
+    store.close();
+    EXPECT_EQ(Run(), 0) << "once the first has gone, the folder is free: " << Output();
 }
