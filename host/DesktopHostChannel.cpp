@@ -1,9 +1,10 @@
 #include "host/DesktopHostChannel.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "host/AnalyticsLog.h"
 #include "host/HostOverlay.h"
 #include "host/NativeEntry.h"
 #include "platform/core/Director.h"
@@ -150,8 +151,14 @@ void DesktopHostChannel::record(const std::string& method, const std::string& ar
     const std::filesystem::path dir = pf::KeyValueStore::getDefaultDirectory();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    std::ofstream out(dir / "analytics.jsonl", std::ios::app);
-    if (out) out << "{\"method\":" << Quote(method) << ",\"args\":" << args << "}\n";
+    const std::string path = (dir / "analytics.jsonl").string();
+    std::string why;
+    if (analytics_log::AppendLine(path, "{\"method\":" + Quote(method) + ",\"args\":" + args + "}", why))
+        return;
+    if (analyticsFailing_) return;  // said once; the next call tries again
+    analyticsFailing_ = true;
+    std::fprintf(stderr, "brickfield: host calls cannot be recorded in %s (%s); the game goes on without.\n",
+                 path.c_str(), why.c_str());
 }
 
 void DesktopHostChannel::closeOverlay() {

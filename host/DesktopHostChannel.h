@@ -80,6 +80,7 @@ private:
     std::weak_ptr<pf::Node> overlay_;
     std::vector<HostCall> calls_;
     std::function<void()> exitHandler_;
+    bool analyticsFailing_ = false;  // analytics.jsonl refused a line: say so once
     // Overlay buttons hold this weakly: the channel may be replaced while one shows.
     std::shared_ptr<DesktopHostChannel*> self_;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/app/ReplayPlayer.h"
 #include "platform/app/ReplayRecorder.h"
+#include "platform/app/StopSignals.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Digest.h"
@@ -91,6 +92,7 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     options_ = commandLine;
     frame_ = 0;
     replayDiverged_ = false;
+    recordError_.clear();
     if (!options_.replay.empty() && !beginReplay(options_, error)) return false;
     const AppOptions& options = options_;
     initGLContextAttrs();
@@ -249,8 +251,16 @@ void Application::stepFrame(float dt) {
         const uint64_t digest = frameDigest();
         if (recorder_) recorder_->digest(frame_, digest);
         if (player_) player_->check(frame_, digest);
+        noteRecordingError();
     }
     ++frame_;
+}
+
+void Application::noteRecordingError() {
+    if (!recorder_ || !recordError_.empty() || recorder_->error().empty()) return;
+    // Said once, when it happens; the run goes on and ends with exit code 1.
+    recordError_ = recorder_->error();
+    std::fprintf(stderr, "brickfield: %s\n", recordError_.c_str());
 }
 
 void Application::advance(float dt) {
@@ -281,8 +291,10 @@ bool Application::renderFrame() {
 bool Application::saveScreenshot(const std::string& path) {
     Renderer* r = backend_ ? backend_->renderer() : nullptr;
     if (!r) return false;
-    if (!r->saveScreenshot(path)) {
-        std::fprintf(stderr, "brickfield: could not write the screenshot %s\n", path.c_str());
+    std::string why;
+    if (!r->saveScreenshot(path, &why)) {
+        std::fprintf(stderr, "brickfield: could not write the screenshot %s: %s.\n", path.c_str(),
+                     why.c_str());
         return false;
     }
     return true;
@@ -308,6 +320,7 @@ void Application::endReplayAndRecording() {
     if (player_) playRecordedEvents();
     const std::vector<std::string> state = describeState();
     if (recorder_) recorder_->finish(state, frame_);
+    noteRecordingError();
     if (player_) replayDiverged_ = !player_->finish(frame_, state, stdout);
     recorder_.reset();
     player_.reset();
@@ -315,6 +328,7 @@ void Application::endReplayAndRecording() {
 }
 
 int Application::run(const AppOptions& options, BackendFactory makeWindow) {
+    installStopSignals();
     std::string error;
     if (!start(options, error, makeWindow)) {
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
@@ -327,7 +341,7 @@ int Application::run(const AppOptions& options, BackendFactory makeWindow) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool drewLast = false;
-    while (frames < 0 || frame < frames) {
+    while ((frames < 0 || frame < frames) && !stopSignal()) {
         if (!backend_->pollEvents(*this)) break;
         if (headless) {
             stepFrame(step);
@@ -352,7 +366,8 @@ int Application::run(const AppOptions& options, BackendFactory makeWindow) {
         if (!saveScreenshot(options_.screenshot)) code = 1;
     }
     shutdown();
-    return replayDiverged_ ? 1 : code;
+    if (const int sig = stopSignal()) return 128 + sig;  // what a shell shows for a run the signal ended
+    return replayDiverged_ || !recordError_.empty() ? 1 : code;
 }
 
 void Application::shutdown() {

@@ -51,7 +51,8 @@ public:
     const AppOptions& getOptions() const { return options_; }
     bool isHeadless() const;
 
-    /// Runs until the window closes or --frames is reached; returns the exit code. The
+    /// Runs until the window closes, --frames is reached or SIGTERM, SIGINT or SIGHUP
+    /// comes (then the exit code is 128 + the signal); returns the exit code. The
     /// window comes from makeWindow (the desktop passes createWindowBackend); a build
     /// without one runs headless only.
     int run(const AppOptions& options, BackendFactory makeWindow = nullptr);
@@ -94,6 +95,8 @@ private:
     void advance(float dt);
     uint64_t frameDigest() const;
     void endReplayAndRecording();
+    /// Says once that the recording could not be written.
+    void noteRecordingError();
 
     AppOptions options_;
     std::unique_ptr<AppBackend> backend_;
@@ -107,6 +110,7 @@ private:
     std::string replaySaveDir_;  // the temporary save a replay plays on
     bool injecting_ = false;     // a replay is delivering one of its events
     bool replayDiverged_ = false;
+    std::string recordError_;  // the recording lacks part of the run
 };
 
 }  // namespace pf

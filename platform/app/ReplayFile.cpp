@@ -393,12 +393,20 @@ ReplayWriter::~ReplayWriter() {
 }
 
 bool ReplayWriter::open(const std::string& path, std::string& error) {
+    path_ = path;
+    error_.clear();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         error = "cannot write the recording " + path + ": " + std::strerror(errno) + ".";
         return false;
     }
     return true;
+}
+
+void ReplayWriter::check(bool ok) {
+    if (ok && (!file_ || !std::ferror(file_))) return;
+    if (error_.empty())
+        error_ = "could not write the recording " + path_ + ": " + std::strerror(errno ? errno : EIO) + ".";
 }
 
 void ReplayWriter::header(const ReplayScript& s) {
@@ -454,7 +462,8 @@ void ReplayWriter::digest(int frame, uint64_t value) {
     if (!file_) return;
     std::fprintf(file_, "sum %d %016llx\n", frame, static_cast<unsigned long long>(value));
     if (++unflushed_ >= kFlushEvery) {
-        std::fflush(file_);
+        errno = 0;
+        check(std::fflush(file_) == 0);
         unflushed_ = 0;
     }
 }
@@ -466,8 +475,11 @@ void ReplayWriter::finish(const std::vector<std::string>& finalState, int frames
         std::fprintf(file_, "final %s\n", line.c_str());
     }
     std::fprintf(file_, "end %d\n", frames);
-    std::fclose(file_);
+    errno = 0;
+    check(std::fflush(file_) == 0);
+    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
+    check(closed);
 }
 
 }  // namespace pf

@@ -68,9 +68,18 @@ public:
     void digest(int frame, uint64_t value);
     /// The end state and the frame count; closes the file.
     void finish(const std::vector<std::string>& finalState, int frames);
+    /// Whether a write failed (a full disk): the file then lacks part of the run.
+    bool failed() const { return !error_.empty(); }
+    /// The first failure as a sentence naming the file; empty while none.
+    const std::string& error() const { return error_; }
 
 private:
+    /// Notes the first failure of the stream (buffered writes fail at a flush or the close).
+    void check(bool ok);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string error_;
     int unflushed_ = 0;
 };
 
