@@ -177,6 +177,13 @@ bool Application::beginReplay(AppOptions& options, std::string& error) {
                 (why.empty() ? "it names files of its own." : why);
         return false;
     }
+    // A run leaves a sum after every frame; an end past them would play frames nothing checks.
+    if (script.frames > player_->sums()) {
+        error = "the recording " + options.replay + " says its run lasted " + std::to_string(script.frames) +
+                " frames but holds the sums of only " + std::to_string(player_->sums()) +
+                "; it was cut short or edited.";
+        return false;
+    }
     // How the replay is shown stays the command line's.
     recorded.headless = options.headless;
     recorded.frames = options.frames < 0 ? player_->frames() : std::min(options.frames, player_->frames());

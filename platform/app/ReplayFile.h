@@ -5,6 +5,7 @@
 // Plain text, one entry a line; docs/formats.md describes it.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,40 @@ struct ReplayScript {
     std::vector<Digest> digests;
     std::vector<std::string> finalState;
     int frames = -1;  // frames the run stepped; -1 when the file has no end (the run died)
-
-    /// Frames to play: the recorded count, or as far as the entries reach.
-    int framesToPlay() const;
 };
 
 /// Parses a replay; on garbage returns false with a sentence naming the line.
 bool parseReplay(const std::string& text, ReplayScript& out, std::string& error);
-/// Reads and parses the file at path; error names the file.
-bool loadReplay(const std::string& path, ReplayScript& out, std::string& error);
+
+/// Reads a replay file a line at a time, so a recording of any length plays in
+/// little memory: open() reads it through once, checks every line and keeps
+/// what comes before and after the frames; the frames' entries are read again
+/// as the replay reaches them.
+class ReplayReader {
+public:
+    ReplayReader();
+    ~ReplayReader();
+    ReplayReader(const ReplayReader&) = delete;
+    ReplayReader& operator=(const ReplayReader&) = delete;
+
+    /// Checks the whole file; false with a sentence naming the file and the line at fault.
+    bool open(const std::string& path, std::string& error);
+    /// Options, clock, asset folders, store, end state and frame count; no timed entries.
+    const ReplayScript& header() const { return header_; }
+    /// Frames that carry a sum, and the last of them (-1 without any).
+    int sums() const { return sums_; }
+    int lastSumFrame() const { return lastSum_; }
+    /// Appends to into the timed entries of the frames up to frame (and at most one
+    /// of a later frame); false once the file holds no more.
+    bool readUpTo(int frame, ReplayScript& into);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> stream_;
+    ReplayScript header_;
+    int sums_ = 0;
+    int lastSum_ = -1;
+};
 
 /// Writes a replay as the run goes, so a run that dies still leaves what it did.
 class ReplayWriter {
