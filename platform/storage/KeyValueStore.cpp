@@ -97,8 +97,8 @@ std::string accessProblem(const std::string& path) {
             verb = "written";
         if (!verb) continue;
         const int err = errno;
-        return std::string(part.what) + " " + std::filesystem::path(name).filename().string() + " cannot be " +
-               verb + " (" + std::strerror(err) + ")";
+        return std::string(part.what) + " " + std::filesystem::path(name).filename().string() +
+               " cannot be " + verb + " (" + std::strerror(err) + ")";
     }
     return "";
 }
