@@ -25,6 +25,17 @@ constexpr const char* kPicCurrent = "res/res/UI/level_current.png";
 constexpr const char* kPicCleared = "res/res/UI/level_cleared.png";
 // A passed level without stars was skipped, not won: it looks open, not cleared.
 constexpr const char* kPicOpen = "res/res/UI/level_open.png";
+// Room the number leaves on each side of the button's face, design units.
+constexpr float kLabelMargin = 10.f;
+
+// A pack may hold 100000 levels: numbers too wide for the face shrink to fit it,
+// short ones keep the layout's size.
+void FitLabel(pf::BitmapText* label, float faceWidth) {
+    label->setScale(1.f);
+    const float width = label->getContentSize().width;
+    const float room = faceWidth - 2.f * kLabelMargin;
+    if (width > room && room > 0.f) label->setScale(room / width);
+}
 
 }  // namespace
 
@@ -204,7 +215,10 @@ void SelectLevel::SetBtnType(pf::Node* node, eBtnLevelType type, int level) {
     if (text) text->setVisible(!locked);
     if (stars) stars->setVisible(!locked);
 
-    if (auto* label = dynamic_cast<pf::BitmapText*>(text)) label->setString(to_stringEx(level));
+    if (auto* label = dynamic_cast<pf::BitmapText*>(text)) {
+        label->setString(to_stringEx(level));
+        FitLabel(label, button->getContentSize().width);
+    }
     if (stars) {
         const char* const names[] = {"1", "2", "3"};
         for (int k = 0; k < 3; ++k) {
