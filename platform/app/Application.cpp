@@ -93,6 +93,7 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     frame_ = 0;
     replayDiverged_ = false;
     recordError_.clear();
+    quitRequested_ = false;
     if (!options_.replay.empty() && !beginReplay(options_, error)) return false;
     const AppOptions& options = options_;
     initGLContextAttrs();
@@ -348,7 +349,7 @@ int Application::run(const AppOptions& options, BackendFactory makeWindow) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool drewLast = false;
-    while ((frames < 0 || frame < frames) && !stopSignal()) {
+    while ((frames < 0 || frame < frames) && !stopSignal() && !quitRequested_) {
         if (!backend_->pollEvents(*this)) break;
         if (headless) {
             stepFrame(step);

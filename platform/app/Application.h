@@ -78,6 +78,8 @@ public:
     /// Whether a replay ran and something came out differently (set by shutdown()).
     bool replayDiverged() const { return replayDiverged_; }
     bool isInBackground() const { return background_; }
+    /// Ends run() after the current frame, as closing the window does.
+    void requestQuit() { quitRequested_ = true; }
     void shutdown();
     AppBackend* getBackend() const { return backend_.get(); }
 
@@ -110,6 +112,7 @@ private:
     std::string replaySaveDir_;  // the temporary save a replay plays on
     bool injecting_ = false;     // a replay is delivering one of its events
     bool replayDiverged_ = false;
+    bool quitRequested_ = false;
     std::string recordError_;  // the recording lacks part of the run
 };
 
