@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test::Driver& game = fuzz::Game();
     FreshStart(game);
     fuzz::Bytes in(data, size);
+    int switches = 0;
     while (!in.empty()) {
         switch (in.byte() % 14) {
             case 0:
@@ -104,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case 8: {
                 const int which = in.byte() % 3;
+                // A scene is the costliest thing an input does; a third change shows
+                // nothing the first two did not (an answer arriving for a scene gone).
+                if (++switches > 2) break;
                 DataManager::GetInstance()->SetCurLevel(3);
                 if (which == 0) SwitchScene(HelloWorld::createScene());
                 if (which == 1) SwitchScene(GamePlayTest::createScene());

@@ -11,6 +11,7 @@
 #include "game/GamePlayTest.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
+#include "platform/files/FileUtils.h"
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutLoader.h"
@@ -91,7 +92,9 @@ void SelectLevel::CreateLevels() {
     // An empty catalogue shows an empty map: nothing to dress, nothing to press.
     if (m_nLevels <= 0) return;
 
-    auto probe = pf::LayoutLoader::load(kBtnLayout);
+    // Read once: the pool builds dozens of buttons from the same file.
+    const std::string btnLayout = pf::FileUtils::getInstance().getStringFromFile(kBtnLayout);
+    auto probe = pf::LayoutLoader::loadFromString(btnLayout).root;
     pf::Node* probeBtn = probe ? probe->getChildByName("btn_level") : nullptr;
     if (!probeBtn) return;
     m_szBtn = probeBtn->getContentSize();
@@ -107,7 +110,7 @@ void SelectLevel::CreateLevels() {
     m_vPool.clear();
     m_vPool.reserve(static_cast<size_t>(poolSize));
     for (int k = 0; k < poolSize; ++k) {
-        auto node = pf::LayoutLoader::load(kBtnLayout);
+        auto node = pf::LayoutLoader::loadFromString(btnLayout).root;
         if (!node) break;
         node->setPosition(pf::Vec2(0.f, 0.f));
         node->setVisible(false);
