@@ -23,6 +23,8 @@ public:
     void removeAllEventListeners();
     /// Touch ids currently down (began and not yet ended or cancelled).
     size_t getActiveTouchCount() const { return touches_.size(); }
+    /// Listeners held: live ones and those of dead nodes not yet dropped.
+    size_t getListenerCount() const { return listeners_.size(); }
 
     // Fed by the application backend (and the test driver), in world coordinates.
     // A began touch is offered front to back until a swallowing listener claims it;
@@ -69,6 +71,8 @@ private:
     void deliverClaimed(int id, const Touch& touch, int phase);
     void deliverKey(KeyCode key, bool pressed);
     int findTouch(int id) const;
+    /// Drops the listeners whose node died (outside a dispatch).
+    void sweepDeadNodes();
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
     std::vector<Touch> touches_;
@@ -77,6 +81,7 @@ private:
     uint64_t counter_ = 0;
     int dispatching_ = 0;  // nesting depth; the list is only compacted at 0
     bool dirty_ = false;   // some listener is marked removed
+    size_t sweepAt_ = 64;  // list size at which listeners of dead nodes are swept
     InputFilter filter_;
 };
 
