@@ -71,8 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test::Driver& game = fuzz::Game();
     FreshStart(game);
     fuzz::Bytes in(data, size);
-    int switches = 0;
-    while (!in.empty()) {
+    // A new scene is the costliest thing an input can do, by an operation, a tap
+    // or Back; after the third one a script shows nothing the first three did
+    // not (answers arriving for screens that are gone), so it ends there, as it
+    // does after 48 operations (Back pressed on the map builds a home scene at once).
+    int scenes = 0, ops = 0;
+    const pf::Scene* scene = game.scene();
+    while (!in.empty() && scenes <= 3 && ops++ < 48) {
         switch (in.byte() % 14) {
             case 0:
                 native_entry::VideoOK();
@@ -105,9 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case 8: {
                 const int which = in.byte() % 3;
-                // A scene is the costliest thing an input does; a third change shows
-                // nothing the first two did not (an answer arriving for a scene gone).
-                if (++switches > 2) break;
                 DataManager::GetInstance()->SetCurLevel(3);
                 if (which == 0) SwitchScene(HelloWorld::createScene());
                 if (which == 1) SwitchScene(GamePlayTest::createScene());
@@ -143,6 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             default:
                 game.pressBack();
                 break;
+        }
+        if (game.scene() != scene) {
+            scene = game.scene();
+            ++scenes;
         }
     }
     game.step(2);
