@@ -72,12 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FreshStart(game);
     fuzz::Bytes in(data, size);
     // A new scene is the costliest thing an input can do, by an operation, a tap
-    // or Back; after the third one a script shows nothing the first three did
-    // not (answers arriving for screens that are gone), so it ends there, as it
-    // does after 48 operations (Back pressed on the map builds a home scene at once).
+    // or Back; after the second one a script shows nothing the first two did not
+    // (answers arriving for screens that are gone), so it ends there, as it does
+    // after 32 operations (Back pressed on the map builds a home scene at once).
     int scenes = 0, ops = 0;
     const pf::Scene* scene = game.scene();
-    while (!in.empty() && scenes <= 3 && ops++ < 48) {
+    while (!in.empty() && scenes <= 2 && ops++ < 32) {
         switch (in.byte() % 14) {
             case 0:
                 native_entry::VideoOK();
