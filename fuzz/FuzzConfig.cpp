@@ -1,5 +1,8 @@
-// "data/Config.json" from the input: the catalogue is read again, walked through
-// its queries, and the level map of each mode is opened, scrolled and drawn.
+// "data/Config.json" from the input: the catalogue is read again and walked
+// through its queries in both modes, and the level map of one mode is opened,
+// scrolled and drawn.
+#include <vector>
+
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
 #include "fuzz/FuzzGame.h"
@@ -22,15 +25,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dm->SetLastLevel();
         dm->GetUnlockLevelsTotal();
         dm->SetCurLevel(1);
-        SwitchScene(SelectLevel::createScene());
-        game.step(2);
-        if (auto* list = dynamic_cast<pf::ScrollView*>(game.find("sv"))) {
-            for (float percent : {0.f, 37.f, 100.f}) {
-                list->jumpToPercentVertical(percent);
-                game.step(1);
-            }
-        }
-        fuzz::Draw();
     }
+    // The map of one mode an input (by its length): the map is the costly part,
+    // and it is drawn from the mode's level counts alone, so a catalogue whose
+    // counts the last input had already shows nothing new.
+    const eGameMode mode = size % 2 ? MODE_HARD : MODE_NORMAL;
+    std::vector<int> counts = {static_cast<int>(mode)};
+    for (int pack = -1; pack <= 3; ++pack) counts.push_back(dm->GetMaxLevel(mode, pack));
+    static std::vector<int> lastCounts;
+    if (counts == lastCounts) return 0;
+    lastCounts = counts;
+    dm->SetGameMode(mode);
+    SwitchScene(SelectLevel::createScene());
+    game.step(2);
+    if (auto* list = dynamic_cast<pf::ScrollView*>(game.find("sv"))) {
+        for (float percent : {0.f, 37.f, 100.f}) {
+            list->jumpToPercentVertical(percent);
+            game.step(1);
+        }
+    }
+    fuzz::Draw();
+    fuzz::Rest();
     return 0;
 }

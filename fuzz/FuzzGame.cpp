@@ -1,6 +1,7 @@
 #include "fuzz/FuzzGame.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "platform/app/Application.h"
+#include "platform/core/Director.h"
 #include "tests/support/Driver.h"
 
 namespace fuzz {
@@ -31,7 +33,14 @@ void CleanUp() {
 
 const std::string& ScratchDir() {
     if (g_scratch.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brickfield-fuzz-XXXXXX").string();
+        // A RAM disk where there is one: the save's syncs to disk would be most of an input.
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(shm, ec) && access("/dev/shm", W_OK) == 0
+                ? shm
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "brickfield-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("brickfield fuzz: no scratch folder");
             std::abort();
@@ -50,6 +59,10 @@ test::Driver& Game() {
         options.saveDir = ScratchDir() + "/save";
         options.extraAssetRoots.push_back(AssetRoot());
         options.hostVideo = true;
+        // A phone's shape at a twenty-fifth of its pixels: every layout and field is
+        // the same in design units, and a drawn frame costs little of each input.
+        options.width = 90;
+        options.height = 160;
         g_game = new test::Driver(options);
         if (!g_game->started()) {
             std::fprintf(stderr, "brickfield fuzz: the game did not start\n");
@@ -73,6 +86,11 @@ void RemoveAsset(const std::string& name) {
 
 void Draw() {
     if (pf::Application* app = pf::Application::getInstance()) app->renderFrame();
+}
+
+void Rest() {
+    pf::Director::getInstance().replaceScene(pf::Scene::create());
+    Game().step(1);
 }
 
 }  // namespace fuzz

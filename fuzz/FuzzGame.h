@@ -23,6 +23,11 @@ void RemoveAsset(const std::string& name);
 const std::string& ScratchDir();
 /// Draws the running scene once, as a frame on screen would be drawn.
 void Draw();
+/// Ends an input as the next one begins: a bare scene in place of what the
+/// input built, stepped in, so each input frees what it made. libFuzzer runs an
+/// input that allocates more than it frees again under the leak checker, which
+/// costs several times the input itself.
+void Rest();
 
 /// Reads the input front to back; past its end every read gives 0.
 class Bytes {

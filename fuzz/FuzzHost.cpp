@@ -71,7 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test::Driver& game = fuzz::Game();
     FreshStart(game);
     fuzz::Bytes in(data, size);
-    while (!in.empty()) {
+    // A new scene is the costliest thing an input can do, by an operation, a tap
+    // or Back; after the second one a script shows nothing the first two did not
+    // (answers arriving for screens that are gone), so it ends there, as it does
+    // after 32 operations (Back pressed on the map builds a home scene at once).
+    int scenes = 0, ops = 0;
+    const pf::Scene* scene = game.scene();
+    while (!in.empty() && scenes <= 2 && ops++ < 32) {
         switch (in.byte() % 14) {
             case 0:
                 native_entry::VideoOK();
@@ -139,6 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             default:
                 game.pressBack();
                 break;
+        }
+        if (game.scene() != scene) {
+            scene = game.scene();
+            ++scenes;
         }
     }
     game.step(2);

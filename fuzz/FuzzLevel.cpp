@@ -32,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (frame == 50) game.tap("BtnAdd3");
     }
     fuzz::Draw();
+    fuzz::Rest();
     return 0;
 }

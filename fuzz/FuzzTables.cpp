@@ -41,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pf::Director::getInstance().getRunningScene()->addChild(text);
     for (const char* key : {"play", "level", "claim_double"}) LanguageManager::SetLocalText(text.get(), key);
     fuzz::Draw();
+    fuzz::Rest();
     return 0;
 }

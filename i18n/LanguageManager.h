@@ -46,7 +46,9 @@ enum eLanguageTypeEx : int {
     X(prop_add_3) X(prop_split_3) X(prop_control_add) X(prop_infinite_life) X(prop_fire_ball) \
     X(prop_life) X(prop_protect) X(prop_add_3_mark) X(prop_split_3_mark) X(prop_control_add_mark) \
     X(prop_infinite_life_mark) X(prop_fire_ball_mark) X(prop_life_mark) X(prop_protect_mark) X(help) \
-    X(no_video) X(relive_title) X(relive_tip)
+    X(no_video) X(relive_title) X(relive_tip) X(host_video) X(host_video_wait) X(host_video_done) \
+    X(host_close) X(host_purchase) X(host_product_gold) X(host_product) X(host_cancel) X(host_rank_text) \
+    X(host_share_text) X(host_facebook_text) X(host_mail_text) X(host_rate_thanks) X(buy)
 // clang-format on
 
 /// The text keys; callers name a key by its member, never by a literal.

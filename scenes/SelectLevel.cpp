@@ -11,6 +11,7 @@
 #include "game/GamePlayTest.h"
 #include "host/KeshAdSDK.h"
 #include "i18n/LanguageManager.h"
+#include "platform/files/FileUtils.h"
 #include "platform/ui/BitmapText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Focus.h"
@@ -26,6 +27,17 @@ constexpr const char* kPicCurrent = "res/res/UI/level_current.png";
 constexpr const char* kPicCleared = "res/res/UI/level_cleared.png";
 // A passed level without stars was skipped, not won: it looks open, not cleared.
 constexpr const char* kPicOpen = "res/res/UI/level_open.png";
+// Room the number leaves on each side of the button's face, design units.
+constexpr float kLabelMargin = 10.f;
+
+// A pack may hold 100000 levels: numbers too wide for the face shrink to fit it,
+// short ones keep the layout's size.
+void FitLabel(pf::BitmapText* label, float faceWidth) {
+    label->setScale(1.f);
+    const float width = label->getContentSize().width;
+    const float room = faceWidth - 2.f * kLabelMargin;
+    if (width > room && room > 0.f) label->setScale(room / width);
+}
 
 }  // namespace
 
@@ -81,7 +93,9 @@ void SelectLevel::CreateLevels() {
     // An empty catalogue shows an empty map: nothing to dress, nothing to press.
     if (m_nLevels <= 0) return;
 
-    auto probe = pf::LayoutLoader::load(kBtnLayout);
+    // Read once: the pool builds dozens of buttons from the same file.
+    const std::string btnLayout = pf::FileUtils::getInstance().getStringFromFile(kBtnLayout);
+    auto probe = pf::LayoutLoader::loadFromString(btnLayout).root;
     pf::Node* probeBtn = probe ? probe->getChildByName("btn_level") : nullptr;
     if (!probeBtn) return;
     m_szBtn = probeBtn->getContentSize();
@@ -97,7 +111,7 @@ void SelectLevel::CreateLevels() {
     m_vPool.clear();
     m_vPool.reserve(static_cast<size_t>(poolSize));
     for (int k = 0; k < poolSize; ++k) {
-        auto node = pf::LayoutLoader::load(kBtnLayout);
+        auto node = pf::LayoutLoader::loadFromString(btnLayout).root;
         if (!node) break;
         node->setPosition(pf::Vec2(0.f, 0.f));
         node->setVisible(false);
@@ -209,7 +223,10 @@ void SelectLevel::SetBtnType(pf::Node* node, eBtnLevelType type, int level) {
     if (text) text->setVisible(!locked);
     if (stars) stars->setVisible(!locked);
 
-    if (auto* label = dynamic_cast<pf::BitmapText*>(text)) label->setString(to_stringEx(level));
+    if (auto* label = dynamic_cast<pf::BitmapText*>(text)) {
+        label->setString(to_stringEx(level));
+        FitLabel(label, button->getContentSize().width);
+    }
     if (stars) {
         const char* const names[] = {"1", "2", "3"};
         for (int k = 0; k < 3; ++k) {

@@ -3,8 +3,12 @@
 // bricks (scene built and first frame), a language table whose every cell is
 // 4096 bytes against the shipped one, a layout of 4095 nodes and 16 KiB of
 // text against the store's. "ratio" is bound / shipped: how much slower the
-// worst accepted file is than what players get.
+// worst accepted file is than what players get. The replay's figure is memory:
+// the peak of a process playing 64 MiB of recording against one playing 1 MiB.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "i18n/CsvParser.h"
+#include "platform/app/ReplayPlayer.h"
 #include "platform/files/FileUtils.h"
 #include "platform/ui/LayoutLoader.h"
 #include "tests/support/Driver.h"
@@ -129,6 +134,59 @@ void BM_LayoutAtItsBounds(benchmark::State& state) {
     state.counters["ratio"] = small > 0.0 ? big / small : 0.0;
 }
 BENCHMARK(BM_LayoutAtItsBounds)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A recording of bytes: a touch and a sum in every frame, as a busy finger leaves it.
+std::string Recording(const fs::path& path, size_t bytes) {
+    std::ofstream out(path);
+    out << "brickfield-replay 1\n";
+    size_t written = 0;
+    int frame = 0;
+    for (; written < bytes; ++frame) {
+        const std::string lines = "touch " + std::to_string(frame) + " moved 0 360.5 640.25\nsum " +
+                                  std::to_string(frame) + " 1f2e3d4c5b6a7980\n";
+        out << lines;
+        written += lines.size();
+    }
+    out << "end " << frame << "\n";
+    return path.string();
+}
+
+// Peak resident kilobytes of a child that plays the recording at path through, frame by frame.
+long PeakKilobytesPlaying(const std::string& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        pf::ReplayPlayer player;
+        std::string error;
+        if (!player.load(path, error)) _exit(1);
+        for (int f = 0; f < player.frames(); ++f) {
+            player.frameLength(f, 1.f / 60.f);
+            player.eventsBefore(f, [](const pf::ReplayScript::Event& e) { benchmark::DoNotOptimize(e); });
+            player.check(f, 0);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    return usage.ru_maxrss;
+}
+
+void BM_LongReplayMemory(benchmark::State& state) {
+    test::LevelFiles files;
+    const std::string small = Recording(fs::path(files.root()) / "small.replay", 1u << 20);
+    const std::string big = Recording(fs::path(files.root()) / "big.replay", 64u << 20);
+    long smallKb = 0, bigKb = 0;
+    for (auto _ : state) {
+        double seconds = 0.0;
+        smallKb = PeakKilobytesPlaying(small);
+        seconds = Seconds([&]() { bigKb = PeakKilobytesPlaying(big); });
+        state.SetIterationTime(seconds);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(bigKb) / 1024.0;
+    state.counters["ratio"] = smallKb > 0 ? static_cast<double>(bigKb) / static_cast<double>(smallKb) : 0.0;
+}
+BENCHMARK(BM_LongReplayMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

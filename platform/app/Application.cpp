@@ -13,6 +13,7 @@
 
 #include "platform/app/ReplayPlayer.h"
 #include "platform/app/ReplayRecorder.h"
+#include "platform/app/StopSignals.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Digest.h"
@@ -91,6 +92,8 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
     options_ = commandLine;
     frame_ = 0;
     replayDiverged_ = false;
+    recordError_.clear();
+    quitRequested_ = false;
     if (!options_.replay.empty() && !beginReplay(options_, error)) return false;
     const AppOptions& options = options_;
     initGLContextAttrs();
@@ -109,6 +112,12 @@ bool Application::start(const AppOptions& commandLine, std::unique_ptr<AppBacken
         }
     } else if (!options.saveDir.empty()) {
         KeyValueStore::setDefaultDirectory(options.saveDir);
+    }
+    if (KeyValueStore::getInstance().isHeldElsewhere()) {
+        // Two games on one save would each undo the other's progress.
+        error = "another game is running on the save folder " + KeyValueStore::getDefaultDirectory() +
+                "; close it first, or start this one with another --save-dir.";
+        return false;
     }
     // The files before the backend: a window shows the game's icon from the start.
     FileUtils& files = FileUtils::getInstance();
@@ -168,6 +177,13 @@ bool Application::beginReplay(AppOptions& options, std::string& error) {
         !recorded.replay.empty() || !recorded.record.empty() || !recorded.saveDir.empty()) {
         error = "the recording " + options.replay + " was made with options this build does not take: " +
                 (why.empty() ? "it names files of its own." : why);
+        return false;
+    }
+    // A run leaves a sum after every frame; an end past them would play frames nothing checks.
+    if (script.frames > player_->sums()) {
+        error = "the recording " + options.replay + " says its run lasted " + std::to_string(script.frames) +
+                " frames but holds the sums of only " + std::to_string(player_->sums()) +
+                "; it was cut short or edited.";
         return false;
     }
     // How the replay is shown stays the command line's.
@@ -244,8 +260,16 @@ void Application::stepFrame(float dt) {
         const uint64_t digest = frameDigest();
         if (recorder_) recorder_->digest(frame_, digest);
         if (player_) player_->check(frame_, digest);
+        noteRecordingError();
     }
     ++frame_;
+}
+
+void Application::noteRecordingError() {
+    if (!recorder_ || !recordError_.empty() || recorder_->error().empty()) return;
+    // Said once, when it happens; the run goes on and ends with exit code 1.
+    recordError_ = recorder_->error();
+    std::fprintf(stderr, "brickfield: %s\n", recordError_.c_str());
 }
 
 void Application::advance(float dt) {
@@ -277,8 +301,10 @@ bool Application::renderFrame() {
 bool Application::saveScreenshot(const std::string& path) {
     Renderer* r = backend_ ? backend_->renderer() : nullptr;
     if (!r) return false;
-    if (!r->saveScreenshot(path)) {
-        std::fprintf(stderr, "brickfield: could not write the screenshot %s\n", path.c_str());
+    std::string why;
+    if (!r->saveScreenshot(path, &why)) {
+        std::fprintf(stderr, "brickfield: could not write the screenshot %s: %s.\n", path.c_str(),
+                     why.c_str());
         return false;
     }
     return true;
@@ -304,6 +330,7 @@ void Application::endReplayAndRecording() {
     if (player_) playRecordedEvents();
     const std::vector<std::string> state = describeState();
     if (recorder_) recorder_->finish(state, frame_);
+    noteRecordingError();
     if (player_) replayDiverged_ = !player_->finish(frame_, state, stdout);
     recorder_.reset();
     player_.reset();
@@ -311,6 +338,7 @@ void Application::endReplayAndRecording() {
 }
 
 int Application::run(const AppOptions& options, BackendFactory makeWindow) {
+    installStopSignals();
     std::string error;
     if (!start(options, error, makeWindow)) {
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
@@ -323,7 +351,7 @@ int Application::run(const AppOptions& options, BackendFactory makeWindow) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool drewLast = false;
-    while (frames < 0 || frame < frames) {
+    while ((frames < 0 || frame < frames) && !stopSignal() && !quitRequested_) {
         if (!backend_->pollEvents(*this)) break;
         if (headless) {
             stepFrame(step);
@@ -352,7 +380,8 @@ int Application::run(const AppOptions& options, BackendFactory makeWindow) {
         if (!saveScreenshot(options_.screenshot)) code = 1;
     }
     shutdown();
-    return replayDiverged_ ? 1 : code;
+    if (const int sig = stopSignal()) return 128 + sig;  // what a shell shows for a run the signal ended
+    return replayDiverged_ || !recordError_.empty() ? 1 : code;
 }
 
 void Application::shutdown() {

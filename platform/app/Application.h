@@ -51,7 +51,8 @@ public:
     const AppOptions& getOptions() const { return options_; }
     bool isHeadless() const;
 
-    /// Runs until the window closes or --frames is reached; returns the exit code. The
+    /// Runs until the window closes, --frames is reached or SIGTERM, SIGINT or SIGHUP
+    /// comes (then the exit code is 128 + the signal); returns the exit code. The
     /// window comes from makeWindow (the desktop passes createWindowBackend); a build
     /// without one runs headless only.
     int run(const AppOptions& options, BackendFactory makeWindow = nullptr);
@@ -77,6 +78,8 @@ public:
     /// Whether a replay ran and something came out differently (set by shutdown()).
     bool replayDiverged() const { return replayDiverged_; }
     bool isInBackground() const { return background_; }
+    /// Ends run() after the current frame, as closing the window does.
+    void requestQuit() { quitRequested_ = true; }
     void shutdown();
     AppBackend* getBackend() const { return backend_.get(); }
 
@@ -94,6 +97,8 @@ private:
     void advance(float dt);
     uint64_t frameDigest() const;
     void endReplayAndRecording();
+    /// Says once that the recording could not be written.
+    void noteRecordingError();
 
     AppOptions options_;
     std::unique_ptr<AppBackend> backend_;
@@ -108,6 +113,8 @@ private:
     bool injecting_ = false;     // a replay is delivering one of its events
     bool replayDiverged_ = false;
     bool presented_ = false;  // the last renderFrame() showed a new picture
+    bool quitRequested_ = false;
+    std::string recordError_;  // the recording lacks part of the run
 };
 
 }  // namespace pf

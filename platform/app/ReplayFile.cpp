@@ -14,6 +14,10 @@ namespace {
 constexpr const char* kMagic = "brickfield-replay";
 constexpr long kMaxFrame = 100000000;  // over three years at 60 frames a second
 constexpr std::streamoff kMaxFileBytes = 512ll << 20;
+// Far beyond any run: a window that stalls still coalesces its input into a few
+// events a frame, and the end state names at most every brick and ball.
+constexpr int kMaxEventsPerFrame = 10000;
+constexpr size_t kMaxFinalLines = 65536;
 constexpr int kFlushEvery = 60;  // frames: a run that dies loses at most a second
 
 struct KeyName {
@@ -139,6 +143,8 @@ private:
 class Parser {
 public:
     Parser(ReplayScript& out, std::string& error) : out_(out), error_(error) {}
+    /// The frame of the latest timed entry.
+    int lastFrame() const { return lastFrame_; }
 
     bool line(int number, const std::string& text) {
         number_ = number;
@@ -168,6 +174,8 @@ public:
         if (kind == "app") return app(w);
         if (kind == "sum") return digest(w);
         if (kind == "final") {
+            if (++finals_ > kMaxFinalLines)
+                return fail("the end state runs past " + std::to_string(kMaxFinalLines) + " lines");
             // The rest of the line, as written.
             const size_t at = text.find("final") + 5;
             out_.finalState.push_back(at < text.size() ? text.substr(at + 1) : std::string());
@@ -236,9 +244,16 @@ private:
         if (w.size() < 2 || !ParseLong(w[1], 0, kMaxFrame, f))
             return fail(w[0] + " wants a frame number first");
         if (f < lastFrame_) return fail("frame " + w[1] + " comes after frame " + std::to_string(lastFrame_));
+        if (f != lastFrame_) eventsInFrame_ = 0;
         lastFrame_ = static_cast<int>(f);
         frame = lastFrame_;
         return true;
+    }
+
+    bool countEvent() {
+        if (++eventsInFrame_ <= kMaxEventsPerFrame) return true;
+        return fail("frame " + std::to_string(lastFrame_) + " has more than " +
+                    std::to_string(kMaxEventsPerFrame) + " events");
     }
 
     bool frameLength(const Line& w) {
@@ -279,6 +294,7 @@ private:
                 return fail("a touch wants a position x y");
             in.location = Vec2(static_cast<float>(x), static_cast<float>(y));
         }
+        if (!countEvent()) return false;
         out_.events.push_back(e);
         return true;
     }
@@ -294,6 +310,7 @@ private:
         else
             return fail("a key is pressed or released, not '" + w[2] + "'");
         if (!KeyFrom(w[3], e.input.key)) return fail("unknown key '" + w[3] + "'");
+        if (!countEvent()) return false;
         out_.events.push_back(e);
         return true;
     }
@@ -321,6 +338,7 @@ private:
             e.kind = ReplayScript::Event::Kind::FOREGROUND;
         else
             return fail("the app goes to the background or the foreground");
+        if (!countEvent()) return false;
         out_.events.push_back(e);
         return true;
     }
@@ -328,8 +346,7 @@ private:
     bool digest(const Line& w) {
         ReplayScript::Digest d;
         if (!frameOf(w, d.frame)) return false;
-        if (!out_.digests.empty() && out_.digests.back().frame == d.frame)
-            return fail("frame " + w[1] + " has two sums");
+        if (d.frame == lastDigest_) return fail("frame " + w[1] + " has two sums");
         if (w.size() != 3 || w[2].size() > 16 || w[2].empty()) return fail("a sum wants up to 16 hex digits");
         uint64_t v = 0;
         for (char c : w[2]) {
@@ -338,6 +355,7 @@ private:
             v = v * 16 + static_cast<uint64_t>(h);
         }
         d.value = v;
+        lastDigest_ = d.frame;
         out_.digests.push_back(d);
         return true;
     }
@@ -346,19 +364,44 @@ private:
     std::string& error_;
     int number_ = 0;
     int lastFrame_ = 0;
+    int lastDigest_ = -1;
+    int eventsInFrame_ = 0;
+    size_t finals_ = 0;
     bool sawMagic_ = false;
 };
 
-}  // namespace
+// A line of at most this many bytes; a longer one is no line of a replay.
+constexpr size_t kMaxLineBytes = 64 * 1024;
 
-int ReplayScript::framesToPlay() const {
-    if (frames >= 0) return frames;
-    int last = -1;
-    if (!lengths.empty()) last = std::max(last, lengths.back().frame);
-    if (!events.empty()) last = std::max(last, events.back().frame);
-    if (!digests.empty()) last = std::max(last, digests.back().frame);
-    return last + 1;
+// The next line of in without its end, read through buf (kMaxLineBytes + 2
+// bytes); false at the end of the file, or with tooLong on a line that long.
+bool NextLine(std::istream& in, std::vector<char>& buf, std::string& line, bool& tooLong) {
+    tooLong = false;
+    line.clear();
+    if (!in.good()) return false;
+    in.getline(buf.data(), static_cast<std::streamsize>(buf.size()));
+    const std::streamsize n = in.gcount();
+    if (in.fail() && !in.eof()) {
+        tooLong = n > 0;
+        return false;
+    }
+    if (n == 0) return false;
+    // gcount counts the newline when there was one.
+    line.assign(buf.data(), static_cast<size_t>(in.eof() ? n : n - 1));
+    return true;
 }
+
+// Moves the timed entries the parser put into from onto the end of to.
+void MoveTimed(ReplayScript& from, ReplayScript& to) {
+    to.lengths.insert(to.lengths.end(), from.lengths.begin(), from.lengths.end());
+    to.events.insert(to.events.end(), from.events.begin(), from.events.end());
+    to.digests.insert(to.digests.end(), from.digests.begin(), from.digests.end());
+    from.lengths.clear();
+    from.events.clear();
+    from.digests.clear();
+}
+
+}  // namespace
 
 bool parseReplay(const std::string& text, ReplayScript& out, std::string& error) {
     out = ReplayScript();
@@ -380,28 +423,98 @@ bool parseReplay(const std::string& text, ReplayScript& out, std::string& error)
     return parser.finish();
 }
 
-bool loadReplay(const std::string& path, ReplayScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the replay " + path + ": " + std::strerror(errno) + ".";
-        return false;
+struct ReplayReader::Stream {
+    std::ifstream in;
+    ReplayScript scratch;  // what the parser reads; the timed entries are moved out
+    std::string error;
+    Parser parser{scratch, error};
+    std::vector<char> buf = std::vector<char>(kMaxLineBytes + 2);
+    int number = 0;
+    bool done = false;
+};
+
+ReplayReader::ReplayReader() = default;
+ReplayReader::~ReplayReader() = default;
+
+bool ReplayReader::open(const std::string& path, std::string& error) {
+    header_ = ReplayScript();
+    sums_ = 0;
+    lastSum_ = -1;
+    for (int pass = 0; pass < 2; ++pass) {
+        stream_ = std::make_unique<Stream>();
+        stream_->in.open(path, std::ios::binary);
+        if (!stream_->in) {
+            error = "cannot read the replay " + path + ": " + std::strerror(errno) + ".";
+            return false;
+        }
+        if (pass == 1) return true;  // ready to read the frames' entries again
+
+        stream_->in.seekg(0, std::ios::end);
+        const std::streamoff size = stream_->in.tellg();
+        if (size < 0 || size > kMaxFileBytes) {
+            error = "the replay " + path + " is larger than any recording (over 512 MiB).";
+            return false;
+        }
+        stream_->in.seekg(0, std::ios::beg);
+        Stream& s = *stream_;
+        std::string line;
+        bool tooLong = false;
+        while (NextLine(s.in, s.buf, line, tooLong)) {
+            ++s.number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find('\0') != std::string::npos) {
+                error = path + ", line " + std::to_string(s.number) + ": the file holds binary data.";
+                return false;
+            }
+            if (!s.parser.line(s.number, line)) {
+                error = path + ", " + s.error;
+                return false;
+            }
+            sums_ += static_cast<int>(s.scratch.digests.size());
+            if (!s.scratch.digests.empty()) lastSum_ = s.scratch.digests.back().frame;
+            s.scratch.lengths.clear();
+            s.scratch.events.clear();
+            s.scratch.digests.clear();
+        }
+        if (tooLong) {
+            error = path + ", line " + std::to_string(s.number + 1) + ": the line is longer than any entry.";
+            return false;
+        }
+        if (s.in.bad()) {
+            error = "cannot read the replay " + path + ".";
+            return false;
+        }
+        if (!s.parser.finish()) {
+            error = path + ", " + s.error;
+            return false;
+        }
+        header_ = std::move(s.scratch);
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) {
-        error = "the replay " + path + " is larger than any recording (over 512 MiB).";
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (!in) {
-        error = "cannot read the replay " + path + ".";
-        return false;
-    }
-    if (!parseReplay(text, out, error)) {
-        error = path + ", " + error;
-        return false;
+    return true;
+}
+
+bool ReplayReader::readUpTo(int frame, ReplayScript& into) {
+    if (!stream_ || stream_->done) return false;
+    Stream& s = *stream_;
+    std::string line;
+    bool tooLong = false;
+    while (s.parser.lastFrame() <= frame) {
+        if (!NextLine(s.in, s.buf, line, tooLong)) {
+            s.done = true;
+            return false;
+        }
+        ++s.number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // The file was checked at open; one changed since ends the replay here.
+        if (line.find('\0') != std::string::npos || !s.parser.line(s.number, line)) {
+            s.done = true;
+            return false;
+        }
+        s.scratch.args.clear();
+        s.scratch.assetRoots.clear();
+        s.scratch.store.clear();
+        s.scratch.finalState.clear();
+        MoveTimed(s.scratch, into);
     }
     return true;
 }
@@ -411,12 +524,20 @@ ReplayWriter::~ReplayWriter() {
 }
 
 bool ReplayWriter::open(const std::string& path, std::string& error) {
+    path_ = path;
+    error_.clear();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         error = "cannot write the recording " + path + ": " + std::strerror(errno) + ".";
         return false;
     }
     return true;
+}
+
+void ReplayWriter::check(bool ok) {
+    if (ok && (!file_ || !std::ferror(file_))) return;
+    if (error_.empty())
+        error_ = "could not write the recording " + path_ + ": " + std::strerror(errno ? errno : EIO) + ".";
 }
 
 void ReplayWriter::header(const ReplayScript& s) {
@@ -477,7 +598,8 @@ void ReplayWriter::digest(int frame, uint64_t value) {
     if (!file_) return;
     std::fprintf(file_, "sum %d %016llx\n", frame, static_cast<unsigned long long>(value));
     if (++unflushed_ >= kFlushEvery) {
-        std::fflush(file_);
+        errno = 0;
+        check(std::fflush(file_) == 0);
         unflushed_ = 0;
     }
 }
@@ -489,8 +611,11 @@ void ReplayWriter::finish(const std::vector<std::string>& finalState, int frames
         std::fprintf(file_, "final %s\n", line.c_str());
     }
     std::fprintf(file_, "end %d\n", frames);
-    std::fclose(file_);
+    errno = 0;
+    check(std::fflush(file_) == 0);
+    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
+    check(closed);
 }
 
 }  // namespace pf

@@ -5,6 +5,7 @@
 // Plain text, one entry a line; docs/formats.md describes it.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,40 @@ struct ReplayScript {
     std::vector<Digest> digests;
     std::vector<std::string> finalState;
     int frames = -1;  // frames the run stepped; -1 when the file has no end (the run died)
-
-    /// Frames to play: the recorded count, or as far as the entries reach.
-    int framesToPlay() const;
 };
 
 /// Parses a replay; on garbage returns false with a sentence naming the line.
 bool parseReplay(const std::string& text, ReplayScript& out, std::string& error);
-/// Reads and parses the file at path; error names the file.
-bool loadReplay(const std::string& path, ReplayScript& out, std::string& error);
+
+/// Reads a replay file a line at a time, so a recording of any length plays in
+/// little memory: open() reads it through once, checks every line and keeps
+/// what comes before and after the frames; the frames' entries are read again
+/// as the replay reaches them.
+class ReplayReader {
+public:
+    ReplayReader();
+    ~ReplayReader();
+    ReplayReader(const ReplayReader&) = delete;
+    ReplayReader& operator=(const ReplayReader&) = delete;
+
+    /// Checks the whole file; false with a sentence naming the file and the line at fault.
+    bool open(const std::string& path, std::string& error);
+    /// Options, clock, asset folders, store, end state and frame count; no timed entries.
+    const ReplayScript& header() const { return header_; }
+    /// Frames that carry a sum, and the last of them (-1 without any).
+    int sums() const { return sums_; }
+    int lastSumFrame() const { return lastSum_; }
+    /// Appends to into the timed entries of the frames up to frame (and at most one
+    /// of a later frame); false once the file holds no more.
+    bool readUpTo(int frame, ReplayScript& into);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> stream_;
+    ReplayScript header_;
+    int sums_ = 0;
+    int lastSum_ = -1;
+};
 
 /// Writes a replay as the run goes, so a run that dies still leaves what it did.
 class ReplayWriter {
@@ -68,9 +94,18 @@ public:
     void digest(int frame, uint64_t value);
     /// The end state and the frame count; closes the file.
     void finish(const std::vector<std::string>& finalState, int frames);
+    /// Whether a write failed (a full disk): the file then lacks part of the run.
+    bool failed() const { return !error_.empty(); }
+    /// The first failure as a sentence naming the file; empty while none.
+    const std::string& error() const { return error_; }
 
 private:
+    /// Notes the first failure of the stream (buffered writes fail at a flush or the close).
+    void check(bool ok);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string error_;
     int unflushed_ = 0;
 };
 

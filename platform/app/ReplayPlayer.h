@@ -14,9 +14,12 @@ namespace pf {
 class ReplayPlayer {
 public:
     bool load(const std::string& path, std::string& error);
-    const ReplayScript& script() const { return script_; }
-    /// Frames the recording covers.
-    int frames() const { return script_.framesToPlay(); }
+    /// How the run started and ended (options, clock, store, end state), without its frames.
+    const ReplayScript& script() const { return reader_.header(); }
+    /// Frames that carry a sum.
+    int sums() const { return reader_.sums(); }
+    /// Frames the recording covers: its end, or as far as its sums reach in a file without one.
+    int frames() const;
 
     /// The recorded length of frame (fallback when the recording says nothing).
     float frameLength(int frame, float fallback);
@@ -28,7 +31,11 @@ public:
     bool finish(int framesPlayed, const std::vector<std::string>& finalState, std::FILE* out);
 
 private:
-    ReplayScript script_;
+    /// Reads the entries of the frames up to frame, dropping the ones already used.
+    void pump(int frame);
+
+    ReplayReader reader_;
+    ReplayScript next_;  // timed entries read ahead, used from the indices below
     std::string path_;
     size_t nextLength_ = 0, nextEvent_ = 0, nextDigest_ = 0;
     float dt_ = 0.f;

@@ -22,6 +22,8 @@ public:
     void digest(int frame, uint64_t value);
     /// The end state after frames frames; closes the file.
     void finish(const std::vector<std::string>& finalState, int frames);
+    /// Why the file lacks part of the run (a full disk), as a sentence; empty while it is whole.
+    const std::string& error() const { return writer_.error(); }
 
 private:
     ReplayWriter writer_;

@@ -22,6 +22,16 @@ void EventDispatcher::add(const std::shared_ptr<EventListener>& listener) {
     // A listener removed during this dispatch may still be in the list.
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);
+    // A dispatch drops the listeners of dead nodes it meets; scenes built and left
+    // with no touch in between would pile theirs up, so sweep once the list doubles.
+    if (listeners_.size() >= sweepAt_) sweepDeadNodes();
+}
+
+void EventDispatcher::sweepDeadNodes() {
+    for (auto& l : listeners_)
+        if (l->sceneGraph_ && !l->removed_ && l->node_.expired()) markRemoved(*l);
+    dropRemoved();
+    sweepAt_ = std::max<size_t>(64, 2 * listeners_.size());
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener,

@@ -23,6 +23,8 @@ public:
     void removeAllEventListeners();
     /// Touch ids currently down (began and not yet ended or cancelled).
     size_t getActiveTouchCount() const { return touches_.size(); }
+    /// Listeners held: live ones and those of dead nodes not yet dropped.
+    size_t getListenerCount() const { return listeners_.size(); }
 
     /// A node a began touch would be offered to, and whether its listener swallows.
     struct TouchTarget {
@@ -82,6 +84,8 @@ private:
     void deliverClaimed(int id, const Touch& touch, int phase);
     void deliverKey(KeyCode key, bool pressed);
     int findTouch(int id) const;
+    /// Drops the listeners whose node died (outside a dispatch).
+    void sweepDeadNodes();
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
     std::vector<Touch> touches_;
@@ -90,6 +94,7 @@ private:
     uint64_t counter_ = 0;
     int dispatching_ = 0;  // nesting depth; the list is only compacted at 0
     bool dirty_ = false;   // some listener is marked removed
+    size_t sweepAt_ = 64;  // list size at which listeners of dead nodes are swept
     InputFilter filter_;
 };
 

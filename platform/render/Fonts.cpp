@@ -66,37 +66,47 @@ const std::vector<uint8_t>* Fonts::bytesOf(const std::string& file) {
     return ok ? slot.get() : nullptr;
 }
 
+namespace {
+const std::string& DefaultFont() {
+    static const std::string name = kDefaultFontFile;
+    return name;
+}
+const std::string& DefaultBoldFont() {
+    static const std::string name = kDefaultBoldFontFile;
+    return name;
+}
+}  // namespace
+
 bool Fonts::isReadable(const std::string& file) {
-    return bytesOf(file.empty() ? kDefaultFontFile : file) != nullptr;
+    return bytesOf(file.empty() ? DefaultFont() : file) != nullptr;
 }
 
 _TTF_Font* Fonts::get(const std::string& file, int pixelSize, int outlinePx) {
     if (!ensureTtf()) return nullptr;
-    std::string name = file.empty() ? std::string(kDefaultFontFile) : file;
-    const std::vector<uint8_t>* bytes = bytesOf(name);
-    if (!bytes && name != kDefaultFontFile) {
-        name = kDefaultFontFile;
-        bytes = bytesOf(name);
+    const std::string* name = file.empty() ? &DefaultFont() : &file;
+    const std::vector<uint8_t>* bytes = bytesOf(*name);
+    if (!bytes && *name != DefaultFont()) {
+        name = &DefaultFont();
+        bytes = bytesOf(*name);
     }
     if (!bytes) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     outlinePx = std::clamp(outlinePx, 0, 64);
-    const auto key = std::make_tuple(name, pixelSize, outlinePx);
-    auto it = fonts_.find(key);
+    auto it = fonts_.find(std::forward_as_tuple(*name, pixelSize, outlinePx));
     if (it != fonts_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!font) return nullptr;
     if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
-    fonts_.emplace(key, font);
+    fonts_.emplace(std::make_tuple(*name, pixelSize, outlinePx), font);
     return font;
 }
 
 _TTF_Font* Fonts::getFallback(const std::string& file, int pixelSize, int outlinePx) {
     TTF_Font* own = get(file, pixelSize, outlinePx);
-    if (own && (TTF_GetFontStyle(own) & TTF_STYLE_BOLD) && isReadable(kDefaultBoldFontFile))
-        return get(kDefaultBoldFontFile, pixelSize, outlinePx);
-    return get(kDefaultFontFile, pixelSize, outlinePx);
+    if (own && (TTF_GetFontStyle(own) & TTF_STYLE_BOLD) && isReadable(DefaultBoldFont()))
+        return get(DefaultBoldFont(), pixelSize, outlinePx);
+    return get(DefaultFont(), pixelSize, outlinePx);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // TrueType fonts through SDL_ttf: open fonts cached by file and pixel size,
 // text measuring in design units and glyph coverage checks. Code points a font
 // lacks are drawn and measured with the default font (see detail/FontRuns.h).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,8 +45,9 @@ private:
     const std::vector<uint8_t>* bytesOf(const std::string& file);
 
     // Font files stay in memory: SDL_ttf reads glyphs from them while a font is open.
-    std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> files_;
-    std::map<std::tuple<std::string, int, int>, _TTF_Font*> fonts_;
+    // Both are looked up without copying the name: every text measure asks for two fonts.
+    std::map<std::string, std::shared_ptr<std::vector<uint8_t>>, std::less<>> files_;
+    std::map<std::tuple<std::string, int, int>, _TTF_Font*, std::less<>> fonts_;
 };
 
 /// Size in design units of text drawn with font (empty = default) at size design

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "platform/core/Director.h"
 #include "platform/render/Texture.h"
+#include "platform/render/detail/PngFile.h"
 #include "platform/render/detail/RenderBackend.h"
 
 namespace pf {
@@ -426,7 +428,9 @@ bool Renderer::readPixels(void* rgba, int pitch) {
     return backend_->readPixels(currentFrame(), rgba, pitch);
 }
 
-bool Renderer::saveScreenshot(const std::string& path) {
+bool Renderer::saveScreenshot(const std::string& path, std::string* error) {
+    std::string why = "there is no frame to write";
+    if (error) *error = why;
     if (path.empty()) return false;
     PixelImage img = readPixels();
     if (img.empty()) return false;
@@ -445,7 +449,8 @@ bool Renderer::saveScreenshot(const std::string& path) {
             SDL_FreeSurface(scaled);
         }
     }
-    const bool ok = IMG_SavePNG(out, path.c_str()) == 0;
+    const bool ok = detail::WritePng(out, path, why);
+    if (error) *error = ok ? std::string() : why;
     if (out != frame) SDL_FreeSurface(out);
     SDL_FreeSurface(frame);
     return ok;

@@ -130,8 +130,9 @@ public:
     /// The same into a caller's buffer of getHeight() rows of pitch bytes (RGBA);
     /// false when it fails. Allocates nothing, for a frame copied out every frame.
     bool readPixels(void* rgba, int pitch);
-    /// Writes the last frame as a PNG at the window size (the output size offscreen).
-    bool saveScreenshot(const std::string& path);
+    /// Writes the last frame as a PNG at the window size (the output size offscreen);
+    /// false, with the reason in error when given, if the file is not whole.
+    bool saveScreenshot(const std::string& path, std::string* error = nullptr);
 
     // --- what nodes call from draw()
     /// Pixels per design unit of the frame being drawn.

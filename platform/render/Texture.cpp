@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/render/ImageLimits.h"
 #include "platform/render/Renderer.h"
 
 namespace pf {
@@ -33,6 +35,11 @@ std::shared_ptr<Texture> Texture::adoptSurface(SDL_Surface* surface, const std::
 std::shared_ptr<Texture> Texture::createFromEncoded(const std::vector<uint8_t>& bytes,
                                                     const std::string& name) {
     if (bytes.empty()) return nullptr;
+    std::string why;
+    if (!imageSizeAllowed(bytes.data(), bytes.size(), why)) {
+        std::fprintf(stderr, "brickfield: the image %s is not loaded: %s.\n", name.c_str(), why.c_str());
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     return adoptSurface(IMG_Load_RW(rw, 1), name);

@@ -1,12 +1,18 @@
 #include "platform/storage/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -40,8 +46,23 @@ std::string oneLine(std::string text) {
 }
 
 // Errors that say nothing about the file itself: another process holds it,
-// or the disk is full. Moving the file aside for these would hide good data.
+// the disk is full, or the file or its log may not be opened by this user.
+// Moving the file aside for these would hide good data.
 bool fileIsAtFault(int rc) {
+    switch (rc) {
+        case SQLITE_IOERR_ACCESS:
+        case SQLITE_IOERR_LOCK:
+        case SQLITE_IOERR_RDLOCK:
+        case SQLITE_IOERR_CHECKRESERVEDLOCK:
+        case SQLITE_IOERR_SHMOPEN:
+        case SQLITE_IOERR_SHMSIZE:
+        case SQLITE_IOERR_SHMLOCK:
+        case SQLITE_IOERR_SHMMAP:
+        case SQLITE_IOERR_NOMEM:
+            return false;
+        default:
+            break;
+    }
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -49,10 +70,42 @@ bool fileIsAtFault(int rc) {
         case SQLITE_FULL:
         case SQLITE_READONLY:
         case SQLITE_INTERRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
             return false;
         default:
             return true;
     }
+}
+
+// Why this user may not read or write the file or its log or index, empty when
+// it may. SQLite would only say "unable to open database file", or open the
+// file and fail at the first write.
+std::string accessProblem(const std::string& path) {
+    const struct {
+        const char* suffix;
+        const char* what;
+    } parts[] = {{"", "the file"}, {"-wal", "its log"}, {"-shm", "its index"}};
+    for (const auto& part : parts) {
+        const std::string name = path + part.suffix;
+        if (!pathExists(name)) continue;
+        const char* verb = nullptr;
+        if (::access(name.c_str(), R_OK) != 0)
+            verb = "opened";
+        else if (::access(name.c_str(), W_OK) != 0)
+            verb = "written";
+        if (!verb) continue;
+        const int err = errno;
+        return std::string(part.what) + " " + std::filesystem::path(name).filename().string() +
+               " cannot be " + verb + " (" + std::strerror(err) + ")";
+    }
+    return "";
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 int toInt(float f, int fallback) {
@@ -99,7 +152,7 @@ std::string moveAside(const std::string& path) {
 }  // namespace
 
 KeyValueStore::~KeyValueStore() {
-    closeDb();
+    close();
 }
 
 KeyValueStore& KeyValueStore::getInstance() {
@@ -130,10 +183,19 @@ bool KeyValueStore::open(const std::string& path) {
     path_ = path;
     movedAside_.clear();
     writeFailing_ = false;
+    heldElsewhere_ = false;
 
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    // Two writers would each cache and write absolute values, so one's progress
+    // would silently undo the other's: the second reads and writes nothing.
+    if (takeLock(path + "-lock") == 0) {
+        heldElsewhere_ = true;
+        loadReadOnly(path);
+        return false;
+    }
 
     std::string error;
     bool unreadable = false;
@@ -159,9 +221,50 @@ bool KeyValueStore::open(const std::string& path) {
     return false;
 }
 
+int KeyValueStore::takeLock(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);  // a read-only folder
+    if (fd < 0) return -1;  // nothing can be written here either
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? 0 : -1;
+    }
+    lockFd_ = fd;
+    return 1;
+}
+
+bool KeyValueStore::loadCopy(const std::string& path) {
+    // The file and whatever of its log can be read, in a folder of our own where
+    // SQLite may make its index: for an index or folder this user cannot write.
+    std::string dir = (std::filesystem::temp_directory_path() / "brickfield-save-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return false;
+    const std::string copy = dir + "/" + kFileName;
+    bool ok = copyFile(path, copy);
+    if (ok && pathExists(path + "-wal") && ::access((path + "-wal").c_str(), R_OK) == 0)
+        ok = copyFile(path + "-wal", copy + "-wal");
+    int rc = SQLITE_CANTOPEN;
+    if (ok) {
+        values_.clear();
+        rc = sqlite3_open_v2(copy.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        std::string verdict;
+        if (rc == SQLITE_OK) rc = queryText("PRAGMA quick_check", verdict);
+        if (rc == SQLITE_OK && verdict == "ok")
+            rc = loadAll();
+        else if (rc == SQLITE_OK)
+            rc = SQLITE_CORRUPT;
+        closeDb();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (rc != SQLITE_OK) values_.clear();
+    return rc == SQLITE_OK;
+}
+
 bool KeyValueStore::loadReadOnly(const std::string& path) {
-    // Plain read-only first, which sees a log left by a killed run; then as an
-    // immutable file, for a folder where SQLite cannot even make its -shm index.
+    // Plain read-only first, which sees a log left by a killed run; then a copy,
+    // for a log index this user may not open; then as an immutable file, for a
+    // folder where SQLite cannot even make its -shm index.
     std::string uri = "file:";
     for (char c : path) {
         if (c == '?' || c == '#' || c == '%') {
@@ -188,6 +291,7 @@ bool KeyValueStore::loadReadOnly(const std::string& path) {
         // A file another copy of the game holds is read by neither way: the
         // immutable read would miss what that copy keeps in its log.
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) break;
+        if (name == path && loadCopy(path)) return true;
     }
     values_.clear();
     return false;
@@ -202,6 +306,9 @@ bool KeyValueStore::openFile(const std::string& path, std::string& error, bool& 
         return false;
     };
 
+    // A permission, not damage: the file stays where it is and is only read.
+    const std::string blocked = accessProblem(path);
+    if (!blocked.empty()) return fail(SQLITE_READONLY, blocked);
     // SQLite deletes a log that sits next to an empty file; that log may hold the only copy.
     if (fileSize(path) == 0 && fileSize(path + "-wal") > 0)
         return fail(SQLITE_CORRUPT, "the file is empty but its log is not");
@@ -320,9 +427,12 @@ void KeyValueStore::closeDb() {
 
 void KeyValueStore::close() {
     closeDb();
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+    lockFd_ = -1;
     values_.clear();
     path_.clear();
     movedAside_.clear();
+    heldElsewhere_ = false;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {

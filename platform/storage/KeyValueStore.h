@@ -3,7 +3,9 @@
 // Every set is its own committed transaction (WAL), so a killed process loses
 // no write that returned; reads come from an in-memory copy, because the game
 // reads some keys on hot paths (the sound switch on every collision).
-// A file that cannot be read is moved aside, never deleted. Main thread only.
+// A file that cannot be read is moved aside, never deleted. One process at a
+// time writes a file: an open takes the lock file beside it ("-lock"), and a
+// second process finds it held. Main thread only.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -45,6 +47,10 @@ public:
     const std::string& getPath() const { return path_; }
     /// Where the last open moved an unreadable file, empty if it moved nothing.
     const std::string& getMovedAsidePath() const { return movedAside_; }
+    /// Whether the last open found the file held by another process (another copy
+    /// of the game on the same folder). Its values were then read, nothing is
+    /// written, and nothing was said: the caller decides whether to go on.
+    bool isHeldElsewhere() const { return heldElsewhere_; }
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
@@ -81,6 +87,8 @@ private:
     int queryText(const char* sql, std::string& out);  // first column of the first row; SQLite result code
     int loadAll();                                     // SQLite result code
     bool loadReadOnly(const std::string& path);        // reads the values without any write
+    bool loadCopy(const std::string& path);            // reads a copy made in a folder of our own
+    int takeLock(const std::string& path);             // 1 taken, 0 held elsewhere, -1 no lock possible
     void closeDb();
     bool set(const std::string& key, const Value& value);
 
@@ -89,6 +97,8 @@ private:
     std::string path_;
     std::string movedAside_;
     bool writeFailing_ = false;  // report a failing disk once, not on every write
+    bool heldElsewhere_ = false;
+    int lockFd_ = -1;
     std::unordered_map<std::string, Value> values_;
 };
 

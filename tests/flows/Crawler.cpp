@@ -517,6 +517,13 @@ bool Perform(test::Driver& d, Action& a, Outcome* out) {
             d.step(1);
         }
     }
+    // A host page (the leaderboard, a share sheet, the mail) is the phone's own
+    // screen: the player comes back from it. At the question before leaving the
+    // app the crawl stays (yes would end the run).
+    if (!host.pageShown().empty()) {
+        d.step(1);
+        d.tap(host.pageShown() == "on_Exit" ? "HostOverlay/no" : "HostOverlay/close");
+    }
     Settle(d);
     return true;
 }

@@ -46,9 +46,11 @@ TEST_F(HomeFlows, BackOverTheFreeGoldOfferClosesItOnceItsCloseButtonShowsAndNeve
     EXPECT_EQ(Stock(ITEM_GOLD), gold);
     EXPECT_EQ(exits_, 0);
 
-    // On the bare home screen Back stays the host's exit.
+    // On the bare home screen Back stays the host's exit: the stand-in asks first.
     d->pressBack();
-    d->step(1);
+    d->step(2);
+    EXPECT_EQ(d->hostCalls("on_Exit"), 1);
+    TapAndSettle("HostOverlay/yes");
     EXPECT_EQ(exits_, 1);
 }
 

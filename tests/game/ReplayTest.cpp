@@ -2,8 +2,12 @@
 // player's stock, so dozens of balls fly) comes out the same, frame by
 // frame, when the built game replays the recording in a new process with
 // address randomisation on; a recording that was tampered with is caught.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,8 +60,9 @@ protected:
     /// The built game, headless, with these arguments; its exit status and output.
     GameRun Game(const std::string& args) const {
         const std::string out = dir + "/out.txt";
-        const std::string command =
-            test::EmulatorPrefix() + "'" BF_BRICKFIELD_EXE "' --headless " + args + " > '" + out + "' 2>&1";
+        // Bounded: a recording that asks for endless frames fails here instead of hanging the suite.
+        const std::string command = "timeout 300 " + test::EmulatorPrefix() +
+                                    "'" BF_BRICKFIELD_EXE "' --headless " + args + " > '" + out + "' 2>&1";
         GameRun r;
         const int status = std::system(command.c_str());
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -178,6 +183,8 @@ TEST_F(ReplayTest, BadRecordingsAreRefusedWithAReason) {
          "options this build does not take"},
         {"back in time", "brickfield-replay 1\ndt 5 0.0166\ndt 3 0.0166\nend 9\n", "line 3"},
         {"no number", "brickfield-replay 1\ntouch 4 began 0 nan 3\n", "line 2"},
+        {"end past its sums", "brickfield-replay 1\nsum 0 1\nsum 1 2\nend 100000000\n",
+         "says its run lasted 100000000 frames but holds the sums of only 2"},
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/" + c.name + ".replay";
@@ -190,6 +197,76 @@ TEST_F(ReplayTest, BadRecordingsAreRefusedWithAReason) {
     const GameRun r = Game("--replay x.replay --save-dir '" + dir + "'");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("leave out --save-dir"), std::string::npos) << r.output;
+}
+
+// A player who leaves the app mid-flight and comes back finds the round paused
+// and continues it; the recording of that run must replay exactly, trips to the
+// background included.
+TEST_F(ReplayTest, ARunThatLeavesTheAppAndComesBackReplaysExactly) {
+    const std::string recording = dir + "/away.replay";
+    {
+        test::DriverOptions o;
+        o.level = 2;
+        o.record = recording;
+        test::Driver driver(o);
+        ASSERT_NE(driver.game(), nullptr);
+        test::Autopilot pilot(driver);
+        while (!driver.launched() || pilot.seconds() < 2.f) pilot.frame();
+        driver.leaveApp();
+        driver.step(30);
+        driver.returnToApp();
+        driver.run(1.2f);
+        ASSERT_TRUE(driver.tap("BtnContinue")) << "coming back pauses the round";
+        for (int frame = 0; frame < 180 && !driver.won() && !driver.lost(); ++frame) pilot.frame();
+        driver.leaveApp();  // and away again at the very end, as a window closing does
+    }
+    const GameRun r = Game("--replay '" + recording + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("match the recording"), std::string::npos) << r.output;
+}
+
+// A replay plays on a temporary copy of the recorded save; stopped by SIGTERM (a
+// shell's kill, a CI time-out) it still removes that copy, as when it ends.
+TEST_F(ReplayTest, AReplayStoppedBySigtermRemovesItsTemporarySave) {
+    // Frames enough to play for seconds; their sums need not match to keep it playing.
+    const std::string recording = dir + "/long.replay";
+    {
+        std::ofstream out(recording);
+        out << "brickfield-replay 1\narg --seed\narg 1\n";
+        const int frames = 2000000;
+        for (int f = 0; f < frames; ++f) out << "sum " << f << " 1\n";
+        out << "end " << frames << "\n";
+    }
+    const std::string tmp = dir + "/tmp";
+    std::filesystem::create_directories(tmp);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TMPDIR", tmp.c_str(), 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(BF_BRICKFIELD_EXE, BF_BRICKFIELD_EXE, "--headless", "--replay", recording.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait for the replay's save to appear, then stop it.
+    bool playing = false;
+    for (int wait = 0; wait < 30000 && !playing; ++wait) {
+        for (const auto& e : std::filesystem::directory_iterator(tmp))
+            playing = playing || e.path().filename().string().rfind("brickfield-replay-", 0) == 0;
+        if (!playing) usleep(1000);
+    }
+    ASSERT_TRUE(playing) << "the replay made its save folder";
+    usleep(100 * 1000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "the replay ends itself rather than dying in the signal";
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary save is gone";
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
     std::unique_ptr<test::Driver> driver;
 };
 
-TEST_F(HostChannelTest, AnalyticsAndLeaderboardCallsAreJsonLines) {
+TEST_F(HostChannelTest, EveryHostCallIsAJsonLine) {
     const int cleared = DataManager::GetInstance()->GetUnlockLevelsTotal();
     const std::string c = std::to_string(cleared);
     KeshAdSDK::setAdjustEvent("ab\"c12");
@@ -54,7 +54,7 @@ TEST_F(HostChannelTest, AnalyticsAndLeaderboardCallsAreJsonLines) {
     KeshAdSDK::runGameStart(4);
     KeshAdSDK::on_Rank();
     native_entry::MySignInSuccessd();
-    // Videos and the rate page are not analytics.
+    // Videos, the rate page and the mail are host calls like the others.
     KeshAdSDK::hasVideo("");
     KeshAdSDK::on_Rate();
     KeshAdSDK::sendMail();
@@ -66,9 +66,12 @@ TEST_F(HostChannelTest, AnalyticsAndLeaderboardCallsAreJsonLines) {
         R"({"method":"RunGameStart","args":[4]})",
         R"({"method":"on_Rank","args":[]})",
         R"({"method":"Set_RankValue","args":[)" + c + ",0]}",
+        R"({"method":"hasVideo","args":[""]})",
+        R"({"method":"on_Rate","args":[]})",
+        R"({"method":"onSendMail","args":[]})",
     };
     EXPECT_EQ(ReadLines(AnalyticsPath()), want);
-    EXPECT_EQ(driver->hostLog().size(), want.size() + 3);
+    EXPECT_EQ(driver->hostLog().size(), want.size());
 }
 
 TEST_F(HostChannelTest, AnalyticsAppendAcrossGames) {
@@ -149,12 +152,17 @@ TEST_F(HostChannelTest, PurchaseOverlayConfirmOrCancel) {
     }
 }
 
-TEST_F(HostChannelTest, ExitGoesToTheHost) {
+TEST_F(HostChannelTest, ExitGoesToTheHostWhichAsksFirst) {
     int exits = 0;
     driver->host().setExitHandler([&exits]() { ++exits; });
     KeshAdSDK::on_Exit();
-    EXPECT_EQ(exits, 1);
     EXPECT_EQ(driver->hostCalls("on_Exit"), 1);
+    EXPECT_EQ(exits, 0) << "the stand-in asks before it leaves";
+    ASSERT_TRUE(OverlayShown());
+    ASSERT_TRUE(driver->tap("HostOverlay/yes"));
+    driver->step(2);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(OverlayShown());
 }
 
 TEST_F(HostChannelTest, Screens) {
@@ -175,6 +183,19 @@ TEST_F(HostChannelTest, Screens) {
         EventManager::_obj().EventTrigger(EVENT_GOLD_1, [](eEventType, bool) {});
         driver->step(2);
         EXPECT_TRUE(driver->screenshot(dir + "host_purchase_" + size + ".png"));
+        driver->answerPurchase(EVENT_GOLD_1, false);
+        // The home screen's pages: the leaderboard from the settings, and the question before leaving.
+        options.level = -1;
+        options.lang = "ja";
+        driver.reset();
+        driver = std::make_unique<test::Driver>(options);
+        driver->run(1.f);
+        KeshAdSDK::on_Rank();
+        driver->step(2);
+        EXPECT_TRUE(driver->screenshot(dir + "host_rank_ja_" + size + ".png"));
+        KeshAdSDK::on_Exit();
+        driver->step(2);
+        EXPECT_TRUE(driver->screenshot(dir + "host_exit_ja_" + size + ".png"));
     }
 }
 

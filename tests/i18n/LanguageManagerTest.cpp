@@ -282,9 +282,9 @@ TEST(LanguageKeys, EveryKeyIsItsOwnNameOnce) {
     const std::vector<std::string>& all = keys.All();
     std::set<std::string> unique(all.begin(), all.end());
     EXPECT_EQ(unique.size(), all.size()) << "a key is listed twice";
-    EXPECT_EQ(all.size(), 81u);
+    EXPECT_EQ(all.size(), 95u);
     EXPECT_EQ(all.front(), "play");
-    EXPECT_EQ(all.back(), "relive_tip");
+    EXPECT_EQ(all.back(), "buy");
     EXPECT_EQ(keys.day_n, "day_n");
     EXPECT_EQ(keys.guide_buttom, "guide_buttom");
     EXPECT_EQ(keys.prop_infinite_life_mark, "prop_infinite_life_mark");

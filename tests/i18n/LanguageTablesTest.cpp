@@ -196,8 +196,10 @@ TEST_F(LanguageTables, EachCjkLanguageHasItsOwnFaceAndBoldBesideBoldLatin) {
 }
 
 TEST_F(LanguageTables, NumberedCaptionsAreFormatsWithOneInteger) {
-    const std::vector<std::string> formats = {LanguageKey::obj().day_n, LanguageKey::obj().level_n,
-                                              LanguageKey::obj().hard_level_n};
+    const LanguageKey& k = LanguageKey::obj();
+    const std::vector<std::string> formats = {k.day_n,           k.level_n,      k.hard_level_n,
+                                              k.host_video_wait, k.host_product, k.host_product_gold,
+                                              k.host_rank_text};
     for (const std::string& key : formats)
         for (std::size_t c = 1; c < columns_.size(); ++c) {
             std::string format = texts_->GetData(columns_[c], key);

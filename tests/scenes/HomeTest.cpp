@@ -406,6 +406,8 @@ TEST(HomeScene, BackOverTheStoreClosesItAndAsksNoExit) {
     EXPECT_EQ(Home(d), home) << "leaving is the host's decision, not the scene's";
     EXPECT_EQ(d.timesPlayed("audio/Btn.mp3"), 1);
     EXPECT_EQ(d.hostCalls("on_Exit"), 1);
+    ASSERT_TRUE(d.tap("HostOverlay/no")) << "the stand-in host asks before leaving; the player stays";
+    d.step(2);
 
     UIManager* ui = UIManager::GetInstance();
     ASSERT_TRUE(d.tap("Top/BtnGold"));

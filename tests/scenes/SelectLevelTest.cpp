@@ -19,6 +19,7 @@
 #include "scenes/HelloWorld.h"
 #include "scenes/SelectLevel.h"
 #include "tests/support/Driver.h"
+#include "tests/support/LevelFiles.h"
 
 namespace {
 
@@ -366,6 +367,40 @@ TEST_F(SelectLevelTest, BackButtonAndBackKeyGoHomeOtherKeysStaySilent) {
     ASSERT_TRUE(driver->tap("Top/BtnBack"));
     driver->step(2);
     EXPECT_NE(dynamic_cast<HelloWorld*>(driver->scene()), nullptr);
+}
+
+// A pack may hold 100000 levels: the number on every button stays inside the
+// button's face, however many digits it has, and short numbers keep their size.
+TEST_F(SelectLevelTest, LevelNumbersOfEveryLengthStayInsideTheirButtons) {
+    for (int levels : {300, 9999, 100000}) {
+        SCOPED_TRACE(std::to_string(levels) + " levels");
+        test::LevelFiles files(levels);
+        test::DriverOptions o;
+        o.extraAssetRoots.push_back(files.root());
+        driver = std::make_unique<test::Driver>(o);
+        ASSERT_TRUE(driver->started());
+        KeshAdSDK::setPackName(BF_TEST_PACKAGE_ID);  // every level open: the map shows the last rows
+        SelectLevel* map = Open(MODE_NORMAL);
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(map->GetLevelButton(levels), nullptr);
+        for (int level : {1, levels - 4, levels}) {
+            pf::Node* node = map->GetLevelButton(level);
+            if (!node) continue;  // level 1 is in view on the short map only
+            pf::Button* button = Btn(node);
+            auto* text = dynamic_cast<pf::BitmapText*>(button->getChildByName("text"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->getString(), std::to_string(level));
+            const pf::Rect face = button->getBoundingBox();
+            const pf::Rect label = text->getBoundingBox();  // in the button's space, scale included
+            EXPECT_GE(label.getMinX(), 0.f) << level << " runs out on the left";
+            EXPECT_LE(label.getMaxX(), face.size.width) << level << " runs out on the right";
+            EXPECT_NEAR(label.getMidX(), face.size.width / 2, 1.f) << level << " is centred";
+            if (std::to_string(level).size() <= 3) {
+                EXPECT_FLOAT_EQ(text->getScaleX(), 1.f) << level << " keeps the layout's size";
+            }
+        }
+        KeshAdSDK::setPackName("");
+    }
 }
 
 TEST_F(SelectLevelTest, Screens) {

@@ -104,6 +104,10 @@ TEST_F(GiftRateTest, ButtonsReportTheirCodesAfterTheButtonSound) {
         driver->step(30, kFrame);  // the 0.3 s exit
         EXPECT_EQ(UIManager::GetInstance()->GetUI(c.type), c.staysOpen);
         UIManager::GetInstance()->HideUI(c.type, false);
+        // A rating sent opens the host's page (the store's rating page or the mail); the player comes back.
+        if (!driver->host().pageShown().empty()) {
+            ASSERT_TRUE(driver->tap("HostOverlay/close"));
+        }
     }
 }
 

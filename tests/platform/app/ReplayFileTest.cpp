@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/app/ReplayFile.h"
+#include "platform/app/ReplayPlayer.h"
 
 using namespace pf;
 
@@ -66,9 +67,13 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
         w.digest(1, 1);
         w.finish({"ball 2 0 1.5 -0.25", "time 99.5"}, 2);
     }
-    ReplayScript s;
+    ReplayReader reader;
     std::string error;
-    ASSERT_TRUE(loadReplay(path, s, error)) << error << "\n" << ReadAll(path);
+    ASSERT_TRUE(reader.open(path, error)) << error << "\n" << ReadAll(path);
+    ReplayScript s = reader.header();
+    EXPECT_TRUE(s.lengths.empty() && s.events.empty() && s.digests.empty())
+        << "the frames are read as they come";
+    EXPECT_FALSE(reader.readUpTo(1000, s)) << "all of the file is read";
     EXPECT_EQ(s.args, start.args);
     EXPECT_EQ(s.clockStart, start.clockStart);
     EXPECT_EQ(s.assetRoots, start.assetRoots);
@@ -99,13 +104,27 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     std::filesystem::remove(path);
 }
 
+// A file without an end (its run died) plays as far as its sums go: a frame with
+// no sum after it would be played with nothing to check it against.
 TEST(ReplayFile, ARunThatDiedIsPlayedAsFarAsItGot) {
-    ReplayScript s;
-    std::string error;
-    ASSERT_TRUE(parseReplay("brickfield-replay 1\ndt 0 0.016\ntouch 40 began 0 1 2\nsum 41 ab", s, error))
-        << error;
-    EXPECT_EQ(s.frames, -1);
-    EXPECT_EQ(s.framesToPlay(), 42);
+    const struct {
+        const char* text;
+        int frames;
+    } cases[] = {
+        {"brickfield-replay 1\ndt 0 0.016\ntouch 40 began 0 1 2\nsum 41 ab", 42},
+        {"brickfield-replay 1\nsum 0 1\nsum 1 2\ntouch 99999999 began 0 1 2\n", 2},
+        {"brickfield-replay 1\ntouch 5 began 0 1 2\n", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = TempFile();
+        std::ofstream(path) << c.text;
+        ReplayPlayer player;
+        std::string error;
+        ASSERT_TRUE(player.load(path, error)) << error;
+        EXPECT_EQ(player.script().frames, -1);
+        EXPECT_EQ(player.frames(), c.frames) << c.text;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAtFault) {
@@ -151,8 +170,37 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAtFault) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << "for\n"
                                                            << c.text << "\nthe error was: " << error;
     }
-    ReplayScript s;
+    ReplayReader reader;
     std::string error;
-    EXPECT_FALSE(loadReplay("/nonexistent/folder/x.replay", s, error));
+    EXPECT_FALSE(reader.open("/nonexistent/folder/x.replay", error));
     EXPECT_NE(error.find("cannot read the replay /nonexistent/folder/x.replay"), std::string::npos) << error;
+}
+
+// Files whose size is their fault: each is refused while it is read, at the line
+// that goes too far, before any of it is played or held whole in memory.
+TEST(ReplayFile, FilesThatGoPastAnyRunAreRefusedAtTheLine) {
+    const std::string head = "brickfield-replay 1\n";
+    std::string crowd = head, longLine = head + "arg ", finals = head;
+    for (int i = 0; i <= 10000; ++i) crowd += "touch 7 moved 0 1 1\n";
+    longLine += std::string(70000, 'x') + "\n";
+    for (int i = 0; i <= 65536; ++i) finals += "final ball 1\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"CrowdedFrame", crowd, "line 10002: frame 7 has more than 10000 events"},
+        {"LongLine", longLine, "line 2: the line is longer than any entry"},
+        {"EndlessEndState", finals, "line 65538: the end state runs past 65536 lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempFile();
+        std::ofstream(path) << c.text;
+        ReplayReader reader;
+        std::string error;
+        EXPECT_FALSE(reader.open(path, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        std::filesystem::remove(path);
+    }
 }

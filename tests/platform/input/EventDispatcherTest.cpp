@@ -277,6 +277,23 @@ TEST_F(TouchTest, ListenersOfRemovedOrDeadNodesAreNotAsked) {
     EXPECT_EQ(log_.front(), "offstage began") << "back on stage, asked again";
 }
 
+// Screens built and left again with no touch in between (a level map opened
+// and closed from the keyboard, the fuzz targets) must not pile up the
+// listeners of their dead buttons: the dispatcher would walk them all at every
+// add, and hold their callbacks for ever.
+TEST_F(TouchTest, ListenersOfDeadNodesGoEvenWithoutATouch) {
+    auto live = pad("live");
+    for (int screen = 0; screen < 100; ++screen) {
+        auto layer = Node::create();
+        scene_->addChild(layer);
+        for (int button = 0; button < 50; ++button) pad("button", layer.get());
+        layer->removeFromParent();  // the screen and its 50 buttons die here
+    }
+    EXPECT_LT(input().getListenerCount(), 200u) << "5000 listeners of dead nodes are still held";
+    tap(Vec2(50.f, 50.f));
+    EXPECT_EQ(log_, (Log{"live began", "live ended"})) << "the live listener is kept";
+}
+
 TEST_F(TouchTest, AClaimedTouchIsNotDeliveredToANodeRemovedMeanwhile) {
     auto n = pad("n");
     input().dispatchTouchBegan(0, Vec2(50.f, 50.f));

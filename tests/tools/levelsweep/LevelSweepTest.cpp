@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/ScreenFit.h"
 #include "game/GamePlayTest.h"
@@ -206,6 +208,48 @@ TEST(Report, RowsCountClearsTimesStarsLivesAndFailures) {
     EXPECT_EQ(rows[0].failures[0].job.variant, 2);
     EXPECT_EQ(rows[1].mode, "hard");
     EXPECT_EQ(rows[2].level, 2);
+}
+
+// Each row's median is the middle of that row's own cleared runs, whatever
+// order the workers report in and wherever the row falls in the table (the
+// first, one in the middle, the very last); failed runs take no part.
+TEST(Report, EveryRowsMedianIsTheMiddleOfItsOwnClearedRuns) {
+    struct Row {
+        int level;
+        const char* mode;
+        std::vector<float> cleared;
+        float median;
+    };
+    const std::vector<Row> table = {
+        {1, "normal", {30.f, 70.f, 50.f}, 50.f},
+        {1, "hard", {40.f, 10.f}, 25.f},
+        {3, "normal", {90.f}, 90.f},
+        {4, "normal", {12.f, 14.f, 11.f, 13.f, 15.f}, 13.f},
+        {4, "hard", {20.f, 100.f, 80.f, 60.f}, 70.f},
+    };
+    std::vector<levelsweep::JobResult> results;
+    for (const Row& r : table) {
+        int variant = 0;
+        for (float t : r.cleared) results.push_back(Result(r.level, r.mode, variant++, Ending::Cleared, t));
+        results.push_back(Result(r.level, r.mode, variant, Ending::Timeout, 999.f));
+    }
+    // Workers finish in any order: the last level's runs first.
+    std::reverse(results.begin(), results.end());
+    std::rotate(results.begin(), results.begin() + 3, results.end());
+    const std::vector<levelsweep::LevelRow> rows = levelsweep::tabulate(results);
+    ASSERT_EQ(rows.size(), table.size());
+    const std::string printed = levelsweep::levelTable(rows);
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(std::to_string(table[i].level) + " " + table[i].mode);
+        EXPECT_EQ(rows[i].level, table[i].level);
+        EXPECT_EQ(rows[i].mode, table[i].mode);
+        EXPECT_FLOAT_EQ(rows[i].medianSeconds, table[i].median);
+        char line[64];
+        std::snprintf(line, sizeof line, "%5d  %-6s  %3zu/%-3zu  %8.0f", table[i].level, table[i].mode,
+                      table[i].cleared.size(), table[i].cleared.size() + 1,
+                      static_cast<double>(table[i].median));
+        EXPECT_NE(printed.find(line), std::string::npos) << "the table prints it:\n" << printed;
+    }
 }
 
 TEST(Report, SpikeIsALevelFarSlowerThanItsNeighbours) {
