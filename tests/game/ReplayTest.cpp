@@ -246,8 +246,14 @@ TEST_F(ReplayTest, AReplayStoppedBySigtermRemovesItsTemporarySave) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execl(BF_BRICKFIELD_EXE, BF_BRICKFIELD_EXE, "--headless", "--replay", recording.c_str(),
-              static_cast<char*>(nullptr));
+        // Through the emulator in a cross build (the machine may have no binfmt handler).
+        std::vector<std::string> argv = test::EmulatorWords();
+        for (const char* w : {BF_BRICKFIELD_EXE, "--headless", "--replay"}) argv.push_back(w);
+        argv.push_back(recording);
+        std::vector<char*> words;
+        for (std::string& w : argv) words.push_back(w.data());
+        words.push_back(nullptr);
+        execv(words.front(), words.data());
         _exit(127);
     }
     // Wait for the replay's save to appear, then stop it.
