@@ -3,7 +3,9 @@
 #   -DLANGUAGE_CSV=... -DFONTNAME_CSV=... -DREGULAR_TTC=... -DBOLD_TTC=...
 #   -DHB_SUBSET=... -DOUT_DIR=...
 # A face's characters are every cell of Language.csv whose cell in FontName.csv
-# names that face's file, plus printable ASCII, the no-break spaces, × and — (added to
+# names that locale's face in either weight (a screen may draw one key's text in
+# another key's font: the hard-mode guide, the starter pack's name on the purchase
+# screen), plus printable ASCII, the no-break spaces, × and — (added to
 # the text with "--unicodes+=": a bare "--unicodes=" would replace it).
 
 cmake_minimum_required(VERSION 3.22)  # if() compares quoted texts as texts (CMP0054)
@@ -53,7 +55,7 @@ foreach(p RANGE ${pairs})
         continue()
       endif()
       foreach(i RANGE 1 10)
-        if(DEFINED FONT_${key}_${i} AND FONT_${key}_${i} STREQUAL "${file}")
+        if(DEFINED FONT_${key}_${i} AND FONT_${key}_${i} MATCHES "^NotoSansCJK${locale}-")
           string(APPEND text "${TEXT_${key}_${i}}\n")
         endif()
       endforeach()

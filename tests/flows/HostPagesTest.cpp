@@ -64,7 +64,7 @@ TEST_F(HostPages, EachSettingsButtonThatHandsOverShowsItsHostPageUntilThePlayerC
         {"BtnRank", "on_Rank", "Leaderboard", "Levels cleared: " + cleared},
         {"BtnShare", "BuyCoins", "Share", "Your friends get a link to the game."},
         {"BtnFacebook", "BuyCoins", "Facebook", "The game's page opens in your browser."},
-        {"BtnContact", "onSendMail", "Contact Us", "Your mail to the makers is ready to write."},
+        {"BtnContact", "onSendMail", "Contact Us", "Your email to the developers is ready."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -101,7 +101,7 @@ TEST_F(HostPages, ASentRatingEndsOnTheRatingPagesThankYouOrOnTheMail) {
     const Case cases[] = {
         {"Star/5", "on_Rate", "Rate Us", "Thank you for your rating!"},
         {"Star/4", "on_Rate", "Rate Us", "Thank you for your rating!"},
-        {"Star/2", "onSendMail", "Contact Us", "Your mail to the makers is ready to write."},
+        {"Star/2", "onSendMail", "Contact Us", "Your email to the developers is ready."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.star);

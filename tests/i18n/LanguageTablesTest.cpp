@@ -195,6 +195,33 @@ TEST_F(LanguageTables, EachCjkLanguageHasItsOwnFaceAndBoldBesideBoldLatin) {
     }
 }
 
+// Some screens draw one key's text in another key's font: hard mode's name above the
+// guide of level 1, the starter pack's name on the host's purchase screen. So every
+// text of a language draws in each face that language uses, bold or regular.
+TEST_F(LanguageTables, EveryTextDrawsInEveryFaceOfItsLanguage) {
+    auto ownFace = [](const std::string& key) {
+        return key.rfind("language_", 0) != 0 && key != LanguageKey::obj().game_name;
+    };
+    for (std::size_t c = 1; c < columns_.size(); ++c) {
+        const std::string& column = columns_[c];
+        std::vector<std::string> faces;
+        for (const std::string& key : LanguageKey::obj().All()) {
+            const std::string name = names_->GetData(column, key);
+            if (ownFace(key) && !name.empty() && std::find(faces.begin(), faces.end(), name) == faces.end())
+                faces.push_back(name);
+        }
+        EXPECT_LE(faces.size(), 2u) << column << " uses more faces than a regular and a bold";
+        for (const std::string& key : LanguageKey::obj().All()) {
+            if (!ownFace(key)) continue;
+            const std::string text = Shown(key, texts_->GetData(column, key));
+            for (const std::string& face : faces) {
+                EXPECT_TRUE(pf::fontsCoverText("Font/" + face, text))
+                    << column << " " << key << ": \"" << text << "\" lacks glyphs in " << face;
+            }
+        }
+    }
+}
+
 TEST_F(LanguageTables, NumberedCaptionsAreFormatsWithOneInteger) {
     const LanguageKey& k = LanguageKey::obj();
     const std::vector<std::string> formats = {k.day_n,           k.level_n,      k.hard_level_n,

@@ -121,7 +121,8 @@ TEST_F(GiftRateTest, TextsFollowTheLanguage) {
     };
     const Case cases[] = {
         {"en", "Starter Pack", "A one-time offer", "Rate Us", "Tap a star to rate"},
-        {"es", "Pack de inicio", "Oferta única", "Valóranos", "Toca una estrella para valorar"},
+        {"es", "Pack de inicio", "Solo se puede comprar una vez", "Valóranos",
+         "Toca una estrella para valorar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

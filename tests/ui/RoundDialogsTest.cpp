@@ -276,7 +276,7 @@ TEST_F(RoundDialogsTest, TextsFollowTheLanguage) {
     PopDlgBase* lose = Show(UI_LOSE);
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(TextOf(lose, "bg/Text"), "Nicht geschafft!");
-    EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Level überspringen");
+    EXPECT_EQ(TextOf(lose, "BtnSkip/Text"), "Überspringen");
 }
 
 // The lose title is one short line in every language: it fills its band on one line,
