@@ -55,7 +55,7 @@ void RewardDlg::SetPropType(std::pair<int, int> prop, int multiplier) {
     if (auto* obj = dynamic_cast<pf::Sprite*>(m_pRoot->getChildByName("Obj")))
         obj->setSpriteFrame(DataManager::GetInstance()->GetSpriteFromProp(kind));
     if (auto* text = dynamic_cast<pf::BitmapText*>(m_pRoot->getChildByPath("Obj/Reward")))
-        text->setString(to_stringEx(prop.second * multiplier));
+        text->setString(LanguageManager::CountCaption(prop.second * multiplier));
     m_eKind = kind;
     m_nPieces = prop.second;
     m_nMultiplier = multiplier;

@@ -65,7 +65,7 @@ TEST_F(DailyFlows, ClaimShowsTheRewardDialogAndItsButtonCreditsTheDaysReward) {
     EXPECT_FALSE(Open(UI_DAILY));
     ASSERT_TRUE(Open(UI_REWARD)) << "the claim shows the reward dialog over the home scene";
     EXPECT_EQ(d->dialog(UI_REWARD)->getParent(), Home());
-    EXPECT_EQ(RewardShown(), "1") << "day 1: one three-ball prop";
+    EXPECT_EQ(RewardShown(), "\u00d71") << "day 1: one three-ball prop";
     EXPECT_EQ(dm->GetLastDayRewardDate(), DataManager::GetTodayDate()) << "the claim is recorded";
     EXPECT_EQ(dm->GetClaimDayRewardCt(), 1);
 
@@ -87,7 +87,7 @@ TEST_F(DailyFlows, ClaimShowsTheRewardDialogAndItsButtonCreditsTheDaysReward) {
         EXPECT_EQ(mark->isVisible(), i == 2) << "only today's tile glows, day " << i;
     }
     TapInAndSettle(UI_DAILY, "BtnClaim");
-    EXPECT_EQ(RewardShown(), "50");
+    EXPECT_EQ(RewardShown(), "\u00d750");
     TapInAndSettle(UI_REWARD, "BtnSkip");
     d->run(3.f);
     EXPECT_EQ(Stock(ITEM_GOLD), gold + 50);
@@ -105,7 +105,7 @@ TEST_F(DailyFlows, DoubleClaimCreditsTwiceAfterAWatchedVideo) {
     ASSERT_TRUE(d->answerVideo(true));
     Settle();
     ASSERT_TRUE(Open(UI_REWARD));
-    EXPECT_EQ(RewardShown(), "2");
+    EXPECT_EQ(RewardShown(), "\u00d72");
     EXPECT_FALSE(ShownIn(UI_REWARD, "BtnClaim2")) << "no second double offer";
     EXPECT_EQ(TextOf(d->findIn(UI_REWARD, "BtnSkip/Text")), "Claim");
     EXPECT_EQ(DataManager::GetInstance()->GetClaimDayRewardCt(), 1);

@@ -201,7 +201,7 @@ TEST_F(OfferDialogsTest, RewardSkipCreditsTheShownAmountAndHides) {
         int pieces, multiplier;
         const char* shown;
     };
-    for (const Case& c : {Case{ITEM_PROP_SPLIT, 3, 2, "6"}, Case{ITEM_GOLD, 50, 1, "50"}}) {
+    for (const Case& c : {Case{ITEM_PROP_SPLIT, 3, 2, "\u00d76"}, Case{ITEM_GOLD, 50, 1, "\u00d750"}}) {
         SCOPED_TRACE(c.shown);
         codes.clear();
         auto* dlg = Show<RewardDlg>(UI_REWARD);
