@@ -349,6 +349,9 @@ int main(int argc, char** argv) {
     const std::vector<Spike> spikes = findSpikes(rows, kSpikeFactor);
     std::printf("Spikes: %zu\n%s\n", spikes.size(), spikeList(spikes, kSpikeFactor).c_str());
 
+    const std::vector<Breach> breaches = findBreaches(rows, LevelRules{});
+    std::printf("Levels that break a rule: %zu\n%s\n", breaches.size(), breachList(breaches).c_str());
+
     const std::string summary = summaryMarkdown(rows);
     std::printf("%s\nWall time %.0f s.\n", summary.c_str(), wall);
     if (!o.table.empty()) {

@@ -65,6 +65,7 @@ TEST_F(Watch, BallShutAboveGreyBricksIsALoopAfterAMinuteOfFlight) {
     ASSERT_GE(at, 0.f) << "no stall seen in 90 s";
     EXPECT_EQ(watch.ending(), Ending::Loop);
     EXPECT_NEAR(at, 60.f, 0.1f);
+    EXPECT_NEAR(watch.longestStall(), 60.f, 0.1f) << "the stall is the whole minute";
     EXPECT_GT(watch.ball().y, driver->launchPoint().y + 100.f) << "the looping ball is reported where it is";
 }
 
@@ -88,6 +89,8 @@ TEST_F(Watch, BallThatComesBackToThePaddleIsNoLoop) {
         driver->placeBall(0, driver->launchPoint() + pf::Vec2(0.f, 60.f), pf::Vec2(0.3f, 0.95f) * 420.f);
         EXPECT_LT(WatchFor(watch, 0.05f), 0.f);
     }
+    EXPECT_GT(watch.longestStall(), 3.5f) << "four seconds up in the field";
+    EXPECT_LT(watch.longestStall(), 4.1f) << "each stretch ends when the ball is back";
 }
 
 struct RunCase {
@@ -109,6 +112,8 @@ TEST_P(Run, ShippedLevelOneEndsAsExpected) {
         EXPECT_EQ(r.bricksLeft, 0);
         EXPECT_EQ(r.stars, 3) << "level 1 is cleared well within a minute";
         EXPECT_EQ(r.livesLost, 0);
+        EXPECT_GT(r.stallSeconds, 0.f) << "every flight up to the bricks is a stretch without progress";
+        EXPECT_LT(r.stallSeconds, 10.f);
     } else {
         EXPECT_GT(r.bricksLeft, 0);
     }
@@ -217,9 +222,61 @@ TEST(Report, SpikeIsALevelFarSlowerThanItsNeighbours) {
     EXPECT_FLOAT_EQ(spikes[0].around, 50.f);
 }
 
+// Thirty levels of 20 runs each: level 15 is changed per case, its neighbours clear in 80 s with
+// stretches of 10 s without progress.
+struct BreachCase {
+    const char* name;
+    float median;   // of level 15's runs
+    float slowest;  // its slowest run
+    float stall;    // its longest stretch without progress
+    Ending last;    // how its last run ended
+    std::vector<levelsweep::Breach::Kind> kinds;
+};
+
+class Breaches : public testing::TestWithParam<BreachCase> {};
+
+TEST_P(Breaches, LevelBreaksTheRulesItShould) {
+    const BreachCase& c = GetParam();
+    std::vector<levelsweep::JobResult> runs;
+    for (int n = 1; n <= 30; ++n) {
+        for (int v = 0; v < 20; ++v) {
+            const bool odd = n == 15;
+            levelsweep::JobResult r =
+                Result(n, "normal", v, odd && v == 19 ? c.last : Ending::Cleared,
+                       odd ? (v == 19 ? c.slowest : c.median) : 80.f + static_cast<float>(v % 3));
+            r.result.stallSeconds = odd && v == 7 ? c.stall : 10.f;
+            runs.push_back(r);
+        }
+    }
+    const std::vector<levelsweep::Breach> found =
+        levelsweep::findBreaches(levelsweep::tabulate(runs), levelsweep::LevelRules{});
+    std::vector<levelsweep::Breach::Kind> kinds;
+    for (const levelsweep::Breach& b : found) {
+        EXPECT_EQ(b.level, 15) << levelsweep::breachList({b});
+        kinds.push_back(b.kind);
+    }
+    EXPECT_EQ(kinds, c.kinds) << levelsweep::breachList(found);
+    if (c.kinds.size() == 1 && c.kinds[0] == levelsweep::Breach::Stall) {
+        EXPECT_NE(found[0].what.find("variant 7"), std::string::npos) << found[0].what;
+    }
+}
+
+using K = levelsweep::Breach::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Report, Breaches,
+    testing::Values(BreachCase{"InLine", 90.f, 200.f, 40.f, Ending::Cleared, {}},
+                    BreachCase{"LongStall", 90.f, 200.f, 61.f, Ending::Cleared, {K::Stall}},
+                    BreachCase{"SlowestRunFarFromTheMedian", 90.f, 271.f, 40.f, Ending::Cleared, {K::Uneven}},
+                    BreachCase{"NotCleared", 90.f, 90.f, 40.f, Ending::Loop, {K::Failed}},
+                    BreachCase{"Dip", 48.f, 60.f, 40.f, Ending::Cleared, {K::Dip}},
+                    BreachCase{"Bump", 135.f, 200.f, 40.f, Ending::Cleared, {K::Bump}},
+                    BreachCase{"BumpAndUneven", 200.f, 700.f, 40.f, Ending::Cleared, {K::Uneven, K::Bump}}),
+    [](const testing::TestParamInfo<BreachCase>& i) { return std::string(i.param.name); });
+
 TEST(Report, ResultLineReadsBackAndNonsenseDoesNot) {
     levelsweep::JobResult r = Result(182, "hard", 11, Ending::Wedged, 22.5f, 2, 1);
     r.result.bricksLeft = 44;
+    r.result.stallSeconds = 12.25f;
     r.result.ball = {90.f, 1064.f};
     levelsweep::JobResult back;
     ASSERT_TRUE(levelsweep::decodeResult(levelsweep::encodeResult(r), back));
@@ -227,8 +284,10 @@ TEST(Report, ResultLineReadsBackAndNonsenseDoesNot) {
     EXPECT_EQ(back.job.mode, "hard");
     EXPECT_EQ(back.result.ending, Ending::Wedged);
     EXPECT_EQ(back.result.bricksLeft, 44);
+    EXPECT_FLOAT_EQ(back.result.stallSeconds, 12.25f);
     EXPECT_NEAR(back.result.ball.y, 1064.f, 0.1f);
-    for (const char* bad : {"", "182 hard", "182 hard 11 melted 1 2 3 4 5 6 7 8", "x y z"})
+    for (const char* bad : {"", "182 hard", "182 hard 11 melted 1 2 3 4 5 6 7 8 9", "x y z",
+                            "182 hard 11 wedged 22.5 2 1 44 90 1064 0 0"})
         EXPECT_FALSE(levelsweep::decodeResult(bad, back)) << '"' << bad << '"';
 }
 
