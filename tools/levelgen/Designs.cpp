@@ -242,7 +242,23 @@ Grid buildFigure(DesignContext& c, const std::string& name, std::string& detail)
 
 namespace {
 
-// Milestone levels: the number inside a frame of bricks and a grey ring with doors.
+// Grey L brackets of `len` cells in the corners of ring `ring` (0 the outermost) of the grid.
+void greyBrackets(Grid& g, int ring, int len) {
+    const int w = g.width(), h = g.height();
+    for (int k = 0; k < len; ++k) {
+        for (const int x : {ring + k, w - 1 - ring - k}) {
+            g.grey(x, ring);
+            g.grey(x, h - 1 - ring);
+        }
+        for (const int y : {ring + k, h - 1 - ring - k}) {
+            g.grey(ring, y);
+            g.grey(w - 1 - ring, y);
+        }
+    }
+}
+
+// Milestone levels: the number inside a frame of bricks with grey brackets in its corners. No grey
+// ring: the bricks between a ring and the walls or the ceiling are the last ones, and slow to reach.
 Grid buildMilestone(DesignContext& c, std::string& detail) {
     const std::string number = std::to_string(c.n);
     const Art art = smallTextArt(number, 1, true);
@@ -267,7 +283,7 @@ Grid buildMilestone(DesignContext& c, std::string& detail) {
             }
         }
     }
-    greyFrame(g, 1, 1, w - 2, h - 2, DOOR_BOTTOM | DOOR_TOP | DOOR_LEFT | DOOR_RIGHT, 3);
+    greyBrackets(g, 1, c.rng.range(2, 3));
     // Inside the frame, confetti round the number with a clear halo, mirrored, each milestone its own.
     const std::function<bool(int, int)> halo = haloOf(art, m, my);
     for (int y = 2; y < h - 2; ++y) {
@@ -277,7 +293,7 @@ Grid buildMilestone(DesignContext& c, std::string& detail) {
             g.brick(w - 1 - x, y, bandColor(around, y / 3));
         }
     }
-    detail = "\"" + number + "\" with confetti in a frame";
+    detail = "\"" + number + "\" with confetti in a frame with grey corners";
     return g;
 }
 
@@ -605,7 +621,7 @@ Grid buildVault(DesignContext& c, std::string& detail) {
     return g;
 }
 
-// The last level: a crown over its number inside a rainbow ring and a grey ring with four doors.
+// The last level: a crown over its number inside a rainbow ring with grey brackets in its corners.
 Grid buildFinale(DesignContext& c, std::string& detail) {
     const int s = oddSide(kMaxSide);
     Grid g(s, s);
@@ -616,13 +632,13 @@ Grid buildFinale(DesignContext& c, std::string& detail) {
                 g.brick(x, y, bandColor(rainbow, (std::min(x, s - 1 - x) + std::min(y, s - 1 - y)) / 2));
         }
     }
-    greyFrame(g, 1, 1, s - 2, s - 2, DOOR_BOTTOM | DOOR_LEFT | DOOR_RIGHT | DOOR_TOP, 3);
+    greyBrackets(g, 1, c.rng.range(2, 4));
     const Figure& crown = figure("crown");
     const Art number = smallTextArt(std::to_string(c.n), 1, true);
     const int top = (s - artHeight(crown.art) - 1 - artHeight(number)) / 2;
     g.stamp(crown.art, (s - artWidth(crown.art)) / 2, top, crown.colors, c.grey);
     g.stamp(number, (s - artWidth(number)) / 2, top + artHeight(crown.art) + 1, {5, 7, 4}, false);
-    detail = "crown over \"" + std::to_string(c.n) + "\" in a vault";
+    detail = "crown over \"" + std::to_string(c.n) + "\" in a rainbow frame";
     return g;
 }
 

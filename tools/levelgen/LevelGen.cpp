@@ -65,9 +65,9 @@ struct Plan {
 
 // Words for the word levels, each used once: three letters in the small font on the small grids, in
 // the large font on the larger ones, two lines on the largest. No word appears in two entries, none is
-// shorter than three letters, none reads as the end of the game or a win (only level 300 says so), and
-// no two of one list drawn in their font share 86 % of their cells (a level is a twin from 90 %). The
-// small grids' words leave out M, N and W, which three columns draw poorly.
+// shorter than three letters, none reads as the end of the game or a win (the crown of level 300 is the one
+// end), and no two of one list drawn in their font share 86 % of their cells (a level is a twin from 90 %).
+// The small grids' words leave out M, N and W, which three columns draw poorly.
 const std::vector<std::vector<std::string>> kShortWords = {
     {"JOY"}, {"ZAP"}, {"CAT"}, {"ZIP"}, {"SKY"}, {"ICE"}, {"BEE"}, {"ORB"}, {"FLY"}, {"POP"}, {"RAY"},
     {"TOY"}, {"SEA"}, {"ZOO"}, {"ELF"}, {"CUP"}, {"JAR"}, {"EGG"}, {"HUG"}, {"ART"}, {"ARK"}, {"COD"},

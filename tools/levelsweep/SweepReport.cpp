@@ -123,6 +123,20 @@ std::vector<Spike> findSpikes(const std::vector<LevelRow>& rows, float factor, i
     return out;
 }
 
+std::vector<CurvePoint> difficultyCurve(const std::vector<LevelRow>& rows, const std::string& mode,
+                                        int around) {
+    std::vector<CurvePoint> out;
+    const auto all = neighbourhoods(rows, around);
+    const auto it = all.find(mode);
+    if (it == all.end()) return out;
+    for (const Neighbourhood& n : it->second) {
+        out.push_back(
+            {n.row->level, n.row->medianSeconds, n.around,
+             n.row->runs ? static_cast<float>(n.row->livesLost) / static_cast<float>(n.row->runs) : 0.f});
+    }
+    return out;
+}
+
 std::vector<Breach> findBreaches(const std::vector<LevelRow>& rows, const LevelRules& rules) {
     std::vector<Breach> out;
     auto add = [&](const LevelRow& r, Breach::Kind kind, std::string what) {

@@ -69,6 +69,18 @@ std::vector<Breach> findBreaches(const std::vector<LevelRow>& rows, const LevelR
 /// The breaches, one line each.
 std::string breachList(const std::vector<Breach>& breaches);
 
+/// One level on the difficulty curve of one mode.
+struct CurvePoint {
+    int level = 0;
+    float median = 0.f;       ///< median time to clear (s)
+    float around = 0.f;       ///< median of the medians of the `around` levels nearest to it (s)
+    float livesPerRun = 0.f;  ///< lives lost per run
+};
+
+/// The cleared levels of `mode` in order, with what findBreaches compares.
+std::vector<CurvePoint> difficultyCurve(const std::vector<LevelRow>& rows, const std::string& mode,
+                                        int around);
+
 /// Median of values (the mean of the middle two for an even count); 0 when empty.
 float median(std::vector<float> values);
 

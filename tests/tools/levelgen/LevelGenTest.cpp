@@ -80,9 +80,9 @@ TEST(LevelGen, GreyBricksStartAtLevelEightAndGrow) {
 TEST(LevelGen, TurnedDownDesignIsBuiltAgain) {
     const Level& kept = levels()[8];
     const Level& later = levels()[120];
-    const std::vector<levelgen::Verdict> verdicts = {
-        {9, levelgen::designHash(levelgen::levelJson(kept)), "uneven"},
-        {121, levelgen::designHash(levelgen::levelJson(later)), "stall"}};
+    std::vector<levelgen::Verdict> verdicts = levelgen::shippedVerdicts();
+    verdicts.push_back({9, levelgen::designHash(levelgen::levelJson(kept)), "uneven"});
+    verdicts.push_back({121, levelgen::designHash(levelgen::levelJson(later)), "stall"});
     const std::vector<Level> again = levelgen::buildAll(verdicts);
     EXPECT_GT(again[8].salt, kept.salt);
     EXPECT_GT(again[120].salt, later.salt);

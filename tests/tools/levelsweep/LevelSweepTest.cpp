@@ -1,6 +1,7 @@
 // The level sweep: how it tells a loop, a wedged ball and a timeout from a cleared round, the trap
 // check's picture of the field against the real game's, the report, and a small sweep of the shipped
 // levels through the tool itself, the way CI runs it.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,6 +14,7 @@
 #include "tests/support/Driver.h"
 #include "tests/support/LevelFiles.h"
 #include "tools/levelcheck/FieldGeometry.h"
+#include "tools/levelsweep/CurvePlot.h"
 #include "tools/levelsweep/SweepReport.h"
 #include "tools/levelsweep/VariantRun.h"
 
@@ -272,6 +274,47 @@ INSTANTIATE_TEST_SUITE_P(
                     BreachCase{"Bump", 135.f, 200.f, 40.f, Ending::Cleared, {K::Bump}},
                     BreachCase{"BumpAndUneven", 200.f, 700.f, 40.f, Ending::Cleared, {K::Uneven, K::Bump}}),
     [](const testing::TestParamInfo<BreachCase>& i) { return std::string(i.param.name); });
+
+TEST(Report, CurveGivesEachLevelItsNeighboursMedianAndLivesPerRun) {
+    std::vector<levelsweep::JobResult> runs;
+    for (int n = 1; n <= 12; ++n) {
+        for (int v = 0; v < 4; ++v)
+            runs.push_back(
+                Result(n, "normal", v, Ending::Cleared, 10.f * static_cast<float>(n), 3, v == 0 ? 2 : 0));
+    }
+    runs.push_back(Result(3, "hard", 0, Ending::Cleared, 99.f));
+    const std::vector<levelsweep::CurvePoint> curve =
+        levelsweep::difficultyCurve(levelsweep::tabulate(runs), "normal", 4);
+    ASSERT_EQ(curve.size(), 12u) << "one point per level of the mode";
+    EXPECT_EQ(curve[5].level, 6);
+    EXPECT_FLOAT_EQ(curve[5].median, 60.f);
+    EXPECT_FLOAT_EQ(curve[5].around, 60.f) << "levels 4, 5, 7 and 8";
+    EXPECT_FLOAT_EQ(curve[0].around, 35.f) << "shifted inwards at the end: levels 2 to 5";
+    EXPECT_FLOAT_EQ(curve[5].livesPerRun, 0.5f);
+    EXPECT_TRUE(levelsweep::difficultyCurve(levelsweep::tabulate(runs), "easy", 4).empty());
+}
+
+TEST(Report, CurvePlotIsAPictureOfTheCurve) {
+    std::vector<levelsweep::JobResult> runs;
+    for (int n = 1; n <= 60; ++n)
+        runs.push_back(
+            Result(n, "normal", 0, Ending::Cleared, n == 30 ? 200.f : 40.f + static_cast<float>(n)));
+    const std::vector<levelsweep::LevelRow> rows = levelsweep::tabulate(runs);
+    const std::string font = std::string(BF_FONT_ROOT) + "/Font/DejaVuSans.ttf";
+    const std::string png = testing::TempDir() + "/curve.png";
+    std::string error;
+    ASSERT_TRUE(levelsweep::writeCurvePlot(rows, "normal", levelsweep::LevelRules{}, font, png, error))
+        << error;
+    SDL_Surface* picture = IMG_Load(png.c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, 1200);
+    EXPECT_EQ(picture->h, 700);
+    SDL_FreeSurface(picture);
+    EXPECT_FALSE(levelsweep::writeCurvePlot(rows, "hard", levelsweep::LevelRules{}, font, png, error));
+    EXPECT_NE(error.find("hard"), std::string::npos) << error;
+    EXPECT_FALSE(
+        levelsweep::writeCurvePlot(rows, "normal", levelsweep::LevelRules{}, font + ".missing", png, error));
+}
 
 TEST(Report, ResultLineReadsBackAndNonsenseDoesNot) {
     levelsweep::JobResult r = Result(182, "hard", 11, Ending::Wedged, 22.5f, 2, 1);
