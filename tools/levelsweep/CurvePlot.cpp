@@ -101,7 +101,7 @@ bool writeCurvePlot(const std::vector<LevelRow>& rows, const std::string& mode, 
     float top = 0.f, livesTop = 0.f;
     for (const CurvePoint& c : curve) {
         top = std::max({top, c.median, c.around * rules.above});
-        livesTop = std::max(livesTop, c.livesPerRun);
+        livesTop = std::max({livesTop, c.livesPerRun, c.aroundLives + rules.livesAbove});
     }
     const float step = niceStep(top, 6);
     top = std::ceil(top / step) * step;
@@ -139,16 +139,23 @@ bool writeCurvePlot(const std::vector<LevelRow>& rows, const std::string& mode, 
         p.fill(static_cast<int>(std::floor(x - half)), static_cast<int>(hi),
                static_cast<int>(std::ceil(2 * half)) + 1, static_cast<int>(lo - hi), kBand);
     }
+    for (const CurvePoint& c : curve) {
+        const float x = xOf(static_cast<float>(c.level));
+        const int hi = static_cast<int>(livesY(c.aroundLives + rules.livesAbove));
+        p.fill(static_cast<int>(std::floor(x - half)), hi, static_cast<int>(std::ceil(2 * half)) + 1,
+               kLivesBottom - hi, kBand);
+    }
     for (size_t k = 1; k < curve.size(); ++k)
         p.line(xOf(static_cast<float>(curve[k - 1].level)), yOf(curve[k - 1].median),
                xOf(static_cast<float>(curve[k].level)), yOf(curve[k].median), kCurve);
     for (const CurvePoint& c : curve) {
         const bool outside = c.median < c.around * rules.below || c.median > c.around * rules.above;
+        const bool deadly = c.livesPerRun > c.aroundLives + rules.livesAbove;
         const int x = static_cast<int>(xOf(static_cast<float>(c.level))), y = static_cast<int>(yOf(c.median));
         if (outside) p.fill(x - 3, y - 3, 7, 7, kOutside);
         const int bar = static_cast<int>(livesY(c.livesPerRun));
         p.fill(static_cast<int>(std::floor(xOf(static_cast<float>(c.level)) - half)), bar,
-               std::max(1, static_cast<int>(2 * half) - 1), kLivesBottom - bar, kLives);
+               std::max(1, static_cast<int>(2 * half) - 1), kLivesBottom - bar, deadly ? kOutside : kLives);
     }
 
     std::snprintf(
@@ -157,7 +164,10 @@ bool writeCurvePlot(const std::vector<LevelRow>& rows, const std::string& mode, 
         "levels around",
         mode.c_str(), static_cast<double>(rules.below), static_cast<double>(rules.above), rules.around);
     p.text(label, kLeft, kTimeTop - 30, 0, kInk);
-    p.text("Lives lost per run", kLeft, kLivesTop - 18, 0, kInk);
+    std::snprintf(label, sizeof label,
+                  "Lives lost per run; the band: up to %.2f more than the median of the same levels",
+                  static_cast<double>(rules.livesAbove));
+    p.text(label, kLeft, kLivesTop - 18, 0, kInk);
     p.text("level", kRight, kLivesBottom + 34, 2, kInk);
 
     if (IMG_SavePNG(surface.get(), pngPath.c_str()) != 0) {

@@ -32,7 +32,12 @@ double D(float v) {
 struct Neighbourhood {
     const LevelRow* row;
     float around;
+    float aroundLives;  // the median of the neighbours' lives lost per run
 };
+
+float livesPerRun(const LevelRow& r) {
+    return r.runs ? static_cast<float>(r.livesLost) / static_cast<float>(r.runs) : 0.f;
+}
 
 std::map<std::string, std::vector<Neighbourhood>> neighbourhoods(const std::vector<LevelRow>& rows,
                                                                  int around) {
@@ -52,10 +57,13 @@ std::map<std::string, std::vector<Neighbourhood>> neighbourhoods(const std::vect
                 hi = n - 1;
                 lo = hi - want;
             }
-            std::vector<float> near;
-            for (int k = lo; k <= hi; ++k)
-                if (k != i) near.push_back(list[static_cast<size_t>(k)]->medianSeconds);
-            out[mode].push_back({list[static_cast<size_t>(i)], median(near)});
+            std::vector<float> near, lives;
+            for (int k = lo; k <= hi; ++k) {
+                if (k == i) continue;
+                near.push_back(list[static_cast<size_t>(k)]->medianSeconds);
+                lives.push_back(livesPerRun(*list[static_cast<size_t>(k)]));
+            }
+            out[mode].push_back({list[static_cast<size_t>(i)], median(near), median(lives)});
         }
     }
     return out;
@@ -166,6 +174,11 @@ std::vector<Breach> findBreaches(const std::vector<LevelRow>& rows, const LevelR
                 add(*n.row, Breach::Bump,
                     format("median %.0f s, %.2f times the %.0f s of the levels around it (at most %.2f)",
                            D(n.row->medianSeconds), D(ratio), D(n.around), D(rules.above)));
+            if (livesPerRun(*n.row) > n.aroundLives + rules.livesAbove)
+                add(*n.row, Breach::Deadly,
+                    format("%.2f lives lost per run, %.2f more than the levels around it (at most %.2f more)",
+                           D(livesPerRun(*n.row)), D(livesPerRun(*n.row) - n.aroundLives),
+                           D(rules.livesAbove)));
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const Breach& a, const Breach& b) {
@@ -175,7 +188,7 @@ std::vector<Breach> findBreaches(const std::vector<LevelRow>& rows, const LevelR
 }
 
 std::string breachList(const std::vector<Breach>& breaches) {
-    static const char* const kinds[] = {"failed", "stall", "uneven", "dip", "bump"};
+    static const char* const kinds[] = {"failed", "stall", "uneven", "dip", "bump", "deadly"};
     std::string out;
     for (const Breach& b : breaches)
         out += format("level %d, %s: %s: %s\n", b.level, b.mode.c_str(), kinds[b.kind], b.what.c_str());

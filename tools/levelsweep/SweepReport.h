@@ -51,12 +51,14 @@ struct LevelRules {
     /// `below` times and at most `above` times (a factor of 1.6 either way).
     float below = 1.f / 1.6f;
     float above = 1.6f;
+    /// The lives lost per run at most this many above the median over the same neighbours.
+    float livesAbove = 0.25f;
     int around = 10;
 };
 
 /// One rule a level broke, with the figures, in words.
 struct Breach {
-    enum Kind { Failed, Stall, Uneven, Dip, Bump };
+    enum Kind { Failed, Stall, Uneven, Dip, Bump, Deadly };
     int level = 0;
     std::string mode;
     Kind kind = Failed;
@@ -75,6 +77,7 @@ struct CurvePoint {
     float median = 0.f;       ///< median time to clear (s)
     float around = 0.f;       ///< median of the medians of the `around` levels nearest to it (s)
     float livesPerRun = 0.f;  ///< lives lost per run
+    float aroundLives = 0.f;  ///< median of the lives lost per run of the same neighbours
 };
 
 /// The cleared levels of `mode` in order, with what findBreaches compares.

@@ -36,7 +36,8 @@ void printHelp(std::FILE* out) {
                  "each design that breaks a rule of the sweep:\n"
                  "  a run not cleared; a run that flies %.0f s with no brick broken and no ball\n"
                  "  back at the paddle; a slowest run over %.0f times the level's median; a median\n"
-                 "  below %.2f or above %.2f times that of the %d levels around it.\n"
+                 "  below %.2f or above %.2f times that of the %d levels around it; more lives lost\n"
+                 "  per run than %.2f above theirs.\n"
                  "Each turned-down design is built again with the next salt, and the levels are\n"
                  "played again, until no level breaks a rule or N rounds (default 12) have run.\n"
                  "Then the verdicts go to %s\n"
@@ -46,11 +47,12 @@ void printHelp(std::FILE* out) {
                  static_cast<double>(levelsweep::LevelRules{}.worstToMedian),
                  static_cast<double>(levelsweep::LevelRules{}.below),
                  static_cast<double>(levelsweep::LevelRules{}.above), levelsweep::LevelRules{}.around,
-                 BF_SWEEP_VERDICTS, BF_ASSET_DIR, kMaxProcesses);
+                 static_cast<double>(levelsweep::LevelRules{}.livesAbove), BF_SWEEP_VERDICTS, BF_ASSET_DIR,
+                 kMaxProcesses);
 }
 
 const char* kindName(levelsweep::Breach::Kind k) {
-    static const char* const names[] = {"failed", "stall", "uneven", "dip", "bump"};
+    static const char* const names[] = {"failed", "stall", "uneven", "dip", "bump", "deadly"};
     return names[k];
 }
 

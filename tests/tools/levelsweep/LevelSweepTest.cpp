@@ -232,6 +232,7 @@ struct BreachCase {
     float slowest;  // its slowest run
     float stall;    // its longest stretch without progress
     Ending last;    // how its last run ended
+    int lives;      // lives its first five runs lost each
     std::vector<levelsweep::Breach::Kind> kinds;
 };
 
@@ -247,6 +248,7 @@ TEST_P(Breaches, LevelBreaksTheRulesItShould) {
                 Result(n, "normal", v, odd && v == 19 ? c.last : Ending::Cleared,
                        odd ? (v == 19 ? c.slowest : c.median) : 80.f + static_cast<float>(v % 3));
             r.result.stallSeconds = odd && v == 7 ? c.stall : 10.f;
+            r.result.livesLost = odd && v < 5 ? c.lives : n % 2 && v == 0 ? 1 : 0;
             runs.push_back(r);
         }
     }
@@ -266,13 +268,17 @@ TEST_P(Breaches, LevelBreaksTheRulesItShould) {
 using K = levelsweep::Breach::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Report, Breaches,
-    testing::Values(BreachCase{"InLine", 90.f, 200.f, 40.f, Ending::Cleared, {}},
-                    BreachCase{"LongStall", 90.f, 200.f, 61.f, Ending::Cleared, {K::Stall}},
-                    BreachCase{"SlowestRunFarFromTheMedian", 90.f, 271.f, 40.f, Ending::Cleared, {K::Uneven}},
-                    BreachCase{"NotCleared", 90.f, 90.f, 40.f, Ending::Loop, {K::Failed}},
-                    BreachCase{"Dip", 48.f, 60.f, 40.f, Ending::Cleared, {K::Dip}},
-                    BreachCase{"Bump", 135.f, 200.f, 40.f, Ending::Cleared, {K::Bump}},
-                    BreachCase{"BumpAndUneven", 200.f, 700.f, 40.f, Ending::Cleared, {K::Uneven, K::Bump}}),
+    testing::Values(
+        BreachCase{"InLine", 90.f, 200.f, 40.f, Ending::Cleared, 0, {}},
+        BreachCase{"LongStall", 90.f, 200.f, 61.f, Ending::Cleared, 0, {K::Stall}},
+        BreachCase{"SlowestRunFarFromTheMedian", 90.f, 271.f, 40.f, Ending::Cleared, 0, {K::Uneven}},
+        BreachCase{"NotCleared", 90.f, 90.f, 40.f, Ending::Loop, 0, {K::Failed}},
+        BreachCase{"Dip", 48.f, 60.f, 40.f, Ending::Cleared, 0, {K::Dip}},
+        BreachCase{"Bump", 135.f, 200.f, 40.f, Ending::Cleared, 0, {K::Bump}},
+        // Level 15 loses 0.25 of a life per run, its neighbours 0.025: within the band.
+        BreachCase{"SomeLivesLost", 90.f, 200.f, 40.f, Ending::Cleared, 1, {}},
+        BreachCase{"ManyLivesLost", 90.f, 200.f, 40.f, Ending::Cleared, 2, {K::Deadly}},
+        BreachCase{"BumpAndUneven", 200.f, 700.f, 40.f, Ending::Cleared, 0, {K::Uneven, K::Bump}}),
     [](const testing::TestParamInfo<BreachCase>& i) { return std::string(i.param.name); });
 
 TEST(Report, CurveGivesEachLevelItsNeighboursMedianAndLivesPerRun) {
