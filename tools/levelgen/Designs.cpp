@@ -263,7 +263,8 @@ Grid buildMilestone(DesignContext& c, std::string& detail) {
     const std::string number = std::to_string(c.n);
     const Art art = smallTextArt(number, 1, true);
     const int tw = artWidth(art), th = artHeight(art);
-    const int m = 3;
+    // Three cells round the number, or four where the longest side allows it.
+    const int m = tw + 8 <= kMaxSide ? c.rng.range(3, 4) : 3;
     // Nearly square, so the block reaches the top of the band and leaves no room above it where a
     // ball wanders far from every way down.
     const int my = std::max(m, m + (tw - th) / 2 - 1);
@@ -276,19 +277,22 @@ Grid buildMilestone(DesignContext& c, std::string& detail) {
     // The frame and the confetti in colours the digits stand out from.
     Theme around = contrastingTheme(g, themeIndex(c.theme2));
     if (around.empty()) around = {12, 17};
+    // A solid frame or every other cell of it, so milestones of one size differ in more than a digit.
+    const bool dotted = c.rng.chance(0.5);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (std::min({x, y, w - 1 - x, h - 1 - y}) == 0) {
+            if (std::min({x, y, w - 1 - x, h - 1 - y}) == 0 && (!dotted || (x + y) % 2 == 0)) {
                 g.brick(x, y, bandColor(around, (std::min(x, w - 1 - x) + y) / 2));
             }
         }
     }
-    greyBrackets(g, 1, c.rng.range(2, 3));
+    greyBrackets(g, 1, c.rng.range(1, 3));
+    const double confetti = 0.15 + 0.2 * c.rng.uniform();
     // Inside the frame, confetti round the number with a clear halo, mirrored, each milestone its own.
     const std::function<bool(int, int)> halo = haloOf(art, m, my);
     for (int y = 2; y < h - 2; ++y) {
         for (int x = 2; x <= (w - 1) / 2; ++x) {
-            if (halo(x, y) || halo(w - 1 - x, y) || !c.rng.chance(0.22)) continue;
+            if (halo(x, y) || halo(w - 1 - x, y) || !c.rng.chance(confetti)) continue;
             g.brick(x, y, bandColor(around, y / 3));
             g.brick(w - 1 - x, y, bandColor(around, y / 3));
         }

@@ -475,7 +475,11 @@ std::vector<Level> buildAll(const std::vector<Verdict>& verdicts) {
             const bool kept = n <= kKeptLevels && salt == 0;
             const bool alike = !kept && std::any_of(levels.begin(), levels.end(),
                                                     [&](const Level& other) { return twins(level, other); });
-            if (!last && alike) continue;
+            // Stand-ins of two neighbours may both have taken the same family.
+            const bool sameFamily = !levels.empty() && level.family == levels.back().family &&
+                                    level.family != Family::Text && level.family != Family::Finale &&
+                                    level.family != Family::Tutorial;
+            if (!last && (alike || sameFamily)) continue;
             if (layouts.insert(layoutKey(level.grid)).second || last) {
                 levels.push_back(std::move(level));
                 break;

@@ -24,15 +24,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kVariants = 20;
+// Three times the variants of the standard sweep, so the levels keep the rules in variants it never
+// plays too: every rule over the first 20 and the first 40, no failed run and no stall over all 60.
+constexpr int kVariants = 60;
+constexpr int kStandardVariants = 20;
 constexpr int kMaxProcesses = 8;  // the machines this runs on are shared
 
 void printHelp(std::FILE* out) {
     std::fprintf(out,
-                 "usage: leveltune [--rounds N] [-j N] [--dry-run]\n"
+                 "usage: leveltune [--rounds N] [--variants K] [-j N] [--dry-run]\n"
                  "\n"
                  "Builds the levels as levelgen does, plays every design not played before in\n"
-                 "%d variants (normal mode: the mode changes no rule of a round), and turns down\n"
+                 "K variants (default %d; normal mode: the mode changes no rule of a round), and turns down\n"
                  "each design that breaks a rule of the sweep:\n"
                  "  a run not cleared; a run that flies %.0f s with no brick broken and no ball\n"
                  "  back at the paddle; a slowest run over %.0f times the level's median; a median\n"
@@ -42,7 +45,10 @@ void printHelp(std::FILE* out) {
                  "played again, until no level breaks a rule or N rounds (default 12) have run.\n"
                  "Then the verdicts go to %s\n"
                  "and the levels to %s/data (not with --dry-run).\n"
-                 "  -j N   worker processes (default: the cores, at most %d)\n",
+                 "  -j N   worker processes (default: the cores, at most %d)\n"
+                 "The standard sweep plays 20 variants; the tuner plays more, so that variants\n"
+                 "no sweep has played keep the rules too: every rule holds over the first 20 and\n"
+                 "the first 40 variants, and no run of all K fails or stalls.\n",
                  kVariants, static_cast<double>(levelsweep::LevelRules{}.stallSeconds),
                  static_cast<double>(levelsweep::LevelRules{}.worstToMedian),
                  static_cast<double>(levelsweep::LevelRules{}.below),
@@ -60,6 +66,7 @@ const char* kindName(levelsweep::Breach::Kind k) {
 
 int main(int argc, char** argv) {
     int rounds = 12;
+    int variants = kVariants;
     int processes = 0;
     bool dryRun = false;
     for (int i = 1; i < argc; ++i) {
@@ -67,8 +74,8 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             printHelp(stdout);
             return 0;
-        } else if ((a == "--rounds" || a == "-j") && i + 1 < argc) {
-            (a == "-j" ? processes : rounds) = std::atoi(argv[++i]);
+        } else if ((a == "--rounds" || a == "-j" || a == "--variants") && i + 1 < argc) {
+            (a == "-j" ? processes : a == "--rounds" ? rounds : variants) = std::atoi(argv[++i]);
         } else if (a == "--dry-run") {
             dryRun = true;
         } else {
@@ -109,10 +116,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (played.count({level.number, hashes.back()})) continue;
-            for (int v = 0; v < kVariants; ++v) jobs.push_back({level.number, "normal", v});
+            for (int v = 0; v < variants; ++v) jobs.push_back({level.number, "normal", v});
         }
-        std::printf("round %d: %zu new designs to play (%zu runs)\n", round, jobs.size() / kVariants,
-                    jobs.size());
+        std::printf("round %d: %zu new designs to play (%zu runs)\n", round,
+                    jobs.size() / static_cast<size_t>(std::max(1, variants)), jobs.size());
         std::fflush(stdout);
         std::map<int, std::vector<levelsweep::JobResult>> fresh;
         if (!jobs.empty() &&
@@ -129,8 +136,21 @@ int main(int argc, char** argv) {
             const std::vector<levelsweep::JobResult>& runs = played[key];
             all.insert(all.end(), runs.begin(), runs.end());
         }
-        const std::vector<levelsweep::Breach> breaches =
-            levelsweep::findBreaches(levelsweep::tabulate(all), levelsweep::LevelRules{});
+        // Every rule holds over the standard sweep's 20 variants and over twice as many (a median of 20 runs
+        // is not that of 40); no run of all those played is lost or stalls.
+        std::vector<levelsweep::Breach> breaches;
+        for (const int upTo : {kStandardVariants, 2 * kStandardVariants, variants}) {
+            std::vector<levelsweep::JobResult> some;
+            for (const levelsweep::JobResult& r : all)
+                if (r.job.variant < upTo) some.push_back(r);
+            for (const levelsweep::Breach& b :
+                 levelsweep::findBreaches(levelsweep::tabulate(some), levelsweep::LevelRules{})) {
+                const bool fault =
+                    b.kind == levelsweep::Breach::Failed || b.kind == levelsweep::Breach::Stall;
+                if (upTo <= 2 * kStandardVariants || fault) breaches.push_back(b);
+            }
+            if (upTo >= variants) break;
+        }
         std::printf("%s", levelsweep::breachList(breaches).c_str());
         clean = breaches.empty();
         int turned = 0;
@@ -142,6 +162,11 @@ int main(int argc, char** argv) {
             if (known) continue;
             verdicts.push_back({b.level, h, std::string(kindName(b.kind)) + ": " + b.what});
             ++turned;
+        }
+        // Kept after every round, so a tuner stopped early loses none of what it played.
+        if (!dryRun && turned > 0 && !levelgen::writeVerdicts(BF_SWEEP_VERDICTS, verdicts, error)) {
+            std::fprintf(stderr, "leveltune: %s\n", error.c_str());
+            return 1;
         }
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("round %d: %zu rules broken, %d designs turned down, %.0f s\n\n", round, breaches.size(),
