@@ -17,6 +17,42 @@ const PatternKind kBackgrounds[] = {PatternKind::Checker,   PatternKind::Islands
                                     PatternKind::VStripes,  PatternKind::Chevrons, PatternKind::Frames,
                                     PatternKind::BrickWall, PatternKind::Waves,    PatternKind::BlockChecker};
 
+// The longest odd side a centred design may take: mirror lines run through a middle column.
+int oddSide(int side) {
+    const int s = std::min(side, kMaxSide) | 1;
+    return s > kMaxSide ? s - 2 : s;
+}
+
+// The bricks stamp() drew, their colours.
+std::vector<int> inkColors(const Grid& g) {
+    std::vector<int> out;
+    for (int y = 0; y < g.height(); ++y) {
+        for (int x = 0; x < g.width(); ++x) {
+            const int c = g.at(x, y).color;
+            if (g.isInk(x, y) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Background colours that let the ink read: the first theme from `first` on with two colours or more
+// that stand apart from every ink colour, cut down to those colours; empty when no theme has them.
+Theme contrastingTheme(const Grid& g, int first) {
+    const std::vector<int> ink = inkColors(g);
+    const int n = static_cast<int>(themes().size());
+    for (int k = 0; k < n; ++k) {
+        const Theme t = contrastingColors(themes()[static_cast<size_t>((first + k) % n)], ink);
+        if (t.size() >= 2) return t;
+    }
+    return {};
+}
+
+int themeIndex(const Theme& theme) {
+    for (size_t k = 0; k < themes().size(); ++k)
+        if (themes()[k] == theme) return static_cast<int>(k);
+    return 0;
+}
+
 PatternKind pickBackground(Rng& rng) {
     return kBackgrounds[rng.below(std::size(kBackgrounds))];
 }
@@ -49,12 +85,12 @@ void rowGradient(Grid& g, const Art& art, int ax, int ay, const Theme& theme, in
     }
 }
 
-// Lines of text centred above each other with one empty row between.
-Art stackText(const std::vector<std::string>& lines) {
+// Lines of text centred above each other with one empty row between, in the large or the small font.
+Art stackText(const std::vector<std::string>& lines, bool large) {
     std::vector<Art> arts;
     int w = 0;
     for (const std::string& l : lines) {
-        arts.push_back(textArt(l));
+        arts.push_back(large ? textArt(l) : smallTextArt(l));
         w = std::max(w, artWidth(arts.back()));
     }
     Art out;
@@ -157,17 +193,21 @@ Grid buildFigure(DesignContext& c, const std::string& name, std::string& detail)
     const bool gradient = roles == 1 && c.n >= 10 && c.rng.chance(0.5);
     if (!gradient && c.n >= 12 && c.rng.chance(0.3)) colors = themeColors(c.theme, roles, 0);
 
-    const bool background = c.n >= 25 && c.rng.chance(0.3 + 0.6 * c.t);
-    const bool cage = background && c.tier >= 3 && c.rng.chance(0.55);
-    const bool ledge = !background && c.n > kFirstGreyLevel && c.rng.chance(0.4);
     const int big = std::max(fw, fh);
+    // A background needs two cells round the figure, a cage three, within the longest side.
+    const int room = (kMaxSide - big) / 2;
+    const bool background = c.n >= 25 && c.rng.chance(0.3 + 0.6 * c.t) && room >= 2;
+    const bool cage = background && c.tier >= 3 && c.rng.chance(0.55) && room >= 3;
+    const bool ledge = !background && c.n > kFirstGreyLevel && c.rng.chance(0.4) && fh + 2 <= kMaxSide;
     int m = std::clamp((c.side - big) / 2, 0, 1);
-    if (background) m = std::max(2 + cage, (c.side - big + 1) / 2);
+    if (background) m = std::min(room, std::max(2 + cage, (c.side - big + 1) / 2));
     int mx = m, my = m;
     // Backgrounds fill a squarish grid so the figure sits in a field, not a strip.
     if (background && fw + 2 * mx < fh + 2 * my) mx += (fh - fw) / 2;
     if (background && fh + 2 * my < fw + 2 * mx) my += (fw - fh) / 2;
     if (ledge) mx = std::max(mx, 1);
+    if (fw + 2 * mx > kMaxSide) mx = (kMaxSide - fw) / 2;
+    if (fh + 2 * my + (ledge ? 2 : 0) > kMaxSide) my = (kMaxSide - fh - (ledge ? 2 : 0)) / 2;
     Grid g(fw + 2 * mx, fh + 2 * my + (ledge ? 2 : 0));
     g.stamp(art, mx, my, colors, c.grey, fig.greyAsColor);
     if (gradient) rowGradient(g, art, mx, my, c.theme, std::max(1, fh / 5));
@@ -202,39 +242,62 @@ Grid buildFigure(DesignContext& c, const std::string& name, std::string& detail)
 
 namespace {
 
-// Milestone levels: the number in bold inside a frame of bricks and a grey ring with doors.
+// Grey L brackets of `len` cells in the corners of ring `ring` (0 the outermost) of the grid.
+void greyBrackets(Grid& g, int ring, int len) {
+    const int w = g.width(), h = g.height();
+    for (int k = 0; k < len; ++k) {
+        for (const int x : {ring + k, w - 1 - ring - k}) {
+            g.grey(x, ring);
+            g.grey(x, h - 1 - ring);
+        }
+        for (const int y : {ring + k, h - 1 - ring - k}) {
+            g.grey(ring, y);
+            g.grey(w - 1 - ring, y);
+        }
+    }
+}
+
+// Milestone levels: the number inside a frame of bricks with grey brackets in its corners. No grey
+// ring: the bricks between a ring and the walls or the ceiling are the last ones, and slow to reach.
 Grid buildMilestone(DesignContext& c, std::string& detail) {
     const std::string number = std::to_string(c.n);
-    const Art art = textArt(number, 1, true, true);
+    const Art art = smallTextArt(number, 1, true);
     const int tw = artWidth(art), th = artHeight(art);
-    const int m = 3;
+    // Three cells round the number, or four where the longest side allows it.
+    const int m = tw + 8 <= kMaxSide ? c.rng.range(3, 4) : 3;
     // Nearly square, so the block reaches the top of the band and leaves no room above it where a
     // ball wanders far from every way down.
     const int my = std::max(m, m + (tw - th) / 2 - 1);
     Grid g(tw + 2 * m, th + 2 * my);
     const int w = g.width(), h = g.height();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (std::min({x, y, w - 1 - x, h - 1 - y}) == 0) {
-                g.brick(x, y, bandColor(c.theme2, (std::min(x, w - 1 - x) + y) / 2));
-            }
-        }
-    }
-    greyFrame(g, 1, 1, w - 2, h - 2, DOOR_BOTTOM | DOOR_TOP | DOOR_LEFT | DOOR_RIGHT, 3);
     std::vector<int> digitColors;
     const Theme& bright = brightTheme(c);
     for (size_t k = 0; k < number.size(); ++k) digitColors.push_back(bright[k % bright.size()]);
     g.stamp(art, m, my, digitColors, false);
+    // The frame and the confetti in colours the digits stand out from.
+    Theme around = contrastingTheme(g, themeIndex(c.theme2));
+    if (around.empty()) around = {12, 17};
+    // A solid frame or every other cell of it, so milestones of one size differ in more than a digit.
+    const bool dotted = c.rng.chance(0.5);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (std::min({x, y, w - 1 - x, h - 1 - y}) == 0 && (!dotted || (x + y) % 2 == 0)) {
+                g.brick(x, y, bandColor(around, (std::min(x, w - 1 - x) + y) / 2));
+            }
+        }
+    }
+    greyBrackets(g, 1, c.rng.range(1, 3));
+    const double confetti = 0.15 + 0.2 * c.rng.uniform();
     // Inside the frame, confetti round the number with a clear halo, mirrored, each milestone its own.
     const std::function<bool(int, int)> halo = haloOf(art, m, my);
     for (int y = 2; y < h - 2; ++y) {
         for (int x = 2; x <= (w - 1) / 2; ++x) {
-            if (halo(x, y) || halo(w - 1 - x, y) || !c.rng.chance(0.22)) continue;
-            g.brick(x, y, bandColor(c.theme2, y / 3));
-            g.brick(w - 1 - x, y, bandColor(c.theme2, y / 3));
+            if (halo(x, y) || halo(w - 1 - x, y) || !c.rng.chance(confetti)) continue;
+            g.brick(x, y, bandColor(around, y / 3));
+            g.brick(w - 1 - x, y, bandColor(around, y / 3));
         }
     }
-    detail = "\"" + number + "\" with confetti in a frame";
+    detail = "\"" + number + "\" with confetti in a frame with grey corners";
     return g;
 }
 
@@ -243,34 +306,43 @@ Grid buildMilestone(DesignContext& c, std::string& detail) {
 Grid buildText(DesignContext& c, std::string& detail) {
     if (c.n % 50 == 0) return buildMilestone(c, detail);
     const std::vector<std::string>& lines = c.words;
-    const Art art = stackText(lines);
+    const bool large = c.side >= kLargeTextSide;
+    const Art art = stackText(lines, large);
     const int tw = artWidth(art), th = artHeight(art);
-    const bool background = c.n >= 30 && c.rng.chance(0.5);
-    const bool ledge = c.tier >= 2 && c.rng.chance(0.6);
-    const int m = background ? 2 : 1;
+    // Within the longest side: a background takes two cells round the text (above and below it only
+    // when the text spans the grid), a ledge two rows below it. Later levels more often have one.
+    const bool background = c.n >= 30 && c.rng.chance(0.35 + 0.6 * c.t);
+    const int m = tw + 2 * (background ? 2 : 1) <= kMaxSide ? (background ? 2 : 1) : 0;
+    const int my = background ? 2 : std::max(m, 1);
     const int extraRows = background ? std::max(0, (tw - th) / 3) : 0;
-    Grid g(tw + 2 * m, th + 2 * m + 2 * extraRows + (ledge ? 2 : 0));
-    const int ax = m, ay = m + extraRows;
+    const bool ledge = c.tier >= 2 && c.rng.chance(0.6) && th + 2 * my + 2 * extraRows + 2 <= kMaxSide;
+    Grid g(tw + 2 * m, th + 2 * my + 2 * extraRows + (ledge ? 2 : 0));
+    const int ax = m, ay = my + extraRows;
     g.stamp(art, ax, ay, {1}, false);
+    const Theme& letters = brightTheme(c);
     const bool perLetter = lines.size() == 1 && c.rng.chance(0.4);
     if (perLetter) {
+        const int glyph = large ? 6 : 4;
         for (int j = 0; j < th; ++j) {
             for (int i = 0; i < tw; ++i) {
-                if (g.isBrick(ax + i, ay + j))
-                    g.brick(ax + i, ay + j, brightTheme(c)[(i / 6) % brightTheme(c).size()]);
+                if (g.isBrick(ax + i, ay + j)) g.brick(ax + i, ay + j, letters[(i / glyph) % letters.size()]);
             }
         }
     } else {
-        rowGradient(g, art, ax, ay, brightTheme(c), th >= 14 ? 2 : 1);
+        rowGradient(g, art, ax, ay, letters, th >= 14 ? 2 : 1);
     }
     detail = "\"";
     for (size_t k = 0; k < lines.size(); ++k) detail += (k ? " " : "") + lines[k];
     detail += "\"";
     if (background) {
+        // The background only in colours the letters stand out from.
+        const Theme around = contrastingTheme(g, themeIndex(c.theme2));
         const PatternKind kind = pickBackground(c.rng);
-        paintPattern(g, makePattern(kind, g.width(), g.height()), 0, 0, g.width(), g.height(),
-                     ColorMode::Band, c.theme2, haloOf(art, ax, ay));
-        detail += std::string(" on ") + patternName(kind);
+        if (!around.empty()) {
+            paintPattern(g, makePattern(kind, g.width(), g.height()), 0, 0, g.width(), g.height(),
+                         ColorMode::Band, around, haloOf(art, ax, ay));
+            detail += std::string(" on ") + patternName(kind);
+        }
     }
     if (ledge) {
         greyBar(g, ay + th + 1, c.rng.chance(0.5) ? Gaps::Quarters : Gaps::SidesAndMiddle, kMinOpening);
@@ -288,7 +360,9 @@ const std::vector<std::string> kTileFigures = {"small heart", "small star", "squ
 }  // namespace
 
 Grid buildTiles(DesignContext& c, std::string& detail) {
-    auto across = [&](const Art& a) { return std::clamp((c.side + 6) / (artWidth(a) + 1), 0, 4); };
+    auto across = [&](const Art& a) {
+        return std::clamp(std::min(c.side + 6, kMaxSide - 1) / (artWidth(a) + 1), 0, 4);
+    };
     std::vector<std::string> fit;
     for (const std::string& name : kTileFigures) {
         if (across(figure(name).art) >= 2) fit.push_back(name);
@@ -306,10 +380,10 @@ Grid buildTiles(DesignContext& c, std::string& detail) {
     const Figure& fb = !partners.empty() && c.rng.chance(0.4) ? figure(c.rng.pick(partners)) : fa;
     const int cw = std::max(artWidth(fa.art), artWidth(fb.art)),
               ch = std::max(artHeight(fa.art), artHeight(fb.art));
-    const int n = std::max(2, std::min(across(fa.art), (c.side + 6) / (cw + 1)));
+    const int n = std::max(2, std::min(across(fa.art), std::min(c.side + 6, kMaxSide - 1) / (cw + 1)));
     const bool shelves = c.tier >= 2 && c.rng.chance(0.5);
     const int rowH = ch + 1 + (shelves ? 1 : 0);
-    const int down = std::clamp((c.side + 4) / rowH, 1, 3);
+    const int down = std::clamp(std::min(c.side + 4, kMaxSide - 1) / rowH, 1, 3);
     const bool stagger = down >= 2 && n >= 3 && c.rng.chance(0.4);  // odd rows one copy short, centred
     const bool flipOdd = down >= 2 && c.rng.chance(0.3);
     Grid g(n * (cw + 1) + 1, down * rowH + 1);
@@ -345,10 +419,13 @@ Grid buildTiles(DesignContext& c, std::string& detail) {
 }
 
 Grid buildWalls(DesignContext& c, std::string& detail) {
-    const int w = c.side | 1;
+    const int w = oddSide(c.side);
     // Two walls at most: each band between them is a room the ball must find its way out of.
     const int bars = std::min(2, c.tier);
-    const int band = c.rng.range(2, 3);
+    // Between two walls, bands deep enough to make the grid nearly square: a flat one leaves room above
+    // it where a ball bounces between the ceiling and the top wall.
+    const int deepest = std::clamp((w - bars) / (bars + 1), 3, 4);
+    const int band = bars >= 2 ? c.rng.range(deepest - 1, deepest) : c.rng.range(2, 3);
     const int h = (bars + 1) * band + bars;
     Grid g(w, h);
     static const PatternKind fills[] = {PatternKind::HStripes, PatternKind::Checker, PatternKind::BrickWall,
@@ -368,7 +445,7 @@ Grid buildWalls(DesignContext& c, std::string& detail) {
     }
     // Openings alternate between the middle and the sides, so the way up zigzags.
     const Gaps sides = c.rng.chance(0.5) ? Gaps::Sides : Gaps::Quarters;
-    const int gapWidth = c.tier >= 2 ? kMinOpening + 1 : kMinOpening;
+    const int gapWidth = c.tier >= 2 ? std::max(kMinOpening + 1, (w + 1) / 3) : kMinOpening;
     for (int k = 0; k < bars; ++k) {
         const int y = h - (k + 1) * (band + 1);
         greyBar(g, y, k % 2 ? sides : Gaps::Middle, gapWidth);
@@ -381,7 +458,8 @@ Grid buildMaze(DesignContext& c, std::string& detail) {
     // Rooms of cw x cw cells with one-cell walls between; wider corridors on the larger grids.
     // Corridors two cells wide: in one a cell wide a ball zigzags along for ever.
     const int cw = c.side >= 11 ? 2 : 1, sp = cw + 1;
-    const int rx = std::max(4, (c.side + 1) / sp), ry = std::max(4, rx - c.rng.range(0, 1));
+    const int rx = std::clamp((c.side + 1) / sp, 4, (kMaxSide + 1) / sp),
+              ry = std::max(4, rx - c.rng.range(0, 1));
     const int w = rx * sp - 1, h = ry * sp - 1;
     std::vector<bool> open(static_cast<size_t>(w) * h, false);
     auto openAt = [&](int x, int y) { return open[static_cast<size_t>(y) * w + x]; };
@@ -477,18 +555,18 @@ const std::vector<std::string> kCores = {"octopus",     "invader",   "crab",    
 }  // namespace
 
 Grid buildVault(DesignContext& c, std::string& detail) {
-    const int s = std::max(11, c.side | 1);
+    const int s = std::max(11, oddSide(c.side));
     static const RingShape shapes[] = {RingShape::Square, RingShape::Square, RingShape::Diamond,
                                        RingShape::Circle};
     static const char* shapeNames[] = {"square", "diamond", "round"};
-    const RingShape shape = c.n == 150 ? RingShape::Square : shapes[c.rng.below(4)];
-    const int thick = c.n == 150 ? 1 : c.rng.range(1, s >= 17 ? 3 : 2);
+    const RingShape shape = shapes[c.rng.below(4)];
+    const int thick = c.rng.range(1, s >= 17 ? 3 : 2);
     const int doorHalf = 1;
     const int shift = c.rng.below(4);  // where in the theme the outer ring starts
     // The largest core figure that leaves at least two rings round it.
     std::vector<std::string> cores = kCores;
-    const bool withCore = c.n == 150 || c.rng.chance(0.75);
-    const int skip = c.n == 150 ? 0 : c.n % static_cast<int>(kCores.size());
+    const bool withCore = c.rng.chance(0.75);
+    const int skip = c.n % static_cast<int>(kCores.size());
     std::string core;
     int coreStart = -1, cx = 0, cy = 0;
     for (size_t k = 0; withCore && k < cores.size(); ++k) {
@@ -547,28 +625,24 @@ Grid buildVault(DesignContext& c, std::string& detail) {
     return g;
 }
 
-// The last level: a crown over its number inside a double ring of bricks and a grey ring.
+// The last level: a crown over its number inside a rainbow ring with grey brackets in its corners.
 Grid buildFinale(DesignContext& c, std::string& detail) {
-    const int s = 27;
+    const int s = oddSide(kMaxSide);
     Grid g(s, s);
     const Theme& rainbow = themes()[5];
     for (int y = 0; y < s; ++y) {
         for (int x = 0; x < s; ++x) {
-            const int d = ringOf(RingShape::Square, x, y, s);
-            if (d <= 1)
-                g.brick(x, y, bandColor(rainbow, (std::min(x, s - 1 - x) + std::min(y, s - 1 - y)) / 2 + d));
+            if (ringOf(RingShape::Square, x, y, s) == 0)
+                g.brick(x, y, bandColor(rainbow, (std::min(x, s - 1 - x) + std::min(y, s - 1 - y)) / 2));
         }
     }
-    greyFrame(g, 2, 2, s - 3, s - 3, DOOR_BOTTOM | DOOR_LEFT | DOOR_RIGHT, 1);
+    greyBrackets(g, 1, c.rng.range(2, 4));
     const Figure& crown = figure("crown");
-    g.stamp(crown.art, (s - artWidth(crown.art)) / 2, 5, crown.colors, c.grey);
-    // The letter O draws a zero without the slash; two columns between digits keep the width odd.
-    std::string digits = std::to_string(c.n);
-    for (char& d : digits) d = d == '0' ? 'O' : d;
-    const Art number = textArt(digits, 2, false, true);
-    const int nx = (s - artWidth(number)) / 2, ny = 5 + artHeight(crown.art) + 2;
-    g.stamp(number, nx, ny, {5, 7, 4}, false);
-    detail = "crown over \"" + std::to_string(c.n) + "\" in a vault";
+    const Art number = smallTextArt(std::to_string(c.n), 1, true);
+    const int top = (s - artHeight(crown.art) - 1 - artHeight(number)) / 2;
+    g.stamp(crown.art, (s - artWidth(crown.art)) / 2, top, crown.colors, c.grey);
+    g.stamp(number, (s - artWidth(number)) / 2, top + artHeight(crown.art) + 1, {5, 7, 4}, false);
+    detail = "crown over \"" + std::to_string(c.n) + "\" in a rainbow frame";
     return g;
 }
 
@@ -578,7 +652,9 @@ Grid buildMirror(DesignContext& c, std::string& detail) {
     for (const Figure& f : figures()) {
         const int fw = artWidth(f.art), fh = artHeight(f.art);
         if (f.name.rfind("tiny", 0) == 0) continue;
-        if (fh <= 8 && fw <= c.side + 2 && 2 * fh + 2 <= c.side + 4) reflectable.push_back(f.name);
+        if (fh <= 8 && fw <= c.side + 2 && 2 * fh + 2 <= c.side + 4 && fw + 2 <= kMaxSide &&
+            2 * fh + 3 <= kMaxSide)
+            reflectable.push_back(f.name);
     }
     if (!reflectable.empty() && c.rng.chance(0.5)) {
         const Figure& f = figure(c.rng.pick(reflectable));
@@ -597,8 +673,8 @@ Grid buildMirror(DesignContext& c, std::string& detail) {
         return g;
     }
 
-    const int w = c.side | 1;
-    const int h = std::max(7, c.side - c.rng.range(0, 2));
+    const int w = oddSide(c.side);
+    const int h = std::max(7, std::min(c.side, kMaxSide) - c.rng.range(0, 2));
     const bool fourfold = c.rng.chance(0.35);
     std::vector<int> on(static_cast<size_t>(w) * h, 0);
     auto cell = [&](int x, int y) {
@@ -655,9 +731,9 @@ Grid buildGeometric(DesignContext& c, PatternKind kind, std::string& detail) {
     const bool centred = kind == PatternKind::DiamondRings || kind == PatternKind::SquareRings ||
                          kind == PatternKind::CircleRings || kind == PatternKind::Cross ||
                          kind == PatternKind::Saltire || kind == PatternKind::Frames;
-    int w = c.side, h = c.side - c.rng.range(0, 2);
-    if (centred) w |= 1, h |= 1;
-    if (kind == PatternKind::Spiral) w = h = std::max(7, c.side | 1);
+    int w = std::min(c.side, kMaxSide), h = w - c.rng.range(0, 2);
+    if (centred) w = oddSide(w), h = oddSide(h);
+    if (kind == PatternKind::Spiral) w = h = std::max(7, oddSide(c.side));
     Grid g(w, h);
     const ColorMode mode = c.rng.chance(0.55) ? ColorMode::Band : pickMode(c.rng);
     paintPattern(g, makePattern(kind, w, h), 0, 0, w, h, mode, c.theme);

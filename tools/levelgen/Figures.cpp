@@ -587,6 +587,53 @@ const Figure& figure(const std::string& name) {
     return figures().front();
 }
 
+namespace {
+
+// 3 x 5 glyphs for the small grids, top row first. M, N and W are as clear as three columns allow.
+const std::map<char, Art>& smallFont() {
+    static const std::map<char, Art> glyphs = {
+        {'A', {".a.", "a.a", "aaa", "a.a", "a.a"}}, {'B', {"aa.", "a.a", "aa.", "a.a", "aa."}},
+        {'C', {".aa", "a..", "a..", "a..", ".aa"}}, {'D', {"aa.", "a.a", "a.a", "a.a", "aa."}},
+        {'E', {"aaa", "a..", "aa.", "a..", "aaa"}}, {'F', {"aaa", "a..", "aa.", "a..", "a.."}},
+        {'G', {".aa", "a..", "a.a", "a.a", ".aa"}}, {'H', {"a.a", "a.a", "aaa", "a.a", "a.a"}},
+        {'I', {"aaa", ".a.", ".a.", ".a.", "aaa"}}, {'J', {"..a", "..a", "..a", "a.a", ".a."}},
+        {'K', {"a.a", "a.a", "aa.", "a.a", "a.a"}}, {'L', {"a..", "a..", "a..", "a..", "aaa"}},
+        {'M', {"a.a", "aaa", "aaa", "a.a", "a.a"}}, {'N', {"aa.", "a.a", "a.a", "a.a", "a.a"}},
+        {'O', {".a.", "a.a", "a.a", "a.a", ".a."}}, {'P', {"aa.", "a.a", "aa.", "a..", "a.."}},
+        {'Q', {".a.", "a.a", "a.a", "aa.", ".aa"}}, {'R', {"aa.", "a.a", "aa.", "a.a", "a.a"}},
+        {'S', {".aa", "a..", ".a.", "..a", "aa."}}, {'T', {"aaa", ".a.", ".a.", ".a.", ".a."}},
+        {'U', {"a.a", "a.a", "a.a", "a.a", "aaa"}}, {'V', {"a.a", "a.a", "a.a", "a.a", ".a."}},
+        {'W', {"a.a", "a.a", "aaa", "aaa", "a.a"}}, {'X', {"a.a", "a.a", ".a.", "a.a", "a.a"}},
+        {'Y', {"a.a", "a.a", ".a.", ".a.", ".a."}}, {'Z', {"aaa", "..a", ".a.", "a..", "aaa"}},
+        {'0', {"aaa", "a.a", "a.a", "a.a", "aaa"}}, {'1', {".a.", "aa.", ".a.", ".a.", "aaa"}},
+        {'2', {"aa.", "..a", ".a.", "a..", "aaa"}}, {'3', {"aa.", "..a", ".a.", "..a", "aa."}},
+        {'4', {"a.a", "a.a", "aaa", "..a", "..a"}}, {'5', {"aaa", "a..", "aa.", "..a", "aa."}},
+        {'6', {".aa", "a..", "aaa", "a.a", "aaa"}}, {'7', {"aaa", "..a", ".a.", ".a.", ".a."}},
+        {'8', {"aaa", "a.a", "aaa", "a.a", "aaa"}}, {'9', {"aaa", "a.a", "aaa", "..a", "aa."}},
+    };
+    return glyphs;
+}
+
+}  // namespace
+
+Art smallTextArt(const std::string& text, int gap, bool roleEach) {
+    Art out(5);
+    for (size_t k = 0; k < text.size(); ++k) {
+        auto it = smallFont().find(text[k]);
+        if (it == smallFont().end()) fail(std::string("the small font has no glyph for '") + text[k] + "'");
+        const char role = roleEach ? static_cast<char>('a' + k % 8) : 'a';
+        for (int y = 0; y < 5; ++y) {
+            std::string row = it->second[static_cast<size_t>(y)];
+            for (char& c : row) {
+                if (c != '.') c = role;
+            }
+            if (k > 0) out[static_cast<size_t>(y)] += std::string(static_cast<size_t>(gap), '.');
+            out[static_cast<size_t>(y)] += row;
+        }
+    }
+    return out;
+}
+
 Art textArt(const std::string& text, int gap, bool bold, bool roleEach) {
     Art out(7);
     for (size_t k = 0; k < text.size(); ++k) {

@@ -1,5 +1,5 @@
 #pragma once
-// Hand-drawn pixel art for the level generator: figures and a 5 x 7 font.
+// Hand-drawn pixel art for the level generator: figures, a 5 x 7 font and a 3 x 5 one.
 #include <string>
 #include <vector>
 
@@ -25,6 +25,9 @@ const Figure& figure(const std::string& name);
 /// Art of a text in the 5 x 7 font ('A'-'Z', '0'-'9', ' ', '!'), `gap` empty columns between glyphs.
 /// Bold glyphs are a column wider, each stroke doubled; glyph k uses colour role 'a' + k when `roleEach`.
 Art textArt(const std::string& text, int gap = 1, bool bold = false, bool roleEach = false);
+
+/// Art of a text in the 3 x 5 font of the small grids ('A'-'Z', '0'-'9'), like textArt.
+Art smallTextArt(const std::string& text, int gap = 1, bool roleEach = false);
 
 int artWidth(const Art& a);
 int artHeight(const Art& a);

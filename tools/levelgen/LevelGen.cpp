@@ -22,18 +22,23 @@ namespace {
 constexpr int kSaltsPerLevel = 30;
 constexpr int kSaltsPerDesign = 12;
 
+// Walls keep every grey brick, so their balls may take longer to come back down than other levels'.
+constexpr double kWallsEscapeFactor = 2.0;
+
 // ---- The difficulty curve ---------------------------------------------------------------
 
 double progress(int n) {
     return (n - 1) / double(kLevelCount - 1);
 }
 
-// Larger grids later: 8 cells at level 8, about 11 at 50, 15 at 150, 20 at 300.
+// Larger grids later: 8 cells at level 8, about 10 at 50, 13 at 150, 17 at 300.
 int targetSide(int n) {
     if (n <= 2) return 6;
     if (n < kFirstGreyLevel) return 7 + (n - 3) / 3;
     const double u = (n - kFirstGreyLevel) / double(kLevelCount - kFirstGreyLevel);
-    return 8 + static_cast<int>(std::lround(12 * std::pow(u, 0.8)));
+    // The kept levels were planned on a curve that went on to 20 cells.
+    if (n <= kKeptLevels) return 8 + static_cast<int>(std::lround(12 * std::pow(u, 0.8)));
+    return 8 + static_cast<int>(std::lround(9 * std::pow(u, 0.8)));
 }
 
 // How much grey structure a level may carry: 0 none, 1 accents, 2 bars, 3 cages and mazes, 4 more of it.
@@ -58,15 +63,20 @@ struct Plan {
     std::vector<std::string> words;  // Text levels: the lines to spell
 };
 
-// Words for the word levels, each used once: two letters fit the small grids, three the larger,
-// two lines of three the largest. No word appears in two entries.
-const std::vector<std::vector<std::string>> kShortWords = {{"GO"}, {"HI"}, {"UP"}, {"OK"}, {"YO"},
-                                                           {"GG"}, {"OH"}, {"HA"}, {"WE"}, {"DO"}};
-const std::vector<std::vector<std::string>> kWords = {
-    {"WIN"}, {"TOP"}, {"FUN"}, {"JOY"}, {"ZAP"}, {"POW"}, {"ACE"}, {"WOW"}, {"YES"}, {"SKY"}, {"HOT"},
-    {"MAX"}, {"BIG"}, {"RUN"}, {"HIT"}, {"POP"}, {"BAM"}, {"YAY"}, {"ZIP"}, {"GEM"}, {"ORB"}, {"BOX"}};
-const std::vector<std::vector<std::string>> kTwoLines = {{"YOU", "WON"}, {"NO", "WAY"},  {"GET", "SET"},
-                                                         {"ALL", "OUT"}, {"ZIG", "ZAG"}, {"TIC", "TAC"}};
+// Words for the word levels, each used once: three letters in the small font on the small grids, in
+// the large font on the larger ones, two lines on the largest. No word appears in two entries, none is
+// shorter than three letters, none reads as the end of the game or a win (the crown of level 300 is the one
+// end), and no two of one list drawn in their font share 86 % of their cells (a level is a twin from 90 %).
+// The small grids' words leave out M, N and W, which three columns draw poorly.
+const std::vector<std::vector<std::string>> kShortWords = {
+    {"JOY"}, {"ZAP"}, {"CAT"}, {"ZIP"}, {"SKY"}, {"ICE"}, {"BEE"}, {"ORB"}, {"FLY"}, {"POP"}, {"RAY"},
+    {"TOY"}, {"SEA"}, {"ZOO"}, {"ELF"}, {"CUP"}, {"JAR"}, {"EGG"}, {"HUG"}, {"ART"}, {"ARK"}, {"COD"},
+    {"DIG"}, {"GEL"}, {"KIT"}, {"LAB"}, {"LID"}, {"PAL"}, {"PET"}, {"RYE"}, {"TUB"}};
+const std::vector<std::vector<std::string>> kWords = {{"POW"}, {"BAM"}, {"HIT"}, {"JAM"}, {"MIX"},
+                                                      {"ZEN"}, {"WAX"}, {"ARC"}, {"JET"}, {"HUM"},
+                                                      {"OWL"}, {"NUT"}, {"WEB"}, {"WIG"}, {"WOK"}};
+const std::vector<std::vector<std::string>> kTwoLines = {{"ZIG", "ZAG"}, {"GET", "SET"}, {"HOT", "DOG"},
+                                                         {"BIG", "TOP"}, {"RED", "HEN"}, {"SUN", "HAT"}};
 
 // The next entry of a list no earlier level spelled; empty when every one was.
 std::vector<std::string> nextWords(const std::vector<std::vector<std::string>>& list, size_t& used) {
@@ -118,7 +128,7 @@ std::vector<Plan> makePlans() {
     for (int n = 1; n <= kLevelCount; ++n) {
         Plan& p = plans[n];
         const double t = progress(n);
-        p.side = targetSide(n) + (n >= kFirstGreyLevel ? rng.range(-1, 1) : 0);
+        p.side = std::min(kMaxSide, targetSide(n) + (n >= kFirstGreyLevel ? rng.range(-1, 1) : 0));
         do {
             p.theme = rng.below(themeCount);
         } while (p.theme == lastTheme);
@@ -132,10 +142,8 @@ std::vector<Plan> makePlans() {
             p.figure = "invader";
         } else if (n == kLevelCount) {
             p.family = Family::Finale;
-        } else if (n % 50 == 0 && n != 150) {
+        } else if (n % 50 == 0) {
             p.family = Family::Text;  // milestones show their number
-        } else if (n == 150) {
-            p.family = Family::Vault;
         } else {
             double total = 0;
             for (const Gate& g : kGates) {
@@ -189,11 +197,11 @@ std::vector<Plan> makePlans() {
         if (p.family == Family::Text && n % 50 != 0) {
             // The largest words the grid takes, in turn; a word level that finds every word spelled
             // already shows a figure instead.
-            if (p.side >= 17 && greyTier(n) >= 3 && rng.chance(0.6))
+            if (p.side >= 16 && greyTier(n) >= 3 && rng.chance(0.6))
                 p.words = nextWords(kTwoLines, usedTwoLines);
-            if (p.words.empty() && p.side >= 14) p.words = nextWords(kWords, usedWords);
+            if (p.words.empty() && p.side >= kLargeTextSide) p.words = nextWords(kWords, usedWords);
             if (p.words.empty()) p.words = nextWords(kShortWords, usedShort);
-            if (p.words.empty()) p.words = nextWords(kWords, usedWords);
+            if (p.words.empty() && p.side >= kLargeTextSide) p.words = nextWords(kWords, usedWords);
             if (p.words.empty()) {
                 p.family = Family::Figure;
                 p.figure = "heart";
@@ -328,6 +336,7 @@ Level buildLevel(int n, int salt) {
             level.grid = buildFinale(c, level.detail);
             break;
     }
+    level.design = level.grid;
     const int doors = level.grid.openWalledIn();
     if (doors > 0) level.detail += ", " + std::to_string(doors) + (doors == 1 ? " door" : " doors") + " cut";
     level.rules = propRules(n);
@@ -347,43 +356,90 @@ double maxEscapeSeconds(int n) {
     return 6.0 + 2.5 * progress(n);
 }
 
-double sharedCells(const Grid& a, const Grid& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 0;
-    int same = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) same += a.at(x, y).kind == b.at(x, y).kind;
-    }
-    return same / double(a.width() * a.height());
+double maxEscapeSeconds(const Level& level) {
+    return maxEscapeSeconds(level.number) * (level.family == Family::Walls ? kWallsEscapeFactor : 1.0);
+}
+
+double likeness(const Level& a, const Level& b) {
+    return std::max(
+        {sharedCells(a.grid, b.grid), designLikeness(a.grid, b.grid), designLikeness(a.design, b.design)});
+}
+
+bool twins(const Level& a, const Level& b) {
+    return likeness(a, b) >= kMaxSharedCells;
 }
 
 namespace {
-
-// Designs a sweep of real rounds (levelsweep) caught a ball in although the trap check passed them:
-// level and salt. The generator builds those levels again with the next salt.
-const std::set<std::pair<int, int>> kRejectedBySweep = {{79, 0}, {271, 1}};
 
 // Grey bricks a level may have opened to let its balls out, before its design is dropped.
 constexpr int kOpeningBudget = 12;
 
-}  // namespace
-
-namespace {
-
-// Level n built with salt and, past the kept levels, with its traps opened; false when traps remain.
-bool buildTrapFree(int n, int salt, Level& level) {
+// Level n built with salt and, past the kept levels, with its traps opened; false when traps remain,
+// when it breaks a rule of every level, or when a sweep turned its design down.
+bool buildTrapFree(int n, int salt, const std::vector<Verdict>& verdicts, Level& level) {
     level = buildLevel(n, salt);
-    if (n <= kKeptLevels) return true;
-    if (kRejectedBySweep.count({n, salt})) return false;
-    levelcheck::TrapReport traps;
-    const int budget = std::max(kOpeningBudget, level.grid.count(CellKind::Grey) / 4);
-    const int opened = openTraps(level.grid, maxEscapeSeconds(n), budget, traps);
-    if (opened > 0) level.detail += ", " + std::to_string(opened) + " grey opened";
-    return traps.warnings.empty() && traps.meanEscapeSeconds <= maxEscapeSeconds(n);
+    // A kept level stays as it first shipped unless a sweep turned it down.
+    if (n <= kKeptLevels && salt == 0) return !turnedDown(verdicts, n, levelJson(level));
+    if (level.family != Family::Walls) {
+        levelcheck::TrapReport traps;
+        const int budget = std::max(kOpeningBudget, level.grid.count(CellKind::Grey) / 4);
+        const int opened = openTraps(level.grid, maxEscapeSeconds(n), budget, traps);
+        if (opened > 0) level.detail += ", " + std::to_string(opened) + " grey opened";
+    }
+    return brokenRule(level).empty() && !turnedDown(verdicts, n, levelJson(level));
 }
 
 }  // namespace
 
-std::vector<Level> buildAll() {
+std::string brokenRule(const Level& level) {
+    const int n = level.number;
+    const std::string name = "level " + std::to_string(n);
+    const levelcheck::LevelReport report = levelcheck::checkLevelText(levelJson(level));
+    if (!report.ok()) return levelcheck::formatProblem(name, report.problems.front());
+    if (std::max(level.grid.width(), level.grid.height()) > kMaxSide)
+        return name + ": the grid is " + std::to_string(level.grid.width()) + " x " +
+               std::to_string(level.grid.height()) + " cells; no side may exceed " + std::to_string(kMaxSide);
+    if (n < kFirstGreyLevel && level.grid.count(CellKind::Grey) > 0)
+        return name + " has grey bricks before level " + std::to_string(kFirstGreyLevel);
+    if (level.family == Family::Walls &&
+        level.grid.count(CellKind::Grey) < level.design.count(CellKind::Grey))
+        return name + ": a walls level lost grey bricks of its walls";
+    if (level.family == Family::Text) {
+        const Grid& g = level.grid;
+        for (int y = 0; y < g.height(); ++y) {
+            for (int x = 0; x < g.width(); ++x) {
+                if (!g.isInk(x, y)) continue;
+                for (int j = 0; j < g.height(); ++j) {
+                    for (int i = 0; i < g.width(); ++i) {
+                        if (!g.isBrick(i, j) || g.isInk(i, j)) continue;
+                        const double d = colorDistance(g.at(x, y).color, g.at(i, j).color);
+                        if (d < kMinContrast) {
+                            char what[200];
+                            std::snprintf(
+                                what, sizeof what,
+                                "%s: a letter in colour %d and a brick round it in colour %d lie only "
+                                "%.0f apart (at least %.0f)",
+                                name.c_str(), g.at(x, y).color, g.at(i, j).color, d, kMinContrast);
+                            return what;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The kept levels are as they first shipped, traps and all (level 12 warns of two gaps).
+    if (n <= kKeptLevels && level.salt == 0) return {};
+    if (!report.warnings.empty()) return levelcheck::formatWarning(name, report.warnings.front());
+    if (report.escapeSeconds > maxEscapeSeconds(level)) {
+        char what[160];
+        std::snprintf(what, sizeof what, "%s: balls take %.1f s to come back down, more than %.1f s",
+                      name.c_str(), report.escapeSeconds, maxEscapeSeconds(level));
+        return what;
+    }
+    return {};
+}
+
+std::vector<Level> buildAll(const std::vector<Verdict>& verdicts) {
     // The search for a trap-free design of each level is its own; the levels share the machine.
     struct Found {
         int salt = 0;
@@ -394,7 +450,8 @@ std::vector<Level> buildAll() {
     auto search = [&]() {
         for (int n = next++; n <= kLevelCount; n = next++) {
             Found& f = first[static_cast<size_t>(n)];
-            for (f.salt = 0; f.salt < kSaltsPerLevel && !buildTrapFree(n, f.salt, f.level); ++f.salt) {
+            for (f.salt = 0; f.salt < kSaltsPerLevel && !buildTrapFree(n, f.salt, verdicts, f.level);
+                 ++f.salt) {
             }
         }
     };
@@ -411,15 +468,18 @@ std::vector<Level> buildAll() {
         Found& f = first[static_cast<size_t>(n)];
         for (int salt = f.salt;; ++salt) {
             Level level;
-            const bool trapFree =
-                salt == f.salt ? (level = std::move(f.level), true) : buildTrapFree(n, salt, level);
+            const bool fit = salt == f.salt ? (level = std::move(f.level), salt < kSaltsPerLevel)
+                                            : buildTrapFree(n, salt, verdicts, level);
             const bool last = salt >= kSaltsPerLevel;
-            if (!last && !trapFree) continue;
-            const bool alike =
-                n > kKeptLevels && std::any_of(levels.begin(), levels.end(), [&](const Level& other) {
-                    return sharedCells(level.grid, other.grid) >= kMaxSharedCells;
-                });
-            if (!last && alike) continue;
+            if (!last && !fit) continue;
+            const bool kept = n <= kKeptLevels && salt == 0;
+            const bool alike = !kept && std::any_of(levels.begin(), levels.end(),
+                                                    [&](const Level& other) { return twins(level, other); });
+            // Stand-ins of two neighbours may both have taken the same family.
+            const bool sameFamily = !levels.empty() && level.family == levels.back().family &&
+                                    level.family != Family::Text && level.family != Family::Finale &&
+                                    level.family != Family::Tutorial;
+            if (!last && (alike || sameFamily)) continue;
             if (layouts.insert(layoutKey(level.grid)).second || last) {
                 levels.push_back(std::move(level));
                 break;
@@ -468,7 +528,8 @@ std::string configJson() {
     return "{\n    \"levels_ct\": [" + std::to_string(kLevelCount) + "]\n}\n";
 }
 
-bool writeAll(const std::string& outDir, std::string& error, std::FILE* log) {
+bool writeAll(const std::string& outDir, std::string& error, std::FILE* log,
+              const std::vector<Verdict>& verdicts) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(outDir) / "data";
     std::error_code ec;
@@ -486,42 +547,29 @@ bool writeAll(const std::string& outDir, std::string& error, std::FILE* log) {
         }
         return true;
     };
-    const std::vector<Level> levels = buildAll();
+    const std::vector<Level> levels = buildAll(verdicts);
     for (const Level& level : levels) {
         const int n = level.number;
         const std::string text = levelJson(level);
-        const levelcheck::LevelReport report = levelcheck::checkLevelText(text);
-        if (!report.ok()) {
-            error = levelcheck::formatProblem("level " + std::to_string(n), report.problems.front());
-            return false;
-        }
-        if (n > kKeptLevels && !report.warnings.empty()) {
-            error = levelcheck::formatWarning("level " + std::to_string(n), report.warnings.front()) +
-                    " (no design of " + std::to_string(kSaltsPerLevel) + " was free of traps)";
-            return false;
-        }
-        if (n > kKeptLevels && report.escapeSeconds > maxEscapeSeconds(n)) {
-            char what[160];
-            std::snprintf(what, sizeof what,
-                          "level %d: balls take %.1f s to come back down, more than %.1f s", n,
-                          report.escapeSeconds, maxEscapeSeconds(n));
-            error = what;
+        const std::string broken = brokenRule(level);
+        if (!broken.empty()) {
+            error = broken + " (no design of " + std::to_string(kSaltsPerLevel) + " keeps every rule)";
             return false;
         }
         for (const Level& other : levels) {
             if (other.number >= n) break;
-            if (sharedCells(level.grid, other.grid) >= kMaxSharedCells) {
+            if (!(n <= kKeptLevels && level.salt == 0) && twins(level, other)) {
                 error = "level " + std::to_string(n) + " shares " +
-                        std::to_string(static_cast<int>(100 * sharedCells(level.grid, other.grid))) +
-                        " % of its cells with level " + std::to_string(other.number);
+                        std::to_string(static_cast<int>(100 * likeness(level, other))) +
+                        " % of its design with level " + std::to_string(other.number);
                 return false;
             }
         }
-        if (n < kFirstGreyLevel && level.grid.count(CellKind::Grey) > 0) {
-            error = "level " + std::to_string(n) + " has grey bricks before level " +
-                    std::to_string(kFirstGreyLevel);
+        if (turnedDown(verdicts, n, text)) {
+            error = "level " + std::to_string(n) + ": every design a sweep did not turn down breaks a rule";
             return false;
         }
+        const levelcheck::LevelReport report = levelcheck::checkLevelText(text);
         if (!write(dir / (std::to_string(n) + ".json"), text)) return false;
         if (log) {
             std::fprintf(log, "%3d  %2d x %-2d  %-8s %3d bricks %3d grey  salt %-2d %4.1f s  %s\n", n,

@@ -4,7 +4,8 @@
 
 namespace levelgen {
 
-Grid::Grid(int width, int height) : w_(width), h_(height), cells_(static_cast<size_t>(width) * height) {}
+Grid::Grid(int width, int height)
+    : w_(width), h_(height), cells_(static_cast<size_t>(width) * height), ink_(cells_.size(), false) {}
 
 Cell Grid::at(int x, int y) const {
     return inside(x, y) ? cells_[static_cast<size_t>(y) * w_ + x] : Cell{};
@@ -44,6 +45,7 @@ void Grid::stamp(const Art& art, int x, int y, const std::vector<int>& colors, b
             }
             const size_t role = static_cast<size_t>(c - 'a');
             brick(x + i, y + j, colors[role < colors.size() ? role : colors.size() - 1]);
+            if (inside(x + i, y + j)) ink_[static_cast<size_t>(y + j) * w_ + x + i] = true;
         }
     }
 }

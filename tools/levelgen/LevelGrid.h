@@ -38,8 +38,14 @@ public:
 
     int count(CellKind kind) const;
 
-    /// Draws art with its top-left cell at (x, y). '#' becomes grey when `greyAllowed`, else the colour
-    /// `greyAsColor` (0: left empty). Roles past the end of `colors` take its last entry.
+    /// Whether the brick at (x, y) was drawn by stamp(): a figure's or a letter's, not its background's.
+    bool isInk(int x, int y) const {
+        return inside(x, y) && ink_[static_cast<size_t>(y) * w_ + x] && isBrick(x, y);
+    }
+
+    /// Draws art with its top-left cell at (x, y) and marks its bricks as ink. '#' becomes grey when
+    /// `greyAllowed`, else the colour `greyAsColor` (0: left empty). Roles past the end of `colors` take its
+    /// last entry.
     void stamp(const Art& art, int x, int y, const std::vector<int>& colors, bool greyAllowed,
                int greyAsColor = 0);
 
@@ -53,6 +59,7 @@ public:
 private:
     int w_, h_;
     std::vector<Cell> cells_;
+    std::vector<bool> ink_;
 };
 
 /// A small deterministic random source (splitmix64): the same seed gives the same levels everywhere.

@@ -42,6 +42,42 @@ int bandColor(const Theme& theme, int band) {
     return theme[k < n ? k : period - k];
 }
 
+namespace {
+
+struct Lab {
+    double l, a, b;
+};
+
+// sRGB to CIE L*a*b* under D65.
+Lab labOf(levelcheck::Rgb c) {
+    auto linear = [](uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+}  // namespace
+
+double colorDistance(int paletteA, int paletteB) {
+    const Lab p = labOf(levelcheck::paletteColor(paletteA)), q = labOf(levelcheck::paletteColor(paletteB));
+    return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+}
+
+Theme contrastingColors(const Theme& theme, const std::vector<int>& ink) {
+    Theme out;
+    for (int c : theme) {
+        if (std::all_of(ink.begin(), ink.end(), [c](int i) { return colorDistance(c, i) >= kMinContrast; }))
+            out.push_back(c);
+    }
+    return out;
+}
+
 const char* patternName(PatternKind kind) {
     static const char* names[] = {"diamond rings", "square rings", "circle rings", "checker", "block checker",
                                   "stripes",       "columns",      "chevrons",     "pyramid", "hourglass",

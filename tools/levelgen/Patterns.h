@@ -16,6 +16,15 @@ const std::vector<Theme>& themes();
 /// Colour of band `band`: the theme forwards, then back, so neighbouring bands blend.
 int bandColor(const Theme& theme, int band);
 
+/// How far apart two palette colours look: the distance of their CIE L*a*b* values (Delta E 1976).
+double colorDistance(int paletteA, int paletteB);
+
+/// Letters and the bricks round them must lie at least this far apart (colorDistance) to read.
+constexpr double kMinContrast = 45.0;
+
+/// The colours of `theme` that stand apart (kMinContrast) from every one of `ink`, in theme order.
+Theme contrastingColors(const Theme& theme, const std::vector<int>& ink);
+
 enum class PatternKind {
     DiamondRings,
     SquareRings,

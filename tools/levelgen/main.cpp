@@ -9,7 +9,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: levelgen OUTDIR\n"
                      "Writes OUTDIR/data/Config.json and OUTDIR/data/1.json ... %d.json.\n"
-                     "Every level is checked like levelcheck does before it is written.\n",
+                     "Every level is checked like levelcheck does before it is written; a design\n"
+                     "listed in tools/levelgen/sweep-verdicts.txt (leveltune writes it) is built\n"
+                     "again with the next salt.\n",
                      levelgen::kLevelCount);
         return 2;
     }

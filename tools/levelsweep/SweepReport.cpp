@@ -27,6 +27,48 @@ double D(float v) {
     return static_cast<double>(v);
 }
 
+// The cleared levels of each mode in level order, and for each the median time to clear of the
+// `around` levels nearest to it (half below, half above, shifted inwards at the ends).
+struct Neighbourhood {
+    const LevelRow* row;
+    float around;
+    float aroundLives;  // the median of the neighbours' lives lost per run
+};
+
+float livesPerRun(const LevelRow& r) {
+    return r.runs ? static_cast<float>(r.livesLost) / static_cast<float>(r.runs) : 0.f;
+}
+
+std::map<std::string, std::vector<Neighbourhood>> neighbourhoods(const std::vector<LevelRow>& rows,
+                                                                 int around) {
+    std::map<std::string, std::vector<const LevelRow*>> byMode;
+    for (const LevelRow& r : rows)
+        if (r.cleared > 0) byMode[r.mode].push_back(&r);
+    std::map<std::string, std::vector<Neighbourhood>> out;
+    for (auto& [mode, list] : byMode) {
+        const int n = static_cast<int>(list.size());
+        if (n <= 1) continue;
+        const int want = std::min(around, n - 1);
+        for (int i = 0; i < n; ++i) {
+            // The window of want + 1 levels holding i, as centred as the ends allow.
+            int lo = std::max(0, i - want / 2);
+            int hi = lo + want;
+            if (hi >= n) {
+                hi = n - 1;
+                lo = hi - want;
+            }
+            std::vector<float> near, lives;
+            for (int k = lo; k <= hi; ++k) {
+                if (k == i) continue;
+                near.push_back(list[static_cast<size_t>(k)]->medianSeconds);
+                lives.push_back(livesPerRun(*list[static_cast<size_t>(k)]));
+            }
+            out[mode].push_back({list[static_cast<size_t>(i)], median(near), median(lives)});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 float median(std::vector<float> values) {
@@ -55,6 +97,10 @@ std::vector<LevelRow> tabulate(std::vector<JobResult> results) {
         LevelRow& row = rows.back();
         ++row.runs;
         row.livesLost += r.result.livesLost;
+        if (r.result.stallSeconds > row.worstStallSeconds || row.worstStallVariant < 0) {
+            row.worstStallSeconds = std::max(row.worstStallSeconds, r.result.stallSeconds);
+            row.worstStallVariant = r.job.variant;
+        }
         row.worstLivesLost = std::max(row.worstLivesLost, r.result.livesLost);
         if (r.result.ending != Ending::Cleared) {
             row.failures.push_back(r);
@@ -73,28 +119,10 @@ std::vector<LevelRow> tabulate(std::vector<JobResult> results) {
 
 std::vector<Spike> findSpikes(const std::vector<LevelRow>& rows, float factor, int around) {
     std::vector<Spike> out;
-    std::map<std::string, std::vector<const LevelRow*>> byMode;
-    for (const LevelRow& r : rows)
-        if (r.cleared > 0) byMode[r.mode].push_back(&r);
-    for (auto& [mode, list] : byMode) {
-        const int n = static_cast<int>(list.size());
-        if (n <= 1) continue;
-        const int want = std::min(around, n - 1);
-        for (int i = 0; i < n; ++i) {
-            // The window of want + 1 levels holding i, as centred as the ends allow.
-            int lo = std::max(0, i - want / 2);
-            int hi = lo + want;
-            if (hi >= n) {
-                hi = n - 1;
-                lo = hi - want;
-            }
-            std::vector<float> near;
-            for (int k = lo; k <= hi; ++k)
-                if (k != i) near.push_back(list[static_cast<size_t>(k)]->medianSeconds);
-            const float m = median(near);
-            if (list[static_cast<size_t>(i)]->medianSeconds > factor * m)
-                out.push_back({list[static_cast<size_t>(i)]->level, mode,
-                               list[static_cast<size_t>(i)]->medianSeconds, m});
+    for (const auto& [mode, list] : neighbourhoods(rows, around)) {
+        for (const Neighbourhood& n : list) {
+            if (n.row->medianSeconds > factor * n.around)
+                out.push_back({n.row->level, mode, n.row->medianSeconds, n.around});
         }
     }
     std::sort(out.begin(), out.end(), [](const Spike& a, const Spike& b) {
@@ -103,8 +131,73 @@ std::vector<Spike> findSpikes(const std::vector<LevelRow>& rows, float factor, i
     return out;
 }
 
+std::vector<CurvePoint> difficultyCurve(const std::vector<LevelRow>& rows, const std::string& mode,
+                                        int around) {
+    std::vector<CurvePoint> out;
+    const auto all = neighbourhoods(rows, around);
+    const auto it = all.find(mode);
+    if (it == all.end()) return out;
+    for (const Neighbourhood& n : it->second) {
+        out.push_back(
+            {n.row->level, n.row->medianSeconds, n.around,
+             n.row->runs ? static_cast<float>(n.row->livesLost) / static_cast<float>(n.row->runs) : 0.f});
+    }
+    return out;
+}
+
+std::vector<Breach> findBreaches(const std::vector<LevelRow>& rows, const LevelRules& rules) {
+    std::vector<Breach> out;
+    auto add = [&](const LevelRow& r, Breach::Kind kind, std::string what) {
+        out.push_back({r.level, r.mode, kind, std::move(what)});
+    };
+    for (const LevelRow& r : rows) {
+        if (!r.failures.empty())
+            add(r, Breach::Failed, format("%zu of %d runs not cleared", r.failures.size(), r.runs));
+        if (r.worstStallSeconds > rules.stallSeconds)
+            add(r, Breach::Stall,
+                format("variant %d flew %.1f s with no brick broken and no ball back (limit %.0f s)",
+                       r.worstStallVariant, D(r.worstStallSeconds), D(rules.stallSeconds)));
+        if (r.cleared > 0 && r.worstSeconds > rules.worstToMedian * r.medianSeconds)
+            add(r, Breach::Uneven,
+                format("slowest run %.0f s, %.1f times the median %.0f s (limit %.1f)", D(r.worstSeconds),
+                       D(r.worstSeconds / std::max(r.medianSeconds, 1e-3f)), D(r.medianSeconds),
+                       D(rules.worstToMedian)));
+    }
+    for (const auto& [mode, list] : neighbourhoods(rows, rules.around)) {
+        for (const Neighbourhood& n : list) {
+            const float ratio = n.row->medianSeconds / std::max(n.around, 1e-3f);
+            if (ratio < rules.below)
+                add(*n.row, Breach::Dip,
+                    format("median %.0f s, %.2f times the %.0f s of the levels around it (at least %.2f)",
+                           D(n.row->medianSeconds), D(ratio), D(n.around), D(rules.below)));
+            if (ratio > rules.above)
+                add(*n.row, Breach::Bump,
+                    format("median %.0f s, %.2f times the %.0f s of the levels around it (at most %.2f)",
+                           D(n.row->medianSeconds), D(ratio), D(n.around), D(rules.above)));
+            if (livesPerRun(*n.row) > n.aroundLives + rules.livesAbove)
+                add(*n.row, Breach::Deadly,
+                    format("%.2f lives lost per run, %.2f more than the levels around it (at most %.2f more)",
+                           D(livesPerRun(*n.row)), D(livesPerRun(*n.row) - n.aroundLives),
+                           D(rules.livesAbove)));
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Breach& a, const Breach& b) {
+        return a.level != b.level ? a.level < b.level : modeOrder(a.mode) < modeOrder(b.mode);
+    });
+    return out;
+}
+
+std::string breachList(const std::vector<Breach>& breaches) {
+    static const char* const kinds[] = {"failed", "stall", "uneven", "dip", "bump", "deadly"};
+    std::string out;
+    for (const Breach& b : breaches)
+        out += format("level %d, %s: %s: %s\n", b.level, b.mode.c_str(), kinds[b.kind], b.what.c_str());
+    return out;
+}
+
 std::string levelTable(const std::vector<LevelRow>& rows) {
-    std::string out = "level  mode    cleared  median s  worst s  stars  lives lost (worst)  failures\n";
+    std::string out =
+        "level  mode    cleared  median s  worst s  stall s  stars  lives lost (worst)  failures\n";
     for (const LevelRow& r : rows) {
         std::string fails;
         std::map<Ending, int> kinds;
@@ -115,9 +208,10 @@ std::string levelTable(const std::vector<LevelRow>& rows) {
                                   : r.minStars == r.maxStars
                                       ? std::to_string(r.minStars)
                                       : std::to_string(r.minStars) + "-" + std::to_string(r.maxStars);
-        out += format("%5d  %-6s  %3d/%-3d  %8.0f  %7.0f  %5s  %10d (%d)  %s\n", r.level, r.mode.c_str(),
-                      r.cleared, r.runs, D(r.medianSeconds), D(r.worstSeconds), stars.c_str(), r.livesLost,
-                      r.worstLivesLost, fails.empty() ? "-" : fails.c_str());
+        out +=
+            format("%5d  %-6s  %3d/%-3d  %8.0f  %7.0f  %7.1f  %5s  %10d (%d)  %s\n", r.level, r.mode.c_str(),
+                   r.cleared, r.runs, D(r.medianSeconds), D(r.worstSeconds), D(r.worstStallSeconds),
+                   stars.c_str(), r.livesLost, r.worstLivesLost, fails.empty() ? "-" : fails.c_str());
     }
     return out;
 }

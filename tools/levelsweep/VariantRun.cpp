@@ -2,6 +2,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/GamePlayTest.h"
@@ -84,6 +85,7 @@ bool RoundWatch::stalled(const test::Driver& driver, float dt) {
     still_.swap(seen);
 
     sinceProgress_ = progress ? 0.f : sinceProgress_ + dt;
+    longestStall_ = std::max(longestStall_, sinceProgress_);
     if (sinceProgress_ < limits_.loopSeconds) return false;
     ending_ = Ending::Loop;
     for (const GamePlayTest::ItemPtr& item : data.vBall) {
@@ -138,6 +140,7 @@ RunResult play(const RunSetup& setup) {
     r.seconds = pilot.seconds();
     r.stars = driver.litStars();
     r.bricksLeft = driver.bricksLeft();
+    r.stallSeconds = watch.longestStall();
     // Every launch after the first followed a lost last ball; a lost round lost one more.
     r.livesLost = pilot.launches() - 1 + (r.ending == Ending::Lost ? 1 : 0);
     if (r.ending == Ending::Timeout || r.ending == Ending::Lost) {

@@ -68,8 +68,9 @@ struct RunResult {
     int stars = 0;        ///< lit at the end (a win keeps them)
     int livesLost = 0;    ///< balls lost before the end
     int bricksLeft = 0;
-    pf::Vec2 ball;      ///< the ball that ended a loop or wedge (or the first ball), design units
-    pf::Vec2 velocity;  ///< its velocity, design units per second
+    float stallSeconds = 0.f;  ///< longest flight with no brick broken and no ball back at the paddle
+    pf::Vec2 ball;             ///< the ball that ended a loop or wedge (or the first ball), design units
+    pf::Vec2 velocity;         ///< its velocity, design units per second
 };
 
 /// Watches a round frame by frame; only time in flight counts for loops and wedges.
@@ -81,6 +82,8 @@ public:
     /// (ending() then tells how).
     bool stalled(const test::Driver& driver, float dt);
     Ending ending() const { return ending_; }
+    /// The longest stretch of flight so far with no brick broken and no ball near the paddle (s).
+    float longestStall() const { return longestStall_; }
     /// The ball that stalled, and its velocity.
     pf::Vec2 ball() const { return ball_; }
     pf::Vec2 velocity() const { return velocity_; }
@@ -94,6 +97,7 @@ private:
 
     Limits limits_;
     float sinceProgress_ = 0.f;
+    float longestStall_ = 0.f;
     int bricksLeft_ = -1;
     // Keyed by the ball's sprite only to follow each ball; nothing is ordered by it.
     std::map<const void*, Still> still_;

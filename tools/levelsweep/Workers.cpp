@@ -148,10 +148,11 @@ bool decodeJob(const std::string& line, Job& job) {
 std::string encodeResult(const JobResult& r) {
     char figures[256];
     const RunResult& x = r.result;
-    std::snprintf(figures, sizeof figures, " %s %.3f %d %d %d %.1f %.1f %.1f %.1f", endingName(x.ending),
+    std::snprintf(figures, sizeof figures, " %s %.3f %d %d %d %.3f %.1f %.1f %.1f %.1f", endingName(x.ending),
                   static_cast<double>(x.seconds), x.stars, x.livesLost, x.bricksLeft,
-                  static_cast<double>(x.ball.x), static_cast<double>(x.ball.y),
-                  static_cast<double>(x.velocity.x), static_cast<double>(x.velocity.y));
+                  static_cast<double>(x.stallSeconds), static_cast<double>(x.ball.x),
+                  static_cast<double>(x.ball.y), static_cast<double>(x.velocity.x),
+                  static_cast<double>(x.velocity.y));
     return encodeJob(r.job) + figures;
 }
 
@@ -160,7 +161,7 @@ bool decodeResult(const std::string& line, JobResult& r) {
     std::string ending;
     RunResult& x = r.result;
     if (!(in >> r.job.level >> r.job.mode >> r.job.variant >> ending >> x.seconds >> x.stars >> x.livesLost >>
-          x.bricksLeft >> x.ball.x >> x.ball.y >> x.velocity.x >> x.velocity.y))
+          x.bricksLeft >> x.stallSeconds >> x.ball.x >> x.ball.y >> x.velocity.x >> x.velocity.y))
         return false;
     return endingFromName(ending, x.ending);
 }

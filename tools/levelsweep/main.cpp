@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/levelsweep/CurvePlot.h"
 #include "tools/levelsweep/SweepReport.h"
 #include "tools/levelsweep/VariantRun.h"
 #include "tools/levelsweep/Workers.h"
@@ -43,6 +44,8 @@ void printHelp(std::FILE* out) {
                  "  -j N           worker processes (default: the cores, at most %d)\n"
                  "  --size WxH     frame size in pixels (default 450x800)\n"
                  "  --table FILE   also write the summary as a Markdown table to FILE\n"
+                 "  --plot FILE    draw the difficulty curve of the first mode as a PNG: median time\n"
+                 "                 to clear by level in its band, and the lives lost per run\n"
                  "  --shots DIR    write the last frame of every run into DIR (levelN-MODE-vV.png)\n"
                  "  --replays DIR  keep the recording of every failed run in DIR (levelN-MODE-vV.replay;\n"
                  "                 default: levelsweep-replays in the temporary folder)\n"
@@ -74,6 +77,7 @@ struct Options {
     int processes = 0;
     int width = 450, height = 800;
     std::string table;
+    std::string plot;
     std::string shots;
     std::string replays;
     bool worker = false;
@@ -153,6 +157,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.passOn.insert(o.passOn.end(), {a, v});
         } else if (a == "--table") {
             if (!value(o.table)) return false;
+        } else if (a == "--plot") {
+            if (!value(o.plot)) return false;
         } else if (a == "--shots") {
             if (!value(o.shots)) return false;
             o.passOn.insert(o.passOn.end(), {a, o.shots});
@@ -348,6 +354,17 @@ int main(int argc, char** argv) {
 
     const std::vector<Spike> spikes = findSpikes(rows, kSpikeFactor);
     std::printf("Spikes: %zu\n%s\n", spikes.size(), spikeList(spikes, kSpikeFactor).c_str());
+
+    const std::vector<Breach> breaches = findBreaches(rows, LevelRules{});
+    std::printf("Levels that break a rule: %zu\n%s\n", breaches.size(), breachList(breaches).c_str());
+    if (!o.plot.empty()) {
+        std::string error;
+        if (!writeCurvePlot(rows, o.modes.front(), LevelRules{}, BF_FONT_ROOT "/Font/DejaVuSans.ttf", o.plot,
+                            error)) {
+            std::fprintf(stderr, "levelsweep: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     const std::string summary = summaryMarkdown(rows);
     std::printf("%s\nWall time %.0f s.\n", summary.c_str(), wall);

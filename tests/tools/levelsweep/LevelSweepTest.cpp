@@ -1,6 +1,7 @@
 // The level sweep: how it tells a loop, a wedged ball and a timeout from a cleared round, the trap
 // check's picture of the field against the real game's, the report, and a small sweep of the shipped
 // levels through the tool itself, the way CI runs it.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,7 @@
 #include "tests/support/Emulator.h"
 #include "tests/support/LevelFiles.h"
 #include "tools/levelcheck/FieldGeometry.h"
+#include "tools/levelsweep/CurvePlot.h"
 #include "tools/levelsweep/SweepReport.h"
 #include "tools/levelsweep/VariantRun.h"
 
@@ -68,6 +70,7 @@ TEST_F(Watch, BallShutAboveGreyBricksIsALoopAfterAMinuteOfFlight) {
     ASSERT_GE(at, 0.f) << "no stall seen in 90 s";
     EXPECT_EQ(watch.ending(), Ending::Loop);
     EXPECT_NEAR(at, 60.f, 0.1f);
+    EXPECT_NEAR(watch.longestStall(), 60.f, 0.1f) << "the stall is the whole minute";
     EXPECT_GT(watch.ball().y, driver->launchPoint().y + 100.f) << "the looping ball is reported where it is";
 }
 
@@ -91,6 +94,8 @@ TEST_F(Watch, BallThatComesBackToThePaddleIsNoLoop) {
         driver->placeBall(0, driver->launchPoint() + pf::Vec2(0.f, 60.f), pf::Vec2(0.3f, 0.95f) * 420.f);
         EXPECT_LT(WatchFor(watch, 0.05f), 0.f);
     }
+    EXPECT_GT(watch.longestStall(), 3.5f) << "four seconds up in the field";
+    EXPECT_LT(watch.longestStall(), 4.1f) << "each stretch ends when the ball is back";
 }
 
 struct RunCase {
@@ -112,6 +117,8 @@ TEST_P(Run, ShippedLevelOneEndsAsExpected) {
         EXPECT_EQ(r.bricksLeft, 0);
         EXPECT_EQ(r.stars, 3) << "level 1 is cleared well within a minute";
         EXPECT_EQ(r.livesLost, 0);
+        EXPECT_GT(r.stallSeconds, 0.f) << "every flight up to the bricks is a stretch without progress";
+        EXPECT_LT(r.stallSeconds, 10.f);
     } else {
         EXPECT_GT(r.bricksLeft, 0);
     }
@@ -262,9 +269,108 @@ TEST(Report, SpikeIsALevelFarSlowerThanItsNeighbours) {
     EXPECT_FLOAT_EQ(spikes[0].around, 50.f);
 }
 
+// Thirty levels of 20 runs each: level 15 is changed per case, its neighbours clear in 80 s with
+// stretches of 10 s without progress.
+struct BreachCase {
+    const char* name;
+    float median;   // of level 15's runs
+    float slowest;  // its slowest run
+    float stall;    // its longest stretch without progress
+    Ending last;    // how its last run ended
+    int lives;      // lives its first five runs lost each
+    std::vector<levelsweep::Breach::Kind> kinds;
+};
+
+class Breaches : public testing::TestWithParam<BreachCase> {};
+
+TEST_P(Breaches, LevelBreaksTheRulesItShould) {
+    const BreachCase& c = GetParam();
+    std::vector<levelsweep::JobResult> runs;
+    for (int n = 1; n <= 30; ++n) {
+        for (int v = 0; v < 20; ++v) {
+            const bool odd = n == 15;
+            levelsweep::JobResult r =
+                Result(n, "normal", v, odd && v == 19 ? c.last : Ending::Cleared,
+                       odd ? (v == 19 ? c.slowest : c.median) : 80.f + static_cast<float>(v % 3));
+            r.result.stallSeconds = odd && v == 7 ? c.stall : 10.f;
+            r.result.livesLost = odd && v < 5 ? c.lives : n % 2 && v == 0 ? 1 : 0;
+            runs.push_back(r);
+        }
+    }
+    const std::vector<levelsweep::Breach> found =
+        levelsweep::findBreaches(levelsweep::tabulate(runs), levelsweep::LevelRules{});
+    std::vector<levelsweep::Breach::Kind> kinds;
+    for (const levelsweep::Breach& b : found) {
+        EXPECT_EQ(b.level, 15) << levelsweep::breachList({b});
+        kinds.push_back(b.kind);
+    }
+    EXPECT_EQ(kinds, c.kinds) << levelsweep::breachList(found);
+    if (c.kinds.size() == 1 && c.kinds[0] == levelsweep::Breach::Stall) {
+        EXPECT_NE(found[0].what.find("variant 7"), std::string::npos) << found[0].what;
+    }
+}
+
+using K = levelsweep::Breach::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Report, Breaches,
+    testing::Values(
+        BreachCase{"InLine", 90.f, 200.f, 40.f, Ending::Cleared, 0, {}},
+        BreachCase{"LongStall", 90.f, 200.f, 61.f, Ending::Cleared, 0, {K::Stall}},
+        BreachCase{"SlowestRunFarFromTheMedian", 90.f, 271.f, 40.f, Ending::Cleared, 0, {K::Uneven}},
+        BreachCase{"NotCleared", 90.f, 90.f, 40.f, Ending::Loop, 0, {K::Failed}},
+        BreachCase{"Dip", 48.f, 60.f, 40.f, Ending::Cleared, 0, {K::Dip}},
+        BreachCase{"Bump", 135.f, 200.f, 40.f, Ending::Cleared, 0, {K::Bump}},
+        // Level 15 loses 0.25 of a life per run, its neighbours 0.025: within the band.
+        BreachCase{"SomeLivesLost", 90.f, 200.f, 40.f, Ending::Cleared, 1, {}},
+        BreachCase{"ManyLivesLost", 90.f, 200.f, 40.f, Ending::Cleared, 2, {K::Deadly}},
+        BreachCase{"BumpAndUneven", 200.f, 700.f, 40.f, Ending::Cleared, 0, {K::Uneven, K::Bump}}),
+    [](const testing::TestParamInfo<BreachCase>& i) { return std::string(i.param.name); });
+
+TEST(Report, CurveGivesEachLevelItsNeighboursMedianAndLivesPerRun) {
+    std::vector<levelsweep::JobResult> runs;
+    for (int n = 1; n <= 12; ++n) {
+        for (int v = 0; v < 4; ++v)
+            runs.push_back(
+                Result(n, "normal", v, Ending::Cleared, 10.f * static_cast<float>(n), 3, v == 0 ? 2 : 0));
+    }
+    runs.push_back(Result(3, "hard", 0, Ending::Cleared, 99.f));
+    const std::vector<levelsweep::CurvePoint> curve =
+        levelsweep::difficultyCurve(levelsweep::tabulate(runs), "normal", 4);
+    ASSERT_EQ(curve.size(), 12u) << "one point per level of the mode";
+    EXPECT_EQ(curve[5].level, 6);
+    EXPECT_FLOAT_EQ(curve[5].median, 60.f);
+    EXPECT_FLOAT_EQ(curve[5].around, 60.f) << "levels 4, 5, 7 and 8";
+    EXPECT_FLOAT_EQ(curve[0].around, 35.f) << "shifted inwards at the end: levels 2 to 5";
+    EXPECT_FLOAT_EQ(curve[5].livesPerRun, 0.5f);
+    EXPECT_TRUE(levelsweep::difficultyCurve(levelsweep::tabulate(runs), "easy", 4).empty());
+}
+
+TEST(Report, CurvePlotIsAPictureOfTheCurve) {
+    std::vector<levelsweep::JobResult> runs;
+    for (int n = 1; n <= 60; ++n)
+        runs.push_back(
+            Result(n, "normal", 0, Ending::Cleared, n == 30 ? 200.f : 40.f + static_cast<float>(n)));
+    const std::vector<levelsweep::LevelRow> rows = levelsweep::tabulate(runs);
+    const std::string font = std::string(BF_FONT_ROOT) + "/Font/DejaVuSans.ttf";
+    const std::string png = testing::TempDir() + "/curve.png";
+    std::string error;
+    ASSERT_TRUE(levelsweep::writeCurvePlot(rows, "normal", levelsweep::LevelRules{}, font, png, error))
+        << error;
+    SDL_Surface* picture = IMG_Load(png.c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, 1200);
+    EXPECT_EQ(picture->h, 700);
+    SDL_FreeSurface(picture);
+    EXPECT_FALSE(levelsweep::writeCurvePlot(rows, "hard", levelsweep::LevelRules{}, font, png, error));
+    EXPECT_NE(error.find("hard"), std::string::npos) << error;
+    EXPECT_FALSE(
+        levelsweep::writeCurvePlot(rows, "normal", levelsweep::LevelRules{}, font + ".missing", png, error));
+}
+
 TEST(Report, ResultLineReadsBackAndNonsenseDoesNot) {
     levelsweep::JobResult r = Result(182, "hard", 11, Ending::Wedged, 22.5f, 2, 1);
     r.result.bricksLeft = 44;
+    r.result.stallSeconds = 12.25f;
     r.result.ball = {90.f, 1064.f};
     levelsweep::JobResult back;
     ASSERT_TRUE(levelsweep::decodeResult(levelsweep::encodeResult(r), back));
@@ -272,8 +378,10 @@ TEST(Report, ResultLineReadsBackAndNonsenseDoesNot) {
     EXPECT_EQ(back.job.mode, "hard");
     EXPECT_EQ(back.result.ending, Ending::Wedged);
     EXPECT_EQ(back.result.bricksLeft, 44);
+    EXPECT_FLOAT_EQ(back.result.stallSeconds, 12.25f);
     EXPECT_NEAR(back.result.ball.y, 1064.f, 0.1f);
-    for (const char* bad : {"", "182 hard", "182 hard 11 melted 1 2 3 4 5 6 7 8", "x y z"})
+    for (const char* bad : {"", "182 hard", "182 hard 11 melted 1 2 3 4 5 6 7 8 9", "x y z",
+                            "182 hard 11 wedged 22.5 2 1 44 90 1064 0 0"})
         EXPECT_FALSE(levelsweep::decodeResult(bad, back)) << '"' << bad << '"';
 }
 
