@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 out="${1:-docs/screens}"
 display=":${WINDOW_DISPLAY:-99}"
 game=build/desktop/brickfield
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "window-screens: $tool is missing (xvfb, xdotool, imagemagick)" >&2; exit 1; }
 done
 [ -x "$game" ] || { echo "window-screens: build the game first ($game)" >&2; exit 1; }
@@ -71,3 +71,7 @@ xdotool windowsize "$win" 900 1600
 sleep 1
 shoot window-text-900x1600.png
 stop
+# Both side by side at their own sizes, for the eye.
+convert "$out/window-text-450x800.png" "$out/window-text-900x1600.png" -background black -gravity north \
+  +append +repage "$out/window-text-450x800-beside-900x1600.png"
+echo "wrote $out/window-text-450x800-beside-900x1600.png"

@@ -15,13 +15,18 @@ bool parseInt(const char* s, long lo, long hi, long& out) {
     return true;
 }
 
+constexpr long kMinSide = 16, kMaxSide = 16384;  // pixels a side of --size
+constexpr long kMaxFrames = 100000000;           // about 19 days of frames
+constexpr long kMaxLevel = 100000;               // the most levels a pack may have
+
 bool parseSize(const char* s, int& w, int& h) {
     if (!s) return false;
     const char* x = std::strchr(s, 'x');
     if (!x) return false;
     std::string ws(s, x);
     long lw = 0, lh = 0;
-    if (!parseInt(ws.c_str(), 16, 16384, lw) || !parseInt(x + 1, 16, 16384, lh)) return false;
+    if (!parseInt(ws.c_str(), kMinSide, kMaxSide, lw) || !parseInt(x + 1, kMinSide, kMaxSide, lh))
+        return false;
     w = static_cast<int>(lw);
     h = static_cast<int>(lh);
     return true;
@@ -65,6 +70,11 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
                 error = "option " + a + " needs " + what + ", not an empty word.";
                 return nullptr;
             }
+            // A value left out would take the next option as the value (a folder named "--level").
+            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = "option " + a + " needs " + what + ", not the option " + argv[i + 1] + ".";
+                return nullptr;
+            }
             return argv[++i];
         };
         long n = 0;
@@ -81,14 +91,18 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         } else if (a == "--frames") {
             const char* v = value("a frame count");
             if (!v) return false;
-            if (!parseInt(v, 0, 100000000, n))
-                return error = "--frames wants a count of 0 or more, not '" + std::string(v) + "'.", false;
+            if (!parseInt(v, 0, kMaxFrames, n))
+                return error = "--frames wants a count from 0 to " + std::to_string(kMaxFrames) + ", not '" +
+                               std::string(v) + "'.",
+                       false;
             o.frames = static_cast<int>(n);
         } else if (a == "--size") {
             const char* v = value("a size like 450x800");
             if (!v) return false;
             if (!parseSize(v, o.width, o.height))
-                return error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'.", false;
+                return error = "--size wants WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " +
+                               std::to_string(kMaxSide) + " pixels, not '" + std::string(v) + "'.",
+                       false;
             o.sizeGiven = true;
         } else if (a == "--screenshot") {
             const char* v = value("a PNG file name");
@@ -117,8 +131,10 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         } else if (a == "--level") {
             const char* v = value("a level number");
             if (!v) return false;
-            if (!parseInt(v, 1, 100000, n))
-                return error = "--level wants a level number from 1, not '" + std::string(v) + "'.", false;
+            if (!parseInt(v, 1, kMaxLevel, n))
+                return error = "--level wants a level number from 1 to " + std::to_string(kMaxLevel) +
+                               ", not '" + std::string(v) + "'.",
+                       false;
             o.level = static_cast<int>(n);
         } else if (a == "--mode") {
             const char* v = value("normal or hard");

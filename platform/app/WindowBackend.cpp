@@ -26,7 +26,8 @@ namespace {
 constexpr const char* kWidthKey = "desktop_window_width";
 constexpr const char* kHeightKey = "desktop_window_height";
 constexpr const char* kFullscreenKey = "desktop_window_fullscreen";
-constexpr int kMinSide = 200;  // a remembered size below this is not a usable window
+constexpr int kMinSide = 200;          // a remembered size below this is not a usable window
+constexpr Uint32 kFrameWaitMs = 1000;  // how long a new window waits to hear of its frame
 
 /// The size to open at: --size if given, else the last run's, else the default.
 void chooseSize(const AppOptions& options, int& w, int& h) {
@@ -89,7 +90,12 @@ public:
         }
         detail::setWindowIcon(window_);
         SDL_ShowWindow(window_);
+        // The window manager tells the frame it put round the window in an event
+        // that comes with the mapping: read it before fitting the frame.
+        SDL_PumpEvents();
         fitIntoFrame();
+        framePending_ = !frameKnown();
+        openedAt_ = SDL_GetTicks();
         if (!renderer_) {
             error = std::string("could not create a renderer: ") + SDL_GetError();
             return false;
@@ -134,6 +140,14 @@ public:
                     input_.handle(e);
                     break;
             }
+        }
+        // A slower window manager tells its frame later: fit it then, once, while the
+        // window is new (without one there is no frame to fit).
+        if (framePending_ && (isFullscreen() || SDL_TICKS_PASSED(now, openedAt_ + kFrameWaitMs)))
+            framePending_ = false;
+        if (framePending_ && frameKnown()) {
+            fitIntoFrame();
+            framePending_ = false;
         }
         // Not every driver tells of every change (full screen on some): the pixels decide.
         relayout();
@@ -231,6 +245,13 @@ private:
         SDL_SetWindowPosition(window_, place.x, place.y);
     }
 
+    /// Whether the window manager has told the frame round the window (none without one).
+    bool frameKnown() const {
+        WindowBorders b;
+        return SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+               (b.top != 0 || b.left != 0 || b.bottom != 0 || b.right != 0);
+    }
+
     void onWindowEvent(const SDL_WindowEvent& e, Application& app) {
         switch (e.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -324,6 +345,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Size frame_;
     int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start
+    bool framePending_ = false;      // opened before the window manager told its frame
+    Uint32 openedAt_ = 0;            // SDL ticks when the window was shown
     SdlInput input_;
     Uint32 lastPoll_ = 0;  // SDL ticks of the last poll, for the gamepad's repeat
 };

@@ -1,6 +1,7 @@
 #include "platform/storage/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -174,7 +175,12 @@ std::string KeyValueStore::getDefaultDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/brickfield";
     const char* home = std::getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.local/share/brickfield";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/brickfield";
+    // No usable HOME (a service, env -i): the account's home, never a folder in
+    // whatever the current directory happens to be.
+    if (const passwd* account = getpwuid(getuid()))
+        if (account->pw_dir && account->pw_dir[0] == '/')
+            return std::string(account->pw_dir) + "/.local/share/brickfield";
     return "brickfield";
 }
 

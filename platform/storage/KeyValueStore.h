@@ -31,7 +31,8 @@ public:
     /// Where getInstance() keeps its file; call once at start. Changing it closes the
     /// open instance, and the next getInstance() opens the file in the new place.
     static void setDefaultDirectory(const std::string& dir);
-    /// The directory set above, else $XDG_DATA_HOME/brickfield or ~/.local/share/brickfield.
+    /// The directory set above, else $XDG_DATA_HOME/brickfield or ~/.local/share/brickfield
+    /// (the home from HOME, or from the password database where HOME is unset or relative).
     static std::string getDefaultDirectory();
 
     /// Opens (creating folder and file as needed) the store at path. A file that is not

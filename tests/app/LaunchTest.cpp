@@ -116,6 +116,20 @@ TEST_F(LaunchTest, BadStartingOptionsStopWithASentence) {
         {"AssetsOfNothing", "--assets /nonexistent/brickfield-assets",
          "/nonexistent/brickfield-assets holds no game (it has no data/Config.json)"},
         {"AssetsWithoutTheGame", "--assets /tmp", "/tmp holds no game"},
+        // A number out of range names the range, not only the form it already has.
+        {"SizeTooSmall", "--size 10x10",
+         "--size wants WIDTHxHEIGHT, each from 16 to 16384 pixels, not '10x10'."},
+        {"SizeWithoutAHeight", "--size 450",
+         "--size wants WIDTHxHEIGHT, each from 16 to 16384 pixels, not '450'."},
+        {"FramesPastTheMost", "--frames 99999999999999",
+         "--frames wants a count from 0 to 100000000, not '99999999999999'."},
+        {"LevelPastTheMost", "--level 100001",
+         "--level wants a level number from 1 to 100000, not '100001'."},
+        // A value left out takes the next option as the value.
+        {"AnOptionForATag", "--lang --frames 2",
+         "option --lang needs a language tag, not the option --frames."},
+        {"AnOptionForAFolder", "--save-dir --level 3",
+         "option --save-dir needs a folder, not the option --level."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

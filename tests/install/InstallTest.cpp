@@ -87,8 +87,9 @@ TEST_F(InstallTest, TheInstalledGameRunsWithTheTreesOutOfReach) {
     EXPECT_EQ(Read(dir_ / "version.txt"), "brickfield " + std::string(BF_VERSION) + "\n");
 
     // With user namespaces the build and source trees are covered by empty folders for
-    // the run (the build first: it may lie inside the source); without, the binary's
-    // own bytes must not name them.
+    // the run (the build first: it may lie inside the source). Either way the binary's
+    // own bytes must not name them: a machine without namespaces relies on that, and a
+    // package's binary should not carry the path it was built in.
     const std::string run = "'" + game + "'" + args + "'" + (dir_ / "save1").string() + "' --screenshot '" +
                             (dir_ / "installed.png").string() + "'";
     const bool hidden = Shell("unshare -rm true > /dev/null 2>&1") == 0;
@@ -102,14 +103,15 @@ TEST_F(InstallTest, TheInstalledGameRunsWithTheTreesOutOfReach) {
             << Read(out);
     } else {
         ASSERT_EQ(Shell("cd / && SDL_AUDIODRIVER=dummy " + run + " > '" + out + "' 2>&1"), 0) << Read(out);
-        const std::string stripped = (dir_ / "stripped").string();
-        ASSERT_EQ(Shell("strip -o '" + stripped + "' '" + game + "'"), 0);
-        const std::string bytes = Read(stripped);
-        EXPECT_EQ(bytes.find(BF_SOURCE_DIR "/"), std::string::npos)
-            << "the source tree is named in the binary";
-        EXPECT_EQ(bytes.find(BF_BINARY_DIR "/"), std::string::npos)
-            << "the build tree is named in the binary";
     }
+    const std::string stripped = (dir_ / "stripped").string();
+    ASSERT_EQ(Shell("strip -o '" + stripped + "' '" + game + "'"), 0);
+    const std::string bytes = Read(stripped);
+    EXPECT_EQ(bytes.find(BF_SOURCE_DIR "/"), std::string::npos) << "the source tree is named in the binary";
+    const size_t named = bytes.find(BF_BINARY_DIR "/");
+    EXPECT_EQ(named, std::string::npos)
+        << "the build tree is named in the binary: "
+        << (named == std::string::npos ? std::string() : bytes.substr(named, 120));
     // The same picture as the build tree's game draws.
     ASSERT_EQ(Shell("SDL_AUDIODRIVER=dummy '" BF_BRICKFIELD_EXE "'" + args + "'" + (dir_ / "save2").string() +
                     "' --screenshot '" + (dir_ / "built.png").string() + "' > /dev/null 2>&1"),

@@ -3,10 +3,7 @@
 // same without one when the asset is missing.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/platform/app/XServer.h"
 
 // Xlib last: its macros (None, Bool) would rename names in the headers above.
 #include <SDL_syswm.h>
@@ -31,46 +29,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
-
-// An X server of the test's own on a display it picks itself (-displayfd), so
-// it never meets a colleague's or the desktop's.
-class XServer {
-public:
-    bool start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            // -noreset: the server would otherwise restart when a case's window closes,
-            // refusing the next case's connection meanwhile.
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x960x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) return false;
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        display_ = ":" + number;
-        return true;
-    }
-    ~XServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 class QuietApp : public pf::Application {
 public:
@@ -111,7 +69,7 @@ std::vector<unsigned long> NetWmIcon(SDL_Window* window) {
 class WindowIconTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!server_.start()) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
+        if (!server_.start(640, 960)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
         setenv("DISPLAY", server_.display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         std::string pattern = (std::filesystem::temp_directory_path() / "bf-icon-XXXXXX").string();

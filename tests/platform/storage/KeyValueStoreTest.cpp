@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -390,15 +391,24 @@ TEST_F(KeyValueStoreTest, ProcessWideStoreLivesInTheDefaultDirectory) {
 
 TEST_F(KeyValueStoreTest, DefaultDirectoryFollowsTheDesktopConvention) {
     struct Case {
-        const char* xdg;  // nullptr = unset
-        const char* home;
+        const char* xdg;   // nullptr = unset
+        const char* home;  // nullptr = unset
         std::string expected;
     };
+    // Without a usable HOME (a service, cron, env -i) the account's home from the
+    // password database, never a folder in whatever the current directory is.
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountSave = std::string(account->pw_dir) + "/.local/share/brickfield";
     const Case cases[] = {
         {"/data/xdg", "/home/p", "/data/xdg/brickfield"},
         {nullptr, "/home/p", "/home/p/.local/share/brickfield"},
         {"", "/home/p", "/home/p/.local/share/brickfield"},
         {"relative/xdg", "/home/p", "/home/p/.local/share/brickfield"},  // XDG paths must be absolute
+        {nullptr, nullptr, accountSave},
+        {nullptr, "", accountSave},
+        {nullptr, "relative/home", accountSave},
+        {"/data/xdg", nullptr, "/data/xdg/brickfield"},
     };
     std::string savedXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     bool hadXdg = getenv("XDG_DATA_HOME") != nullptr;
@@ -409,8 +419,12 @@ TEST_F(KeyValueStoreTest, DefaultDirectoryFollowsTheDesktopConvention) {
             setenv("XDG_DATA_HOME", c.xdg, 1);
         else
             unsetenv("XDG_DATA_HOME");
-        setenv("HOME", c.home, 1);
-        EXPECT_EQ(pf::KeyValueStore::getDefaultDirectory(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(pf::KeyValueStore::getDefaultDirectory(), c.expected)
+            << (c.xdg ? c.xdg : "(unset)") << ", HOME " << (c.home ? c.home : "(unset)");
     }
     if (hadXdg)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

@@ -1,0 +1,178 @@
+// The first window under a window manager that frames it (a title bar and
+// borders, told through "_NET_FRAME_EXTENTS" as a real one does): the window
+// and its frame fit the display whole, also where the asked size is taller.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/storage/KeyValueStore.h"
+#include "tests/platform/app/XServer.h"
+
+// Xlib last: its macros (None, Bool) would rename names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+// Under LeakSanitizer (--sanitize): libdbus, which SDL's X11 driver starts, keeps
+// what it allocates until the process ends; the game's own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+constexpr int kScreenW = 1280, kScreenH = 700;  // a short laptop screen
+constexpr int kTop = 24, kLeft = 2, kBottom = 4, kRight = 2;
+
+// The least a framing window manager does, on its own connection and thread: it
+// takes the map and configure requests of top-level windows, tells each window
+// its frame before mapping it, and keeps the frame where the client asked for it
+// (the client area then lies kLeft, kTop inside), as a reparenting manager does.
+class FramingWindowManager {
+public:
+    bool start(const std::string& display) {
+        dpy_ = XOpenDisplay(display.c_str());
+        if (!dpy_) return false;
+        XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(dpy_, False);
+        extents_ = XInternAtom(dpy_, "_NET_FRAME_EXTENTS", False);
+        thread_ = std::thread([this] { loop(); });
+        return true;
+    }
+    ~FramingWindowManager() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+
+private:
+    void loop() {
+        pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+        while (!stop_) {
+            while (XPending(dpy_)) {
+                XEvent e;
+                XNextEvent(dpy_, &e);
+                if (e.type == MapRequest) {
+                    const long frame[4] = {kLeft, kRight, kTop, kBottom};
+                    XChangeProperty(dpy_, e.xmaprequest.window, extents_, XA_CARDINAL, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(frame), 4);
+                    XWindowAttributes a;
+                    XGetWindowAttributes(dpy_, e.xmaprequest.window, &a);
+                    XMoveWindow(dpy_, e.xmaprequest.window, a.x + kLeft, a.y + kTop);
+                    XMapWindow(dpy_, e.xmaprequest.window);
+                } else if (e.type == ConfigureRequest) {
+                    const XConfigureRequestEvent& r = e.xconfigurerequest;
+                    XWindowChanges c{};
+                    c.x = r.x + kLeft;
+                    c.y = r.y + kTop;
+                    c.width = r.width;
+                    c.height = r.height;
+                    XConfigureWindow(dpy_, r.window, r.value_mask & (CWX | CWY | CWWidth | CWHeight), &c);
+                }
+                XFlush(dpy_);
+            }
+            poll(&fd, 1, 5);
+        }
+    }
+
+    Display* dpy_ = nullptr;
+    Atom extents_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class QuietApp : public pf::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+SDL_Window* OnlyWindow() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+// The client area on the screen as the X server has it: x, y, width, height.
+bool ClientOnScreen(SDL_Window* window, int& x, int& y, int& w, int& h) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* d = info.info.x11.display;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, info.info.x11.window, &a)) return false;
+    Window child = 0;
+    XTranslateCoordinates(d, info.info.x11.window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    w = a.width;
+    h = a.height;
+    return true;
+}
+
+class WindowFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.start(kScreenW, kScreenH)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
+        ASSERT_TRUE(manager_.start(server_.display()));
+        setenv("DISPLAY", server_.display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        std::string pattern = (std::filesystem::temp_directory_path() / "bf-frame-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        pf::KeyValueStore::getInstance().close();
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    XServer server_;
+    FramingWindowManager manager_;
+    std::string dir_;
+};
+
+TEST_F(WindowFrameTest, TheFirstWindowAndItsFrameFitTheDisplay) {
+    struct Case {
+        const char* name;
+        int width, height;  // asked for
+    };
+    const Case cases[] = {
+        {"TheDefaultOnAShortScreen", 450, 800},
+        {"AsTallAsTheScreen", 393, 700},
+        {"FarTooBig", 900, 1600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::AppOptions options;
+        options.sizeGiven = true;
+        options.width = c.width;
+        options.height = c.height;
+        options.saveDir = dir_;
+        options.assetRoots = {BF_BUILD_ASSET_DIR};
+        QuietApp app;
+        std::string error;
+        ASSERT_TRUE(app.start(options, error, &pf::createWindowBackend)) << error;
+        SDL_Window* window = OnlyWindow();
+        ASSERT_NE(window, nullptr);
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_TRUE(ClientOnScreen(window, x, y, w, h));
+        EXPECT_GE(y - kTop, 0) << "the title bar hangs off the top";
+        EXPECT_LE(y + h + kBottom, kScreenH)
+            << "the window hangs off the bottom by " << y + h + kBottom - kScreenH;
+        EXPECT_GE(x - kLeft, 0);
+        EXPECT_LE(x + w + kRight, kScreenW);
+        EXPECT_NEAR(static_cast<float>(w) / static_cast<float>(h),
+                    static_cast<float>(c.width) / static_cast<float>(c.height), 0.01f)
+            << "the window lost its shape";
+        pf::KeyValueStore::getInstance().close();
+    }
+}
+
+}  // namespace
