@@ -181,13 +181,18 @@ void DesktopHostChannel::setPackName(const std::string& name) {
 
 void DesktopHostChannel::record(const std::string& method, const std::string& args) {
     calls_.push_back({method, args});
+    // Screens ask whether a video is ready several times a second; the file takes
+    // one line for a run of the same question, or it would grow by megabytes an hour.
+    std::string line = "{\"method\":" + Quote(method) + ",\"args\":" + args + "}";
+    const bool repeatedPoll = method == "hasVideo" && line == lastLine_;
+    lastLine_ = std::move(line);
+    if (repeatedPoll) return;
     const std::filesystem::path dir = pf::KeyValueStore::getDefaultDirectory();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::string path = (dir / "analytics.jsonl").string();
     std::string why;
-    if (analytics_log::AppendLine(path, "{\"method\":" + Quote(method) + ",\"args\":" + args + "}", why))
-        return;
+    if (analytics_log::AppendLine(path, lastLine_, why)) return;
     if (analyticsFailing_) return;  // said once; the next call tries again
     analyticsFailing_ = true;
     std::fprintf(stderr, "brickfield: host calls cannot be recorded in %s (%s); the game goes on without.\n",

@@ -94,6 +94,7 @@ private:
     std::vector<HostCall> calls_;
     std::function<void()> exitHandler_;
     bool analyticsFailing_ = false;  // analytics.jsonl refused a line: say so once
+    std::string lastLine_;           // the last call as its line, to write a run of polls once
     // Overlay buttons hold this weakly: the channel may be replaced while one shows.
     std::shared_ptr<DesktopHostChannel*> self_;
 };

@@ -54,9 +54,13 @@ TEST_F(HostChannelTest, EveryHostCallIsAJsonLine) {
     KeshAdSDK::runGameStart(4);
     KeshAdSDK::on_Rank();
     native_entry::MySignInSuccessd();
-    // Videos, the rate page and the mail are host calls like the others.
+    // Videos, the rate page and the mail are host calls like the others; a screen that
+    // asks for a video again and again takes one line until something else is called.
+    KeshAdSDK::hasVideo("");
+    KeshAdSDK::hasVideo("");
     KeshAdSDK::hasVideo("");
     KeshAdSDK::on_Rate();
+    KeshAdSDK::hasVideo("");
     KeshAdSDK::sendMail();
     const std::vector<std::string> want = {
         R"({"method":"SetAdjustEvent","args":["ab\"c12"]})",
@@ -68,10 +72,11 @@ TEST_F(HostChannelTest, EveryHostCallIsAJsonLine) {
         R"({"method":"Set_RankValue","args":[)" + c + ",0]}",
         R"({"method":"hasVideo","args":[""]})",
         R"({"method":"on_Rate","args":[]})",
+        R"({"method":"hasVideo","args":[""]})",
         R"({"method":"onSendMail","args":[]})",
     };
     EXPECT_EQ(ReadLines(AnalyticsPath()), want);
-    EXPECT_EQ(driver->hostLog().size(), want.size());
+    EXPECT_EQ(driver->hostLog().size(), want.size() + 2) << "the call log keeps every poll";
 }
 
 TEST_F(HostChannelTest, AnalyticsAppendAcrossGames) {
