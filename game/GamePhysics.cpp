@@ -7,6 +7,7 @@
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "game/ChipmunkPrivate.h"
 #include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
@@ -46,6 +47,24 @@ pf::Vec2 ToVec(cpVect v) {
 }
 cpVect ToCp(pf::Vec2 v) {
     return cpv(v.x, v.y);
+}
+
+// A ball's position function: Chipmunk's own integration (cpBodyUpdatePosition)
+// without the sine and cosine of the new angle. A ball's circle sits on its
+// body's centre, which is also its centre of gravity, so its turn moves
+// neither the shape nor the position: the transform's translation is the
+// position and its rotation stays that of the last placement. The angle still
+// turns, for the sprite and the field's digest, which read only the angle.
+void MoveBall(cpBody* body, cpFloat dt) {
+    const cpVect p = body->p = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
+    body->a = body->a + (body->w + body->w_bias) * dt;
+    body->transform.tx = p.x;
+    body->transform.ty = p.y;
+    body->v_bias = cpvzero;
+    body->w_bias = 0.0;
+    // What the sprite's own position function does after integrating.
+    GamePlayTest::tagItem* item = ItemOf(body);
+    if (item && item->pNode) static_cast<pf::PhysicsSprite*>(item->pNode)->syncFromBody();
 }
 
 // A box body of infinite mass that moves only when its sprite is placed.
@@ -186,7 +205,10 @@ pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {
 
     cpShape* shape = cpCircleShapeNew(body, d / 2, cpvzero);
     item_filter::AddShape(pSpace, shape, ITEM_BALL);
-    return AddItem(sprite.get(), body, position, ITEM_BALL, m_data.vBall);
+    AddItem(sprite.get(), body, position, ITEM_BALL, m_data.vBall);
+    // After binding the sprite, which sets its own position function.
+    cpBodySetPositionUpdateFunc(body, MoveBall);
+    return sprite.get();
 }
 
 pf::PhysicsSprite* GamePlayTest::CreateFieldBody(const char* frame, const char* name, pf::Size size,
