@@ -8,11 +8,13 @@
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "game/ChipmunkPrivate.h"
+#include "game/FieldIndex.h"
 #include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "game/ItemFilters.h"
 #include "game/SpaceStep.h"
+#include "game/StaticGrid.h"
 #include "platform/core/Random.h"
 #include "platform/render/LayerColor.h"
 #include "platform/render/PhysicsSprite.h"
@@ -130,6 +132,23 @@ void GamePlayTest::initPhysics() {
         layer->setPosition(ox, 0.f);
         m_pRoot->addChild(layer);
     }
+}
+
+void GamePlayTest::IndexField() {
+    if (!pSpace) return;
+    // An unreadable level leaves the cell size at zero, and a hash of zero-wide
+    // (or sub-unit) cells never finishes a step: fall back to a 10 × 10 grid's cell.
+    const float cell = m_data.szCell.width >= 1.f ? m_data.szCell.width : 720.f / 12.2f;
+    cpSpaceUseSpatialHash(pSpace, cell, 10 * m_data.nBallMax);
+    // The grid's cells are the bricks' own: a brick's box (cell + gap, touching its
+    // neighbours') fills one grid cell, so a ball's box meets one to four of them.
+    const float pitch = m_data.szCell.width + m_data.v2Gap.x;
+    cpVect corner = cpvzero;
+    if (!m_data.vCellPos.empty() && !m_data.vCellPos.front().empty())
+        corner = cpvsub(ToCp(m_data.vCellPos.front().front()), cpv(0.5 * pitch, 0.5 * pitch));
+    static_grid::Install(pSpace, corner, pitch >= 1.f ? pitch : cell);
+    // The moving shapes go to the field's own index, where balls are never paired with balls.
+    field_index::Install(pSpace, item_filter::kBallCat | item_filter::kFireBallCat);
 }
 
 pf::Node* GamePlayTest::CreateBrick(const ItemPtr& item) {
