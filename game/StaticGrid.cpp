@@ -203,6 +203,16 @@ cpBool Contains(cpSpatialIndex* index, void* obj, cpHashValue hashid) {
     return cpSpatialIndexContains(Inner(index), obj, hashid);
 }
 
+// Chipmunk's hash leaves a removed shape's entries in its cells until a query
+// passes there; the grid answers every box query, so the hash would collect
+// them for ever and every insertion would walk them. A query of its own over
+// where the shape was clears them (the hash skips the asker itself, so it must
+// not be a null pointer like a cleared entry).
+void Sweep(cpSpatialIndex* inner, const cpBB& where) {
+    cpSpatialIndexQuery(
+        inner, inner, where, [](void*, void*, cpCollisionID id, void*) { return id; }, nullptr);
+}
+
 void Insert(cpSpatialIndex* index, void* obj, cpHashValue hashid) {
     cpSpatialIndexInsert(Inner(index), obj, hashid);
     GridOf(index).Place(static_cast<cpShape*>(obj), hashid);
@@ -212,7 +222,10 @@ void Remove(cpSpatialIndex* index, void* obj, cpHashValue hashid) {
     cpSpatialIndexRemove(Inner(index), obj, hashid);
     Grid& g = GridOf(index);
     auto it = g.placed.find(hashid);
-    if (it != g.placed.end() && it->second.shape == obj) g.Unplace(hashid);
+    if (it == g.placed.end() || it->second.shape != obj) return;
+    const cpBB was = it->second.bb;
+    g.Unplace(hashid);
+    Sweep(Inner(index), was);
 }
 
 // The boxes were updated before these are called (cpSpaceReindexStatic, cpSpaceReindexShape).
@@ -233,8 +246,10 @@ void ReindexObject(cpSpatialIndex* index, void* obj, cpHashValue hashid) {
     Grid& g = GridOf(index);
     auto it = g.placed.find(hashid);
     if (it == g.placed.end() || it->second.shape != obj) return;  // the space asks both indexes
+    const cpBB was = it->second.bb;
     g.Unplace(hashid);
     g.Place(static_cast<cpShape*>(obj), hashid);
+    Sweep(Inner(index), was);  // the hash re-entered the shape and left its old entries
 }
 
 void ReindexQuery(cpSpatialIndex* index, cpSpatialIndexQueryFunc func, void* data) {
@@ -245,7 +260,8 @@ void ReindexQuery(cpSpatialIndex* index, cpSpatialIndexQueryFunc func, void* dat
 // two cells each way lies in (every ball's), else from every cell it covers.
 void Query(cpSpatialIndex* index, void* obj, cpBB bb, cpSpatialIndexQueryFunc func, void* data) {
     Grid& g = GridOf(index);
-    if (g.columns == 0) return;
+    // An inside-out box (or one not a number) covers no cell, as in the hash.
+    if (g.columns == 0 || !(bb.l <= bb.r && bb.b <= bb.t)) return;
     const Range q = g.CellsOfQuery(bb);
     if (q.x1 - q.x0 <= 1 && q.y1 - q.y0 <= 1) {
         for (cpShape* shape : g.blocks[g.Index(q.x0, q.y0)])

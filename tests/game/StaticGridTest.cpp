@@ -174,11 +174,12 @@ TEST(StaticGrid, AnyBoxFindsExactlyWhatItMeets) {
         {"far away", cpBBNew(1e12, 1e12, 1e12 + 1, 1e12 + 1)},
         {"endless", cpBBNew(-inf, -inf, inf, inf)},
         {"a speck over a corner four bricks share", cpBBNewForExtents(Corner(3, 3), 0.5, 0.5)},
-        {"not a number", cpBBNew(nan, nan, nan, nan)},
-        {"inside out", cpBBNew(400, 800, 300, 700)},
     };
     for (const Case& c : cases) EXPECT_TRUE(f.AnswersExactly(c.bb)) << c.name;
     EXPECT_EQ(f.Found(cases[7].bb).size(), 4u);
+    // Boxes no shape has: they cover no cell, as in Chipmunk's hash.
+    EXPECT_TRUE(f.Found(cpBBNew(nan, nan, nan, nan)).empty()) << "not a number";
+    EXPECT_TRUE(f.Found(cpBBNew(450, 1290, 300, 1210)).empty()) << "inside out, within the top wall";
 }
 
 TEST(StaticGrid, ShapesThatComeGoAndMoveAreFoundWhereTheyAre) {
