@@ -11,9 +11,10 @@
 namespace static_grid {
 namespace {
 
-// A field is a few hundred cells; a shape far beyond them (the border parked
-// off the field while it sleeps) must not make the grid that large.
-constexpr int64_t kMaxCells = int64_t{1} << 15;
+// A 10 × 10 field is a few hundred cells, the largest level's (120 × 120, cells
+// six units wide) some 40,000; a shape far beyond the field (the border parked
+// off it while it sleeps) must not make the grid larger than that.
+constexpr int64_t kMaxCells = int64_t{1} << 17;
 constexpr cpFloat kFarthest = 1 << 29;  // cell coordinates stay ints
 
 // Cells from x0, y0 to x1, y1, both ends included; empty while x1 < x0.

@@ -270,20 +270,28 @@ class StaticGridGame : public GameFixture {};
 TEST_F(StaticGridGame, EveryBrickStandsInOneCellOfTheGrid) {
     struct Size {
         int width, height;
+        int screenHeight;  // pixels, 450 wide
+        size_t every;      // bricks looked at: every n-th
     };
-    for (const Size& size : {Size{5, 5}, Size{10, 10}, Size{12, 7}, Size{20, 20}}) {
+    // Up to the largest level the loader takes, on a tall screen: a grid of some 40,000 cells.
+    for (const Size& size : {Size{5, 5, 800, 1}, Size{10, 10, 800, 1}, Size{12, 7, 975, 1},
+                             Size{20, 20, 800, 1}, Size{120, 120, 975, 97}}) {
         std::vector<std::string> items;
         for (int r = 0; r < size.height; ++r)
             for (int c = 0; c < size.width; ++c)
                 items.push_back(test::Brick(c, r, (r + c) % 4 ? ITEM_BRICK : ITEM_GRAY_BRICK, 1 + c % 5));
-        Boot(test::LevelJson(size.width, size.height, items));
+        test::DriverOptions options;
+        options.height = size.screenHeight;
+        Boot(test::LevelJson(size.width, size.height, items), 1, options);
         cpSpace* space = Game().GetSpace();
         ASSERT_TRUE(static_grid::IsInstalled(space));
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         ASSERT_EQ(Data().vBrick.size(), static_cast<size_t>(size.width * size.height));
-        for (const GamePlayTest::ItemPtr& brick : Data().vBrick)
+        for (size_t i = 0; i < Data().vBrick.size(); i += size.every) {
+            const GamePlayTest::ItemPtr& brick = Data().vBrick[i];
             ASSERT_EQ(static_grid::CellsHolding(space, GamePlayTest::FirstShape(brick->pBody)), 1)
                 << "brick at column " << brick->nCol << ", row " << brick->nRow;
+        }
         // The walls lie on the grid too, over many cells.
         for (const GamePlayTest::ItemPtr& wall : Data().vBody) {
             if (wall->nType < ITEM_WALL_LEFT || wall->nType > ITEM_WALL_BOTTOM) continue;
