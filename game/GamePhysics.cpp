@@ -7,11 +7,14 @@
 #include "app/ScreenFit.h"
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "game/ChipmunkPrivate.h"
+#include "game/FieldIndex.h"
 #include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
 #include "game/ItemFilters.h"
 #include "game/SpaceStep.h"
+#include "game/StaticGrid.h"
 #include "platform/core/Random.h"
 #include "platform/render/LayerColor.h"
 #include "platform/render/PhysicsSprite.h"
@@ -46,6 +49,24 @@ pf::Vec2 ToVec(cpVect v) {
 }
 cpVect ToCp(pf::Vec2 v) {
     return cpv(v.x, v.y);
+}
+
+// A ball's position function: Chipmunk's own integration (cpBodyUpdatePosition)
+// without the sine and cosine of the new angle. A ball's circle sits on its
+// body's centre, which is also its centre of gravity, so its turn moves
+// neither the shape nor the position: the transform's translation is the
+// position and its rotation stays that of the last placement. The angle still
+// turns, for the sprite and the field's digest, which read only the angle.
+void MoveBall(cpBody* body, cpFloat dt) {
+    const cpVect p = body->p = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
+    body->a = body->a + (body->w + body->w_bias) * dt;
+    body->transform.tx = p.x;
+    body->transform.ty = p.y;
+    body->v_bias = cpvzero;
+    body->w_bias = 0.0;
+    // What the sprite's own position function does after integrating.
+    GamePlayTest::tagItem* item = ItemOf(body);
+    if (item && item->pNode) static_cast<pf::PhysicsSprite*>(item->pNode)->syncFromBody();
 }
 
 // A box body of infinite mass that moves only when its sprite is placed.
@@ -111,6 +132,23 @@ void GamePlayTest::initPhysics() {
         layer->setPosition(ox, 0.f);
         m_pRoot->addChild(layer);
     }
+}
+
+void GamePlayTest::IndexField() {
+    if (!pSpace) return;
+    // An unreadable level leaves the cell size at zero, and a hash of zero-wide
+    // (or sub-unit) cells never finishes a step: fall back to a 10 × 10 grid's cell.
+    const float cell = m_data.szCell.width >= 1.f ? m_data.szCell.width : 720.f / 12.2f;
+    cpSpaceUseSpatialHash(pSpace, cell, 10 * m_data.nBallMax);
+    // The grid's cells are the bricks' own: a brick's box (cell + gap, touching its
+    // neighbours') fills one grid cell, so a ball's box meets one to four of them.
+    const float pitch = m_data.szCell.width + m_data.v2Gap.x;
+    cpVect corner = cpvzero;
+    if (!m_data.vCellPos.empty() && !m_data.vCellPos.front().empty())
+        corner = cpvsub(ToCp(m_data.vCellPos.front().front()), cpv(0.5 * pitch, 0.5 * pitch));
+    static_grid::Install(pSpace, corner, pitch >= 1.f ? pitch : cell);
+    // The moving shapes go to the field's own index, where balls are never paired with balls.
+    field_index::Install(pSpace, item_filter::kBallCat | item_filter::kFireBallCat);
 }
 
 pf::Node* GamePlayTest::CreateBrick(const ItemPtr& item) {
@@ -186,7 +224,10 @@ pf::PhysicsSprite* GamePlayTest::CreateBall(pf::Vec2 position, pf::Size size) {
 
     cpShape* shape = cpCircleShapeNew(body, d / 2, cpvzero);
     item_filter::AddShape(pSpace, shape, ITEM_BALL);
-    return AddItem(sprite.get(), body, position, ITEM_BALL, m_data.vBall);
+    AddItem(sprite.get(), body, position, ITEM_BALL, m_data.vBall);
+    // After binding the sprite, which sets its own position function.
+    cpBodySetPositionUpdateFunc(body, MoveBall);
+    return sprite.get();
 }
 
 pf::PhysicsSprite* GamePlayTest::CreateFieldBody(const char* frame, const char* name, pf::Size size,

@@ -118,6 +118,10 @@ public:
 
     // Physics field
     void initPhysics();
+    /// The space's indexes (on entering the stage): Chipmunk's spatial hash sized
+    /// for nBallMax balls with brick-sized cells, the bricks' grid over its
+    /// static shapes, and the field's own index of moving shapes.
+    void IndexField();
     pf::Node* CreateBrick(const ItemPtr& item);
     pf::PhysicsSprite* CreateBall(pf::Vec2 position, pf::Size size);
     void CreateControlBody();

@@ -3,12 +3,10 @@
 #include "app/Helpers.h"
 #include "app/ScreenFit.h"
 #include "data/DataManager.h"
-#include "game/FieldIndex.h"
 #include "game/GameDialogs.h"
 #include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
-#include "game/ItemFilters.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/LoadingBar.h"
@@ -114,12 +112,7 @@ void GamePlayTest::onEnter() {
     cpSpaceSetCollisionSlop(pSpace, 0.5);
     cpSpaceSetSleepTimeThreshold(pSpace, 0.5);
     cpSpaceSetIterations(pSpace, 5);
-    // An unreadable level leaves the cell size at zero, and a hash of zero-wide
-    // (or sub-unit) cells never finishes a step: fall back to a 10 × 10 grid's cell.
-    const float cell = m_data.szCell.width >= 1.f ? m_data.szCell.width : 720.f / 12.2f;
-    cpSpaceUseSpatialHash(pSpace, cell, 10 * m_data.nBallMax);
-    // The moving shapes go to the field's own index, where balls are never paired with balls.
-    field_index::Install(pSpace, item_filter::kBallCat | item_filter::kFireBallCat);
+    IndexField();
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(pSpace);
     handler->beginFunc = &GamePlayTest::OnContactBegin_CP;
     handler->separateFunc = &GamePlayTest::OnContactSeparate_CP;

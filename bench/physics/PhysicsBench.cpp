@@ -1,14 +1,14 @@
 // The game's physics against stock Chipmunk, in one run.
 //
 // BM_PhysicsFrame/800 and /50: one frame of the game's physics
-// (UpdatePhyWorld at 1/60 s: the removal pass and two steps on the field's
-// index) with 800 or 50 balls flying under a 10 × 10 level of grey bricks, so
-// the field never changes. Each iteration also steps the same space the way
-// the game did before, as the reference: the same removal pass and contact
-// functions, cpHastySpaceStep, and Chipmunk's spatial hash for the moving
-// shapes sized for the ball count (ten cells a ball, as Chipmunk advises: 8000
-// at 800 balls, 500 at 50). "ratio" is the game's frame over that one;
-// "stock_cells" is the hash size it had.
+// (UpdatePhyWorld at 1/60 s: the removal pass and two steps on the game's
+// indexes, GamePlayTest::IndexField) with 800 or 50 balls flying under a
+// 10 × 10 level of grey bricks, so the field never changes. Each iteration also
+// steps the same space the way the game did before, as the reference: the same
+// removal pass and contact functions, cpHastySpaceStep, and Chipmunk's spatial
+// hash for the moving and the static shapes, sized for the ball count (ten
+// cells a ball, as Chipmunk advises: 8000 at 800 balls, 500 at 50). "ratio" is
+// the game's frame over that one; "stock_cells" is the hash size it had.
 //
 // BM_GameFrame/800: a whole frame of the running game without drawing (the
 // director's actions, timers and the game's update: physics, contact rules,
@@ -37,11 +37,9 @@
 #include <random>
 
 #include "bench/support/PlayField.h"
-#include "game/FieldIndex.h"
 #include "game/GameEffects.h"
 #include "game/GamePlayTest.h"
 #include "game/HastySpace.h"
-#include "game/ItemFilters.h"
 #include "platform/render/PhysicsSprite.h"
 #include "tests/support/Driver.h"
 
@@ -51,7 +49,6 @@ using bench::Field;
 using bench::kEffectFiles;
 using bench::kFrame;
 using bench::ParticleFile;
-constexpr cpBitmask kSwarm = item_filter::kBallCat | item_filter::kFireBallCat;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -91,8 +88,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
         const auto t2 = Clock::now();
         StockFrame(*game, kFrame);
         const auto t3 = Clock::now();
-        cpSpaceUseSpatialHash(space, cell, cells);
-        field_index::Install(space, kSwarm);
+        game->IndexField();  // back to the game's own indexes
         const double ours = Seconds(t0, t1);
         oursSeconds += ours;
         stockSeconds += Seconds(t2, t3);

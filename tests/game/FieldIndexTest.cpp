@@ -1,8 +1,9 @@
 // The field's index of moving shapes against Chipmunk's own spatial hash: the
 // game with either comes to the same field after 2,000 steps of 800 balls,
 // and every query of the space (point, box, shape, segment, swept segment)
-// finds the same shapes; shapes move between the lists when their filter
-// changes and between the indexes when their body sleeps and wakes.
+// finds the same shapes, with the static shapes in Chipmunk's hash or on the
+// bricks' grid; shapes move between the lists when their filter changes and
+// between the indexes when their body sleeps and wakes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "game/HastySpace.h"
 #include "game/ItemFilters.h"
 #include "game/SpaceStep.h"
+#include "game/StaticGrid.h"
 #include "platform/render/PhysicsSprite.h"
 #include "tests/game/GameFixture.h"
 
@@ -124,9 +126,11 @@ struct Field {
     std::vector<cpShape*> balls, others, statics;
     std::vector<cpBody*> bodies;
 
-    Field(bool ours, int ballCount) {
+    /// ours: the field's index for the moving shapes; grid: the static shapes on the grid too.
+    Field(bool ours, int ballCount, bool grid = false) {
         space = cpHastySpaceNew();
         cpSpaceUseSpatialHash(space, 60.0, 8000);
+        if (grid) static_grid::Install(space, cpv(3.0, -7.0), 60.0);
         if (ours) field_index::Install(space, kSwarm);
         std::mt19937 rng(9);
         std::uniform_real_distribution<double> x(0.0, 700.0), y(0.0, 1200.0);
@@ -249,69 +253,77 @@ std::vector<Answer> AskEverything(const Field& f) {
 }  // namespace
 
 TEST(FieldIndex, EveryQueryFindsWhatChipmunksHashFinds) {
-    Field ours(true, 300), stock(false, 300);
-    const std::vector<Answer> a = AskEverything(ours), b = AskEverything(stock);
-    ASSERT_EQ(a.size(), b.size());
-    size_t nonEmpty = 0, more = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        nonEmpty += !a[i].shapes.empty();
-        if (!a[i].swept) {
-            EXPECT_EQ(a[i].shapes, b[i].shapes) << "query " << i;
-            continue;
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "static shapes on the grid" : "static shapes in the hash");
+        Field ours(true, 300, grid), stock(false, 300);
+        const std::vector<Answer> a = AskEverything(ours), b = AskEverything(stock);
+        ASSERT_EQ(a.size(), b.size());
+        size_t nonEmpty = 0, more = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            nonEmpty += !a[i].shapes.empty();
+            if (!a[i].swept) {
+                EXPECT_EQ(a[i].shapes, b[i].shapes) << "query " << i;
+                continue;
+            }
+            // The hash offers only the shapes in the cells the bare segment crosses, so a
+            // swept query misses balls the sweep touches; ours offers them all.
+            if (a[i].alpha >= 0.0)
+                EXPECT_LE(a[i].alpha, b[i].alpha) << "query " << i << ": a nearer hit, never a farther one";
+            else
+                EXPECT_TRUE(std::includes(a[i].shapes.begin(), a[i].shapes.end(), b[i].shapes.begin(),
+                                          b[i].shapes.end()))
+                    << "query " << i;
+            more += a[i].shapes != b[i].shapes;
         }
-        // The hash offers only the shapes in the cells the bare segment crosses, so a
-        // swept query misses balls the sweep touches; ours offers them all.
-        if (a[i].alpha >= 0.0)
-            EXPECT_LE(a[i].alpha, b[i].alpha) << "query " << i << ": a nearer hit, never a farther one";
-        else
-            EXPECT_TRUE(
-                std::includes(a[i].shapes.begin(), a[i].shapes.end(), b[i].shapes.begin(), b[i].shapes.end()))
-                << "query " << i;
-        more += a[i].shapes != b[i].shapes;
+        EXPECT_GT(nonEmpty, a.size() / 3) << "the queries should find something";
+        std::printf("swept queries where the field's index found more than the hash: %zu of %zu\n", more,
+                    a.size() / 2);
     }
-    EXPECT_GT(nonEmpty, a.size() / 3) << "the queries should find something";
-    std::printf("swept queries where the field's index found more than the hash: %zu of %zu\n", more,
-                a.size() / 2);
 }
 
 TEST(FieldIndex, InsertRemoveContainsAndSleepKeepTheShapesWhereTheyBelong) {
-    Field f(true, 20);
-    cpSpace* space = f.space;
-    EXPECT_EQ(field_index::SwarmCount(space), 20);
-    EXPECT_EQ(field_index::OtherCount(space), 3);
-    EXPECT_TRUE(cpSpaceContainsShape(space, f.balls[4]));
-    cpSpaceRemoveShape(space, f.balls[4]);
-    EXPECT_FALSE(cpSpaceContainsShape(space, f.balls[4]));
-    EXPECT_EQ(field_index::SwarmCount(space), 19);
-    cpSpaceAddShape(space, f.balls[4]);
-    EXPECT_EQ(field_index::SwarmCount(space), 20);
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "static shapes on the grid" : "static shapes in the hash");
+        Field f(true, 20, grid);
+        cpSpace* space = f.space;
+        EXPECT_EQ(field_index::SwarmCount(space), 20);
+        EXPECT_EQ(field_index::OtherCount(space), 3);
+        EXPECT_TRUE(cpSpaceContainsShape(space, f.balls[4]));
+        cpSpaceRemoveShape(space, f.balls[4]);
+        EXPECT_FALSE(cpSpaceContainsShape(space, f.balls[4]));
+        EXPECT_EQ(field_index::SwarmCount(space), 19);
+        cpSpaceAddShape(space, f.balls[4]);
+        EXPECT_EQ(field_index::SwarmCount(space), 20);
 
-    // A ball whose filter now meets balls leaves the swarm at the next step, and comes back.
-    cpShapeSetFilter(f.balls[0], cpShapeFilterNew(0, item_filter::kBallCat, CP_ALL_CATEGORIES));
-    space_step::Step(space, 1.0 / 80.0);
-    EXPECT_EQ(field_index::SwarmCount(space), 19);
-    EXPECT_EQ(field_index::OtherCount(space), 4);
-    cpShapeSetFilter(f.balls[0], item_filter::For(ITEM_BALL));
-    space_step::Step(space, 1.0 / 80.0);
-    EXPECT_EQ(field_index::SwarmCount(space), 20);
+        // A ball whose filter now meets balls leaves the swarm at the next step, and comes back.
+        cpShapeSetFilter(f.balls[0], cpShapeFilterNew(0, item_filter::kBallCat, CP_ALL_CATEGORIES));
+        space_step::Step(space, 1.0 / 80.0);
+        EXPECT_EQ(field_index::SwarmCount(space), 19);
+        EXPECT_EQ(field_index::OtherCount(space), 4);
+        cpShapeSetFilter(f.balls[0], item_filter::For(ITEM_BALL));
+        space_step::Step(space, 1.0 / 80.0);
+        EXPECT_EQ(field_index::SwarmCount(space), 20);
 
-    // Bodies at rest fall asleep into the static index and wake back into ours.
-    cpSpaceSetSleepTimeThreshold(space, 0.05);
-    for (cpBody* b : f.bodies) cpBodySetVelocity(b, cpvzero);
-    for (int i = 0; i < 40; ++i) space_step::Step(space, 1.0 / 80.0);
-    EXPECT_TRUE(cpBodyIsSleeping(f.bodies[0]));
-    EXPECT_LT(field_index::SwarmCount(space) + field_index::OtherCount(space), 23);
-    for (cpBody* b : f.bodies) cpBodyActivate(b);
-    space_step::Step(space, 1.0 / 80.0);
-    EXPECT_EQ(field_index::SwarmCount(space), 20);
-    EXPECT_EQ(field_index::OtherCount(space), 3);
+        // Bodies at rest fall asleep into the static index and wake back into ours.
+        cpSpaceSetSleepTimeThreshold(space, 0.05);
+        for (cpBody* b : f.bodies) cpBodySetVelocity(b, cpvzero);
+        for (int i = 0; i < 40; ++i) space_step::Step(space, 1.0 / 80.0);
+        EXPECT_TRUE(cpBodyIsSleeping(f.bodies[0]));
+        EXPECT_LT(field_index::SwarmCount(space) + field_index::OtherCount(space), 23);
+        for (cpBody* b : f.bodies) cpBodyActivate(b);
+        space_step::Step(space, 1.0 / 80.0);
+        EXPECT_EQ(field_index::SwarmCount(space), 20);
+        EXPECT_EQ(field_index::OtherCount(space), 3);
+    }
 }
 
 TEST(FieldIndex, ContactsBetweenOthersAndWithStaticShapesAreFound) {
     // Two boxes overlapping each other and a static box; balls overlapping both.
-    for (bool ours : {true, false}) {
+    for (int setup : {0, 1, 2}) {
+        const bool ours = setup > 0, grid = setup == 2;
         cpSpace* space = cpSpaceNew();
         cpSpaceUseSpatialHash(space, 60.0, 100);
+        if (grid) static_grid::Install(space, cpvzero, 60.0);
         if (ours) field_index::Install(space, kSwarm);
         std::vector<cpBody*> bodies;
         std::vector<cpShape*> shapes;
@@ -342,7 +354,9 @@ TEST(FieldIndex, ContactsBetweenOthersAndWithStaticShapesAreFound) {
         space_step::Step(space, 1.0 / 80.0);
         // box–box, each box with the wall, each ball with box 1, the second ball with box 2;
         // never ball–ball (their filters)
-        EXPECT_EQ(contacts, 6) << (ours ? "the field's index" : "Chipmunk's hash");
+        EXPECT_EQ(contacts, 6) << (grid   ? "the field's index and the grid"
+                                   : ours ? "the field's index"
+                                          : "Chipmunk's hash");
         cpSpaceRemoveShape(space, wall);
         cpShapeFree(wall);
         for (cpShape* s : shapes) cpSpaceRemoveShape(space, s), cpShapeFree(s);

@@ -1,12 +1,14 @@
 // The physics field: constant speed and corrected directions after every
 // contact, no tunnelling at any frame rate, the contact rules for bricks,
-// grey bricks, fire balls and the paddle, and the sub-stepping.
+// grey bricks, fire balls and the paddle, the sub-stepping, and a ball's own
+// motion against Chipmunk's integration.
 #include <chipmunk/chipmunk.h>
 
 #include <cmath>
 #include <random>
 
 #include "app/ScreenFit.h"
+#include "game/ChipmunkPrivate.h"
 #include "platform/render/PhysicsSprite.h"
 #include "tests/game/GameFixture.h"
 
@@ -181,6 +183,92 @@ TEST_P(SubSteps, AtLeastEightyStepsPerSecond) {
 INSTANTIATE_TEST_SUITE_P(FrameTimes, SubSteps,
                          testing::Values(StepCase{1.f / 30.f, 3}, StepCase{1.f / 60.f, 2},
                                          StepCase{1.f / 144.f, 1}, StepCase{0.25f, 20}, StepCase{0.f, 0}));
+
+// --- A ball's own motion ---------------------------------------------------
+
+struct MotionCase {
+    const char* name;
+    cpVect v, bias;                 // velocity and the solver's push out of an overlap, units a second
+    cpFloat angle, spin, biasSpin;  // radians, radians a second
+    cpFloat dt;                     // seconds
+};
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BallMotion : public FieldTest, public testing::WithParamInterface<MotionCase> {};
+
+// A ball's step leaves out the rotation Chipmunk computes for a body's transform. What the
+// contacts, the sprite and the field's digest read must still come out exactly as Chipmunk's
+// own integration gives it, step after step.
+TEST_P(BallMotion, StepsExactlyAsChipmunkIntegrates) {
+    const MotionCase& c = GetParam();
+    FillClosedField(1, 3);
+    const GamePlayTest::ItemPtr& item = Data().vBall.front();
+    cpBody* ball = item->pBody;
+    auto* sprite = static_cast<pf::PhysicsSprite*>(item->pNode);
+    cpShape* shape = GamePlayTest::FirstShape(ball);
+    ASSERT_NE(ball->position_func, cpBodyUpdatePosition) << "the ball moves by Chipmunk's own function";
+
+    cpBody* ref = cpBodyNew(1, cpBodyGetMoment(ball));
+    cpShape* refShape = cpCircleShapeNew(ref, cpCircleShapeGetRadius(shape), cpvzero);
+    for (cpBody* b : {ball, ref}) {
+        cpBodySetPosition(b, cpv(300.0, 500.0));
+        cpBodySetAngle(b, c.angle);
+        cpBodySetVelocity(b, c.v);
+        cpBodySetAngularVelocity(b, c.spin);
+    }
+    for (int step = 0; step < 5; ++step) {
+        for (cpBody* b : {ball, ref}) {
+            b->v_bias = c.bias;
+            b->w_bias = c.biasSpin;
+        }
+        ball->position_func(ball, c.dt);
+        cpBodyUpdatePosition(ref, c.dt);
+        SCOPED_TRACE("step " + std::to_string(step));
+        EXPECT_EQ(ball->p.x, ref->p.x);
+        EXPECT_EQ(ball->p.y, ref->p.y);
+        EXPECT_EQ(cpBodyGetAngle(ball), cpBodyGetAngle(ref));
+        EXPECT_EQ(cpBodyGetPosition(ball).x, cpBodyGetPosition(ref).x);
+        EXPECT_EQ(cpBodyGetPosition(ball).y, cpBodyGetPosition(ref).y);
+        EXPECT_TRUE(cpveql(ball->v_bias, cpvzero) && ball->w_bias == 0.0) << "the push outlived its step";
+        const cpBB bb = cpShapeCacheBB(shape), want = cpShapeCacheBB(refShape);
+        EXPECT_TRUE(bb.l == want.l && bb.b == want.b && bb.r == want.r && bb.t == want.t)
+            << "the ball's circle is not where Chipmunk puts it";
+        // The sprite follows at once, turned as the body is.
+        EXPECT_EQ(sprite->getPosition().x, static_cast<float>(ref->p.x));
+        EXPECT_EQ(sprite->getPosition().y, static_cast<float>(ref->p.y));
+        EXPECT_EQ(sprite->getRotation(), -static_cast<float>(ref->a) * 57.29577951308232f);
+    }
+    cpShapeFree(refShape);
+    cpBodyFree(ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BallMotion,
+    testing::Values(MotionCase{"Flight", {300.0, 280.0}, {0.0, 0.0}, 0.4, 3.0, 0.0, 1.0 / 120.0},
+                    MotionCase{
+                        "PushedOutOfAnOverlap", {-250.0, 330.0}, {12.5, -3.25}, 1.1, 3.0, 0.01, 1.0 / 120.0},
+                    MotionCase{"AfterTenMinutes", {-410.0, -90.0}, {0.0, 0.0}, 1800.7, 3.0, 0.0, 1.0 / 120.0},
+                    MotionCase{"ThirtyFramesASecond", {120.0, -400.0}, {0.0, 0.0}, 2.0, 3.0, 0.0, 1.0 / 90.0},
+                    MotionCase{"TurningBack", {5.0, 419.0}, {-1.0, 0.5}, -2.5, -3.0, -0.2, 1.0 / 80.0},
+                    MotionCase{"Resting", {0.0, 0.0}, {0.0, 0.0}, 0.0, 3.0, 0.0, 1.0 / 120.0}),
+    [](const testing::TestParamInfo<MotionCase>& i) { return std::string(i.param.name); });
+
+// The player sees the ball turn at 3 rad/s while it flies and bounces.
+TEST_F(FieldTest, TheDrawnBallTurnsThreeRadiansASecond) {
+    FillClosedField(4, 7);
+    std::vector<cpFloat> start;
+    for (const GamePlayTest::ItemPtr& b : Data().vBall) start.push_back(cpBodyGetAngle(b->pBody));
+    driver->step(120);
+    for (size_t i = 0; i < start.size(); ++i) {
+        const GamePlayTest::ItemPtr& b = Data().vBall[i];
+        const cpFloat angle = cpBodyGetAngle(b->pBody);
+        EXPECT_NEAR(angle - start[i], 6.0, 1e-3) << "ball " << i;
+        EXPECT_FLOAT_EQ(b->pNode->getRotation(), -static_cast<float>(angle) * 57.29577951308232f)
+            << "ball " << i;
+    }
+}
 
 class ContactTest : public GameFixture {
 protected:
