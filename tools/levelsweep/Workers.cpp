@@ -12,7 +12,7 @@
 #include <cstring>
 #include <sstream>
 
-extern char** environ;
+#include "tests/support/Emulator.h"
 
 namespace levelsweep {
 namespace {
@@ -58,25 +58,13 @@ struct Worker {
 };
 
 // A cross-built sweep runs under its build's emulator; its workers must too, as
-// the machine may have no binfmt handler for them. Their path is the real one:
-// under the emulator /proc/self/exe would name the emulator.
-std::vector<std::string> launch(const std::string& exe) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char* c = BF_CROSS_EMULATOR;; ++c) {
-        if (*c == ';' || *c == '\0') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            if (*c == '\0') break;
-        } else {
-            word += *c;
-        }
-    }
-    if (words.empty()) return {exe};
+// the machine may have no binfmt handler for them (test::Spawn puts it first).
+// Their path is the real one: under the emulator /proc/self/exe would name the emulator.
+std::string workerPath(const std::string& exe) {
+    if (test::EmulatorWords().empty()) return exe;
     char real[4096];
     const ssize_t n = ::readlink(exe.c_str(), real, sizeof real - 1);
-    words.push_back(n > 0 ? std::string(real, static_cast<size_t>(n)) : exe);
-    return words;
+    return n > 0 ? std::string(real, static_cast<size_t>(n)) : exe;
 }
 
 bool spawn(const std::string& exe, const std::vector<std::string>& args, Worker& w, std::string& error) {
@@ -95,13 +83,10 @@ bool spawn(const std::string& exe, const std::vector<std::string>& args, Worker&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<std::string> all = launch(exe);
-    all.insert(all.end(), args.begin(), args.end());
-    all.emplace_back("--worker");
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&w.pid, all.front().c_str(), &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> argv = {workerPath(exe)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.emplace_back("--worker");
+    const int rc = test::Spawn(&w.pid, argv, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
