@@ -21,21 +21,12 @@
 #include "platform/render/LayerColor.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/platform/app/WindowFixture.h"
 
 namespace {
 
-class QuietApp : public pf::Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-SDL_Window* OnlyWindow() {
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-    return nullptr;
-}
+using test::OnlyWindow;
+using test::QuietApp;
 
 class GlesWindowTest : public testing::Test {
 protected:

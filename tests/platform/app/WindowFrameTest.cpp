@@ -14,6 +14,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/platform/app/WindowFixture.h"
 #include "tests/platform/app/XServer.h"
 
 // Xlib last: its macros (None, Bool) would rename names in the headers above.
@@ -89,18 +90,8 @@ private:
     std::thread thread_;
 };
 
-class QuietApp : public pf::Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-SDL_Window* OnlyWindow() {
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-    return nullptr;
-}
+using test::OnlyWindow;
+using test::QuietApp;
 
 // The client area on the screen as the X server has it: x, y, width, height.
 bool ClientOnScreen(SDL_Window* window, int& x, int& y, int& w, int& h) {

@@ -15,6 +15,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/platform/app/WindowFixture.h"
 #include "tests/platform/app/XServer.h"
 
 // Xlib last: its macros (None, Bool) would rename names in the headers above.
@@ -30,18 +31,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-class QuietApp : public pf::Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-SDL_Window* OnlyWindow() {
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-    return nullptr;
-}
+using test::OnlyWindow;
+using test::QuietApp;
 
 // The window's _NET_WM_ICON: width, height, then one ARGB value a pixel; empty when it has none.
 std::vector<unsigned long> NetWmIcon(SDL_Window* window) {

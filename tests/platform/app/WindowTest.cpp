@@ -21,61 +21,10 @@
 #include "platform/input/Events.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/platform/app/WindowFixture.h"
 
-namespace {
-
-class QuietApp : public pf::Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-SDL_Window* OnlyWindow() {
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-    return nullptr;
-}
-
-void PushMouse(SDL_Window* window, Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.which = 0;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-}  // namespace
-
-class WindowTest : public testing::Test {
+class WindowTest : public test::WindowFixture {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("bf_window_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        pf::KeyValueStore::setDefaultDirectory(dir.string());
-    }
-    void TearDown() override {
-        if (backend) backend->close();
-        backend.reset();
-        pf::EventDispatcher::getInstance().removeAllEventListeners();
-        pf::KeyValueStore::getInstance().close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    bool Open(pf::AppOptions options) {
-        backend = pf::createWindowBackend();
-        std::string error;
-        if (!backend->open(options, error)) {
-            std::fprintf(stderr, "no window: %s\n", error.c_str());
-            return false;
-        }
-        window = OnlyWindow();
-        pf::Director::getInstance().setFrameSize(backend->frameSize());
-        return window != nullptr;
-    }
     void pressF11() {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -87,10 +36,6 @@ protected:
     bool IsFullscreen() const {
         return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     }
-    std::filesystem::path dir;
-    std::unique_ptr<pf::AppBackend> backend;
-    SDL_Window* window = nullptr;
-    QuietApp app;
 };
 
 struct ResizedCase {
@@ -131,12 +76,12 @@ TEST_P(ResizedWindow, IsDrawnAtItsOwnSizeWithBarsAndTouchesMapThroughThem) {
     };
     pf::EventDispatcher::getInstance().addEventListenerWithFixedPriority(listener, 1);
     const int px = static_cast<int>(c.view.getMidX()), py = static_cast<int>(c.view.getMinY()) + 10;
-    PushMouse(window, SDL_MOUSEBUTTONDOWN, px, py);
+    test::PushMouse(window, SDL_MOUSEBUTTONDOWN, px, py);
     backend->pollEvents(app);
     const float scale = director.getContentScale();
     EXPECT_NEAR(touched.x, 360.f, 1.f / scale + 0.01f);
     EXPECT_NEAR(touched.y, 1280.f - 10.f / scale, 1.f / scale + 0.01f);
-    PushMouse(window, SDL_MOUSEBUTTONUP, px, py);
+    test::PushMouse(window, SDL_MOUSEBUTTONUP, px, py);
     backend->pollEvents(app);
 
     // Drawn and read back at the window's own pixels: the scene's colour in the
