@@ -14,6 +14,7 @@
 #include "platform/app/SdlInput.h"
 #include "platform/app/WindowPlacement.h"
 #include "platform/app/detail/WindowIcon.h"
+#include "platform/app/detail/WindowManager.h"
 #include "platform/core/Director.h"
 #include "platform/input/EventDispatcher.h"
 #include "platform/render/Renderer.h"
@@ -104,7 +105,7 @@ public:
         // F11 would, so a portrait game stays portrait on a landscape screen.
         frame_ = outputSize();
         SDL_GetWindowSize(window_, &windowW_, &windowH_);
-        if (chooseFullscreen(options)) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (chooseFullscreen(options)) enterFullscreen();
         updatePointerArea();
         input_.openGamepads();
         return true;
@@ -166,7 +167,7 @@ public:
 
     void resizeWindow(int widthPoints, int heightPoints, Application& app) override {
         if (!window_ || widthPoints <= 0 || heightPoints <= 0) return;
-        if (isFullscreen()) SDL_SetWindowFullscreen(window_, 0);
+        if (isFullscreen()) leaveFullscreen();
         SDL_SetWindowSize(window_, widthPoints, heightPoints);
         pollEvents(app);
         relayout();  // a window manager may answer later; the frame follows what the window has now
@@ -324,24 +325,49 @@ private:
     }
 
     bool isFullscreen() const {
-        return window_ &&
-               (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+        return window_ && (covering_ || (SDL_GetWindowFlags(window_) &
+                                         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0);
     }
     void toggleFullscreen() {
         if (!window_) return;
-        if (isFullscreen()) {
-            SDL_SetWindowFullscreen(window_, 0);
-            // Back to the windowed size, also where the driver leaves the full size behind.
-            if (windowW_ >= kMinSide && windowH_ >= kMinSide) SDL_SetWindowSize(window_, windowW_, windowH_);
-        } else {
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (isFullscreen())
+            leaveFullscreen();
+        else
+            enterFullscreen();
         relayout();
+    }
+    /// Full screen by the window manager, or where there is none to do it, a
+    /// borderless window over the whole display.
+    void enterFullscreen() {
+        if (detail::windowManagerMakesFullscreen(window_)) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        covering_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    void leaveFullscreen() {
+        if (covering_) {
+            covering_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
+        // Back to the windowed size, also where the driver leaves the full size behind.
+        if (windowW_ >= kMinSide && windowH_ >= kMinSide) SDL_SetWindowSize(window_, windowW_, windowH_);
     }
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext glContext_ = nullptr;  // a GL window's, drawn by the GL renderer
     bool glVsync_ = false;               // its swaps wait for the display
+    bool covering_ = false;              // full screen as a borderless window over the display
+    int windowedX_ = 0, windowedY_ = 0;  // where the window was before it covered the display
     std::unique_ptr<Renderer> renderer_;
     Size frame_;
     int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start

@@ -1,6 +1,8 @@
 // The first window under a window manager that frames it (a title bar and
 // borders, told through "_NET_FRAME_EXTENTS" as a real one does): the window
 // and its frame fit the display whole, also where the asked size is taller.
+// On a bare X server, with no manager to make it full screen, full screen is
+// the window over the whole display, drawn at its size, and F11 comes back.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -13,6 +15,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/core/Director.h"
 #include "platform/storage/KeyValueStore.h"
 #include "tests/platform/app/WindowFixture.h"
 #include "tests/platform/app/XServer.h"
@@ -164,6 +167,63 @@ TEST_F(WindowFrameTest, TheFirstWindowAndItsFrameFitTheDisplay) {
             << "the window lost its shape";
         pf::KeyValueStore::getInstance().close();
     }
+}
+
+class BareXServerTest : public test::WindowFixture {
+protected:
+    void SetUp() override {
+        if (!server_.start(kScreenW, kScreenH)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
+        setenv("DISPLAY", server_.display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        WindowFixture::SetUp();
+    }
+    /// Lets the X server answer; then the window's client area is w × h pixels at
+    /// x, y and the game's frame is drawn at that size.
+    void ExpectClientArea(int w, int h, int& x, int& y) {
+        for (int i = 0; i < 10; ++i) {
+            SDL_Delay(20);
+            backend->pollEvents(app);
+        }
+        int cw = 0, ch = 0;
+        ASSERT_TRUE(ClientOnScreen(window, x, y, cw, ch));
+        EXPECT_EQ(cw, w);
+        EXPECT_EQ(ch, h);
+        EXPECT_EQ(pf::Director::getInstance().getFrameSize(),
+                  pf::Size(static_cast<float>(cw), static_cast<float>(ch)))
+            << "the frame is drawn at another size than the window has";
+    }
+    void PressF11() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+        backend->pollEvents(app);
+    }
+    XServer server_;
+};
+
+TEST_F(BareXServerTest, FullScreenCoversTheDisplayAndF11ComesBack) {
+    pf::AppOptions options;
+    options.sizeGiven = true;
+    options.width = 360;
+    options.height = 640;
+    options.fullscreen = true;
+    ASSERT_TRUE(Open(options));
+    int x = -1, y = -1;
+    ExpectClientArea(kScreenW, kScreenH, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+
+    PressF11();
+    ExpectClientArea(360, 640, x, y);
+    EXPECT_GE(y, 0) << "the window came back off the screen";
+    EXPECT_LE(y + 640, kScreenH);
+
+    PressF11();
+    ExpectClientArea(kScreenW, kScreenH, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
 }
 
 }  // namespace
