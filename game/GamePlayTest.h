@@ -180,6 +180,7 @@ public:
     void CheckWin();
     void InitPreviewLayout();
     void GuideTutorial(bool remove);
+    void ShowGuideMode(const pf::Text& guide);
     void BtnClick(pf::Node* button);
     /// Clears bPause unless a dialog that holds the round is still open over the scene.
     void ResumeIfUncovered();

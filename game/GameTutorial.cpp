@@ -1,5 +1,6 @@
 // The overlays that teach the two gestures on the first two levels: a dimmer,
-// a line of text and the scene's hand sliding where the finger should go.
+// a line of text and the scene's hand sliding where the finger should go (in
+// hard mode under the mode's name).
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -18,12 +19,14 @@ namespace {
 
 constexpr const char* kGuideBg = "GuideBg";
 constexpr const char* kGuideTx = "GuideTx";
+constexpr const char* kGuideMode = "GuideMode";
 // The buttons that stand beside the paddle's line on the scene itself.
 const char* const kSideButtons[] = {"BtnAdd3", "BtnSplit3", "BtnVideoSkip"};
 constexpr float kGuideGap = 12.f;      // between the text and a button or the screen's edge, design units
 constexpr float kGuideBottom = 6.f;    // the lowest the text may reach above the screen's bottom edge
 constexpr float kHandGap = 2.f;        // between the hand's picture and the text, design units
 constexpr float kHandMinScale = 0.5f;  // a smaller hand is no longer seen as one at a glance
+constexpr float kModeAbove = 180.f;    // the mode's name at least this far above the launch point
 
 // The box node covers with its children (a prop button's count hangs out of
 // it), in the scene's space.
@@ -104,6 +107,7 @@ void GamePlayTest::GuideTutorial(bool remove) {
         // Every touch lands here; once the overlay is gone these find nothing.
         if (getChildByName(kGuideBg)) removeChildByName(kGuideBg);
         if (getChildByName(kGuideTx)) removeChildByName(kGuideTx);
+        if (getChildByName(kGuideMode)) removeChildByName(kGuideMode);
         GuideMoveYoyo({}, true);
         return;
     }
@@ -124,14 +128,32 @@ void GamePlayTest::GuideTutorial(bool remove) {
     if (!below) text->setTextColor(pf::Color4B(255, 255, 255, 255));
     addChild(text, 51);
     const char* key = below ? "guide_buttom" : "guide_top";
-    // The same gestures teach hard mode, under its name, so the player knows which mode this is.
-    std::string shown;
-    if (DataManager::GetInstance()->GetGameMode() == MODE_HARD)
-        shown = LanguageManager::GetStringByKey("hard_level") + "\n" + LanguageManager::GetStringByKey(key);
-    LanguageManager::SetLocalText(text.get(), key, shown);
+    LanguageManager::SetLocalText(text.get(), key);
     FitGuideText(*text, *this);
 
     const float y = below ? l.y - 50.f : l.y + 110.f;
     GuideMoveYoyo({pf::Vec2(l.x - 150.f, y), pf::Vec2(l.x + 150.f, y)}, false);
     if (pf::Sprite* hand = GetGuideHand()) ClearHandOfText(*hand, *text);
+    if (DataManager::GetInstance()->GetGameMode() == MODE_HARD) ShowGuideMode(*text);
+}
+
+// The same gestures teach hard mode, under its name, so the player knows which
+// mode this is. The name is a caption of its own in the open field above the
+// guide, the ball and the launch point: as one more line of the guide it would
+// meet the hand on a short screen, where level 1's text already sits on the
+// bottom edge.
+void GamePlayTest::ShowGuideMode(const pf::Text& guide) {
+    auto mode = pf::Text::create("", "", 30.f);
+    mode->setName(kGuideMode);
+    mode->setTextColor(guide.getTextColor());
+    LanguageManager::SetLocalText(mode.get(), "hard_level");
+    const float half = 0.5f * mode->getContentSize().height;
+    const pf::Vec2 l = m_data.v2Launch;
+    float y = l.y + kModeAbove;
+    y = std::max(y, guide.getPositionY() + 0.5f * guide.getContentSize().height + kGuideGap + half);
+    for (const ItemPtr& ball : m_data.vBall)
+        if (ball && ball->pNode)
+            y = std::max(y, BoxInScene(*this, *ball->pNode).getMaxY() + kGuideGap + half);
+    mode->setPosition(pf::Vec2(l.x, y));
+    addChild(mode, 51);
 }

@@ -186,6 +186,7 @@ struct GuideLook {
     int level;
     int frameW, frameH;
     const char* lang;
+    bool hard;  // hard mode's guide has its name as one more line
 };
 
 class TutorialLook : public TutorialTest, public testing::WithParamInterface<GuideLook> {
@@ -219,6 +220,7 @@ TEST_P(TutorialLook, TextStaysClearOfTheButtonsAndTheHand) {
     o.width = c.frameW;
     o.height = c.frameH;
     o.lang = c.lang;
+    if (c.hard) o.mode = "hard";
     Boot(SealedLevel(), c.level, o);
     const pf::Vec2 l = Data().v2Launch;
     pf::Text* text = GuideText();
@@ -248,19 +250,36 @@ TEST_P(TutorialLook, TextStaysClearOfTheButtonsAndTheHand) {
     EXPECT_TRUE(h.getMinY() >= drawn.getMaxY() || h.getMaxY() <= drawn.getMinY())
         << "hand " << h.getMinY() << ".." << h.getMaxY() << ", text " << drawn.getMinY() << ".."
         << drawn.getMaxY();
+
+    // Hard mode's name: above all of the guide, the ball waiting on the paddle and the
+    // hand's whole sweep, and under the round's header.
+    auto* mode = Game().getChildByName<pf::Text>("GuideMode");
+    ASSERT_EQ(mode != nullptr, c.hard);
+    if (!mode) return;
+    const pf::Rect name = TextInScene(*mode);
+    EXPECT_NEAR(name.getMidX(), l.x, 1.f);
+    EXPECT_GE(name.getMinY(), std::max(drawn.getMaxY(), h.getMaxY()));
+    ASSERT_FALSE(Data().vBall.empty());
+    EXPECT_GE(name.getMinY(), BoxInScene(*Data().vBall.front()->pNode).getMaxY())
+        << "the name lies over the ball";
+    const pf::Node* top = driver->find("Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_LE(name.getMaxY(), BoxInScene(*top).getMinY()) << "the name reaches under the header";
 }
 
 std::vector<GuideLook> GuideLooks() {
     std::vector<GuideLook> cases;
     for (int level : {1, 2})
         for (auto [w, h] : {std::pair{450, 800}, std::pair{450, 975}, std::pair{600, 800}})
-            for (const char* lang : {"en", "de", "ru", "ja"}) cases.push_back({level, w, h, lang});
+            for (const char* lang : {"en", "de", "ru", "ja"})
+                for (bool hard : {false, true}) cases.push_back({level, w, h, lang, hard});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TutorialLook, testing::ValuesIn(GuideLooks()),
                          [](const testing::TestParamInfo<GuideLook>& info) {
                              const GuideLook& c = info.param;
-                             return "Level" + std::to_string(c.level) + "_" + std::to_string(c.frameW) + "x" +
-                                    std::to_string(c.frameH) + "_" + c.lang;
+                             return std::string(c.hard ? "Hard" : "") + "Level" + std::to_string(c.level) +
+                                    "_" + std::to_string(c.frameW) + "x" + std::to_string(c.frameH) + "_" +
+                                    c.lang;
                          });

@@ -258,11 +258,11 @@ TEST(HomeScene, EachModeIsNamedOnItsMapItsRoundAndItsGuide) {
         const char* button;
         const char* mapTitle;
         const char* header;
-        const char* guideStart;
+        const char* guideMode;  // the caption over the guide; none in the normal mode
     };
     const Case cases[] = {
-        {"BtnLevel", "Levels", "Level 1", "Drag below the paddle"},
-        {"BtnHard", "Hard Levels", "Hard Level 1", "Hard Mode\nDrag below the paddle"},
+        {"BtnLevel", "Levels", "Level 1", nullptr},
+        {"BtnHard", "Hard Levels", "Hard Level 1", "Hard Mode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -286,7 +286,14 @@ TEST(HomeScene, EachModeIsNamedOnItsMapItsRoundAndItsGuide) {
         EXPECT_EQ(header->getString(), c.header);
         auto* guide = dynamic_cast<pf::Text*>(d.game()->getChildByName("GuideTx"));
         ASSERT_NE(guide, nullptr) << "level 1 teaches the drag in both modes";
-        EXPECT_EQ(guide->getString().rfind(c.guideStart, 0), 0u) << guide->getString();
+        EXPECT_EQ(guide->getString().rfind("Drag below the paddle", 0), 0u) << guide->getString();
+        auto* mode = dynamic_cast<pf::Text*>(d.game()->getChildByName("GuideMode"));
+        if (c.guideMode) {
+            ASSERT_NE(mode, nullptr);
+            EXPECT_EQ(mode->getString(), c.guideMode);
+        } else {
+            EXPECT_EQ(mode, nullptr);
+        }
     }
 }
 
