@@ -125,6 +125,11 @@ bool FileUtils::rootExists(const std::string& root) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    // A name found before, without copying all that was found: images are looked up often.
+    if (!isAbsolutePath(name)) {
+        auto cached = resolved_.find(name);
+        if (cached != resolved_.end()) return cached->second.full;
+    }
     Hit hit;
     return locate(name, hit) ? hit.full : std::string();
 }
