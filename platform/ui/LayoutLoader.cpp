@@ -13,9 +13,10 @@ namespace pf {
 namespace {
 
 constexpr long long kMaxFileBytes = 1 << 20;
-// Layout texts kept read, in bytes: every shipped layout many times over. Past it
-// the cache starts again, so texts that change all the time (a fuzzer's) stay bounded.
-constexpr size_t kMaxCachedBytes = 4u << 20;
+// Layouts kept read, in bytes of their text and of what was read: every shipped
+// layout many times over. Past it the cache starts again, so texts that change all
+// the time (a fuzzer's) stay bounded.
+constexpr size_t kMaxCachedBytes = 8u << 20;
 
 LayoutReport failed(std::string error) {
     LayoutReport r;
@@ -36,12 +37,13 @@ public:
         }
         auto spec = std::make_shared<detail::LayoutSpec>();
         if (!detail::readLayout(json, *spec, error)) return nullptr;
+        const size_t bytes = json.size() + spec->nodes * sizeof(detail::NodeSpec);
         std::lock_guard<std::mutex> lock(mutex_);
-        if (bytes_ + json.size() > kMaxCachedBytes) {
+        if (bytes_ + bytes > kMaxCachedBytes) {
             specs_.clear();
             bytes_ = 0;
         }
-        if (specs_.emplace(json, spec).second) bytes_ += json.size();
+        if (specs_.emplace(json, spec).second) bytes_ += bytes;
         return spec;
     }
 

@@ -131,6 +131,7 @@ public:
     void read(const Value& v, std::string where, NodeSpec& spec, int depth);
     /// Whether the tree had more nodes than a layout may hold (the rest were not read).
     bool tooLarge() const { return nodes_ > kMaxNodes; }
+    int nodes() const { return nodes_; }
 
 private:
     /// The "text" of f, unless it is longer than a text may be or the layout's texts
@@ -417,6 +418,7 @@ bool readLayout(const std::string& json, LayoutSpec& spec, std::string& error) {
         error = "it holds more than the " + std::to_string(kMaxNodes) + " nodes a layout may hold";
         return false;
     }
+    spec.nodes = static_cast<size_t>(reader.nodes());
     return true;
 }
 

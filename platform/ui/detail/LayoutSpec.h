@@ -106,6 +106,8 @@ struct NodeSpec {
 struct LayoutSpec {
     NodeSpec root;
     std::vector<std::string> warnings;
+    /// How many nodes root holds, itself included.
+    size_t nodes = 0;
 };
 
 /// Reads a layout's JSON text. False, with the reason in error ("line 3, column 7:
