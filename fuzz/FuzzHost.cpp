@@ -56,10 +56,17 @@ void FreshStart(test::Driver& game) {
     for (int n : kNumbers) game.answerPurchase(n, false);
     EventManager::_obj().Clear();
     UIManager::GetInstance()->ResetUI();
-    pf::KeyValueStore::getInstance().close();
-    const std::string save = game.saveDir() + "/" + pf::KeyValueStore::kFileName;
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix, ec);
+    // A fresh save in the open file, cheaper than a new file for every input.
+    pf::KeyValueStore& store = pf::KeyValueStore::getInstance();
+    if (!store.clear()) {
+        store.close();
+        const std::string save = game.saveDir() + "/" + pf::KeyValueStore::kFileName;
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix, ec);
+    }
+    // What the stand-in and the silent audio recorded for tests would grow input by input.
+    game.clearHostLog();
+    game.clearAudioLog();
     pf::Random::seed(1);
     SwitchScene(HelloWorld::createScene());
     game.step(1);

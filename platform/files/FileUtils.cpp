@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "platform/files/detail/AssetRoot.h"
 
@@ -51,16 +50,7 @@ void splitAtDisk(const std::string& path, std::string& onDisk, std::string& rest
 }
 
 bool readFromDisk(const std::string& path, std::string& out) {
-    out.clear();
-    if (!isRegularFile(path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        out.clear();
-        return false;
-    }
-    return true;
+    return detail::readDiskFile(path, out);
 }
 
 }  // namespace
@@ -125,6 +115,11 @@ bool FileUtils::rootExists(const std::string& root) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    // A name found before, without copying all that was found: images are looked up often.
+    if (!isAbsolutePath(name)) {
+        auto cached = resolved_.find(name);
+        if (cached != resolved_.end()) return cached->second.full;
+    }
     Hit hit;
     return locate(name, hit) ? hit.full : std::string();
 }

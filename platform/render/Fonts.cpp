@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/core/Director.h"
 #include "platform/files/FileUtils.h"
@@ -20,6 +22,38 @@ constexpr int kMaxPixelSize = 512;
 
 bool ensureTtf() {
     return TTF_WasInit() > 0 || TTF_Init() == 0;
+}
+
+// Measures made before: a layout's texts are measured each time it is built, and
+// SDL_ttf shapes a text anew for every measure. A font file is read once per
+// process, so a measure holds until Fonts::clear(). Main thread only, as SDL_ttf.
+class Measures {
+public:
+    static constexpr size_t kMaxEntries = 8192;  // past it the cache starts again
+
+    const Size* find(const std::string& font, float size, float scale, float wrap, const std::string& text) {
+        key_.assign(font);
+        key_.push_back('\0');
+        for (float f : {size, scale, wrap}) key_.append(reinterpret_cast<const char*>(&f), sizeof f);
+        key_.append(text);
+        auto it = sizes_.find(key_);
+        return it == sizes_.end() ? nullptr : &it->second;
+    }
+    /// Keeps a measure for the key the last find() made.
+    void keep(const Size& measured) {
+        if (sizes_.size() >= kMaxEntries) sizes_.clear();
+        sizes_.emplace(key_, measured);
+    }
+    void clear() { sizes_.clear(); }
+
+private:
+    std::string key_;  // reused, so a lookup allocates nothing
+    std::unordered_map<std::string, Size> sizes_;
+};
+
+Measures& measures() {
+    static Measures m;
+    return m;
 }
 
 }  // namespace
@@ -38,6 +72,7 @@ void Fonts::clear() {
         for (auto& f : fonts_) TTF_CloseFont(f.second);
     fonts_.clear();
     files_.clear();
+    measures().clear();
 }
 
 int Fonts::pixelSizeFor(float designSize, float pixelsPerUnit) {
@@ -133,7 +168,17 @@ bool OpenForMeasure(const std::string& file, float size, MeasureFont& out) {
 
 }  // namespace
 
-Size measureText(const std::string& font, float size, const std::string& text) {
+int wrapPixelsFor(float wrapWidth, float size, float pixelsPerUnit) {
+    const int px = Fonts::pixelSizeFor(size, pixelsPerUnit);
+    const float toDesign = size / static_cast<float>(px);
+    const float wrap = wrapWidth / toDesign;
+    if (!std::isfinite(wrap)) return 1;
+    return std::max(1, static_cast<int>(std::lround(std::min(wrap, 1.0e6f))));
+}
+
+namespace {
+
+Size measureLines(const std::string& font, float size, const std::string& text) {
     MeasureFont m;
     if (!OpenForMeasure(font, size, m)) return Size();
     TTF_Font* f = m.font;
@@ -161,16 +206,7 @@ Size measureText(const std::string& font, float size, const std::string& text) {
     return Size(static_cast<float>(widest) * toDesign, static_cast<float>(height) * toDesign);
 }
 
-int wrapPixelsFor(float wrapWidth, float size, float pixelsPerUnit) {
-    const int px = Fonts::pixelSizeFor(size, pixelsPerUnit);
-    const float toDesign = size / static_cast<float>(px);
-    const float wrap = wrapWidth / toDesign;
-    if (!std::isfinite(wrap)) return 1;
-    return std::max(1, static_cast<int>(std::lround(std::min(wrap, 1.0e6f))));
-}
-
-Size measureText(const std::string& font, float size, const std::string& text, float wrapWidth) {
-    if (!(wrapWidth > 0.f)) return measureText(font, size, text);
+Size measureWrapped(const std::string& font, float size, const std::string& text, float wrapWidth) {
     MeasureFont m;
     if (!OpenForMeasure(font, size, m)) return Size();
     // Wrapped lines are laid out by the runs code whichever fonts they use, as Label draws them.
@@ -178,6 +214,25 @@ Size measureText(const std::string& font, float size, const std::string& text, f
     if (!detail::sizeRuns({m.font, m.fallback}, text, wrapPixelsFor(wrapWidth, size, m.scale), w, h))
         return Size();
     return Size(static_cast<float>(w) * m.toDesign, static_cast<float>(h) * m.toDesign);
+}
+
+}  // namespace
+
+Size measureText(const std::string& font, float size, const std::string& text) {
+    return measureText(font, size, text, 0.f);
+}
+
+Size measureText(const std::string& font, float size, const std::string& text, float wrapWidth) {
+    const bool wraps = wrapWidth > 0.f;
+    if (!wraps) wrapWidth = 0.f;  // every width that does not wrap is one key
+    Measures& cache = measures();
+    const float scale = Director::getInstance().getContentScale();
+    if (const Size* known = cache.find(font, size, scale, wrapWidth, text)) return *known;
+    const Size measured =
+        wraps ? measureWrapped(font, size, text, wrapWidth) : measureLines(font, size, text);
+    // A text that could not be measured (no font readable yet) is measured again next time.
+    if (measured.width > 0.f || measured.height > 0.f) cache.keep(measured);
+    return measured;
 }
 
 std::vector<std::string> wrappedLines(const std::string& font, float size, const std::string& text,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <mutex>
+#include <string>
 
 #include "platform/render/detail/FontRuns.h"
 
@@ -46,8 +47,21 @@ std::vector<bool> lineStarts(const std::string& utf8) {
     if (utf8.empty()) return starts;
     static std::once_flag once;
     std::call_once(once, init_linebreak);
+    // libunibreak asserts, and so ends the game, on some broken UTF-8 (a three-byte
+    // lead before two bytes that do not continue it): it reads each byte of a broken
+    // sequence as a '?', which keeps every byte where it was.
+    std::string valid;
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = 0;
+        const size_t at = i;
+        if (detail::nextCodePoint(utf8, i, cp)) continue;
+        if (valid.empty()) valid = utf8;
+        valid[at] = '?';
+        i = at + 1;
+    }
+    const std::string& text = valid.empty() ? utf8 : valid;
     std::vector<char> breaks(utf8.size());
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(utf8.data()), utf8.size(), nullptr, breaks.data());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), nullptr, breaks.data());
     // breaks[i] tells whether a line may end after byte i, so the next byte may start one.
     for (size_t i = 0; i + 1 < utf8.size(); ++i)
         starts[i + 1] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;

@@ -27,7 +27,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    return initWithSpriteFrame(SpriteFrame::createWithTexture(TextureCache::getInstance().addImage(file)));
+    return initWithSpriteFrame(TextureCache::getInstance().addImageFrame(file));
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {

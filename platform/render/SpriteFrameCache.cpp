@@ -117,7 +117,7 @@ SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) c
 SpriteFramePtr SpriteFrameCache::findImage(const std::string& reference) const {
     if (reference.empty()) return nullptr;
     if (SpriteFramePtr f = getSpriteFrameByName(reference)) return f;
-    return SpriteFrame::createWithTexture(TextureCache::getInstance().addImage(reference));
+    return TextureCache::getInstance().addImageFrame(reference);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {

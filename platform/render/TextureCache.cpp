@@ -27,6 +27,17 @@ TexturePtr TextureCache::addImage(const std::string& path) {
     return t;
 }
 
+SpriteFramePtr TextureCache::addImageFrame(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    if (full.empty()) return nullptr;
+    auto known = wholeFrames_.find(full);
+    if (known != wholeFrames_.end()) return known->second;
+    SpriteFramePtr frame = SpriteFrame::createWithTexture(addImage(path));
+    if (frame) wholeFrames_.emplace(full, frame);
+    return frame;
+}
+
 int TextureCache::preload(const std::vector<std::string>& paths) {
     int loaded = 0;
     for (const std::string& p : paths)
@@ -36,7 +47,9 @@ int TextureCache::preload(const std::vector<std::string>& paths) {
 
 void TextureCache::addTexture(const std::string& key, const TexturePtr& texture) {
     if (key.empty() || !texture) return;
-    textures_[keyFor(key)] = texture;
+    const std::string k = keyFor(key);
+    textures_[k] = texture;
+    wholeFrames_.erase(k);
 }
 
 TexturePtr TextureCache::getTextureForKey(const std::string& path) const {
@@ -45,11 +58,14 @@ TexturePtr TextureCache::getTextureForKey(const std::string& path) const {
 }
 
 void TextureCache::removeTextureForKey(const std::string& path) {
-    textures_.erase(keyFor(path));
+    const std::string k = keyFor(path);
+    textures_.erase(k);
+    wholeFrames_.erase(k);
 }
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    wholeFrames_.clear();
 }
 
 }  // namespace pf

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/SpriteFrame.h"
 #include "platform/render/Texture.h"
 
 namespace pf {
@@ -16,6 +17,8 @@ public:
     /// The image at path (looked up through the asset search paths), decoded once
     /// and shared; nullptr when the file is missing or is not an image.
     TexturePtr addImage(const std::string& path);
+    /// The same image as one whole-texture frame, made once and shared as the texture is.
+    SpriteFramePtr addImageFrame(const std::string& path);
     /// Decodes every listed image now; returns how many could be loaded.
     int preload(const std::vector<std::string>& paths);
     /// Stores a texture made elsewhere under key (generated images).
@@ -32,6 +35,9 @@ private:
     std::string keyFor(const std::string& path) const;
 
     std::unordered_map<std::string, TexturePtr> textures_;  // by resolved full path
+    // Whole-texture frames of textures_ by the same key, dropped with their texture:
+    // a layout asks for the same images every time it is built.
+    std::unordered_map<std::string, SpriteFramePtr> wholeFrames_;
 };
 
 }  // namespace pf

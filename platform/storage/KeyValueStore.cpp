@@ -501,6 +501,18 @@ bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
     return set(key, v);
 }
 
+bool KeyValueStore::clear() {
+    values_.clear();
+    if (!upsert_) return false;
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, &error);
+    if (rc != SQLITE_OK)
+        std::fprintf(stderr, "Save file %s: clearing it failed (%s); it is empty for this run only.\n",
+                     path_.c_str(), error ? error : sqlite3_errstr(rc));
+    sqlite3_free(error);
+    return rc == SQLITE_OK;
+}
+
 bool KeyValueStore::set(const std::string& key, const Value& value) {
     values_[key] = value;  // this run sees the value even if the disk refuses it
     if (!upsert_) return false;

@@ -64,6 +64,9 @@ public:
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
+    /// Removes every value in one committed transaction; the file stays open and
+    /// reads give their defaults, as for a new save. True when the file took it.
+    bool clear();
 
     /// One stored value, as set (a recording keeps the save its round started from).
     struct Entry {

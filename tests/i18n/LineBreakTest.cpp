@@ -158,4 +158,19 @@ TEST(LineStarts, FollowTheUnicodeRulesMadeStrict) {
     }
 }
 
+// A layout, table or host text may be any bytes; broken UTF-8 once aborted the game here.
+TEST(LineStarts, BrokenUtf8BreaksAsIfEachBadByteWereOne) {
+    const std::string texts[] = {
+        "a\xef\xff\xff",  "Break every brick!\xff\xff\xef\xff\xffMing", "\xef\xbc", "ab\xf0", "\xc3 b",
+        "\xed\xa0\x80 x",
+    };
+    for (const std::string& text : texts) {
+        const std::vector<bool> starts = pf::lineStarts(text);
+        ASSERT_EQ(starts.size(), text.size());
+        EXPECT_FALSE(starts[0]) << "no line starts before the text";
+    }
+    const std::vector<bool> starts = pf::lineStarts("go \xff\xff now");
+    EXPECT_TRUE(starts[6]) << "a word after broken bytes still starts a line";
+}
+
 }  // namespace

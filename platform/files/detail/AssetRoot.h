@@ -21,6 +21,8 @@ public:
 
 /// A folder on disk.
 std::unique_ptr<AssetRoot> openFolderRoot(const std::string& dir);
+/// The whole regular file at path on disk; false (out empty) when it is not one or cannot be read.
+bool readDiskFile(const std::string& path, std::string& out);
 /// The folder inner ("" for the top) of the zip archive at archive; nullptr with a
 /// sentence in error when the archive cannot be read or has no such folder.
 std::unique_ptr<AssetRoot> openArchiveRoot(const std::string& archive, const std::string& inner,

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "platform/files/detail/AssetRoot.h"
 
@@ -21,16 +20,7 @@ public:
         return static_cast<long long>(st.st_size);
     }
     bool read(const std::string& name, std::string& out) const override {
-        out.clear();
-        if (!has(name)) return false;
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            out.clear();
-            return false;
-        }
-        return true;
+        return readDiskFile(dir_ + "/" + name, out);
     }
 
 private:
@@ -41,6 +31,31 @@ private:
 
 std::unique_ptr<AssetRoot> openFolderRoot(const std::string& dir) {
     return std::make_unique<FolderRoot>(dir);
+}
+
+bool readDiskFile(const std::string& path, std::string& out) {
+    out.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    // In pieces, not a character at a time: the size said is where a read begins,
+    // and a file that grew meanwhile is still read to its end.
+    out.resize(static_cast<size_t>(st.st_size));
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    size_t got = static_cast<size_t>(in.gcount());
+    if (got == out.size()) {
+        char more[4096];
+        while (in.read(more, sizeof more) || in.gcount() > 0)
+            out.append(more, static_cast<size_t>(in.gcount()));
+        got = out.size();
+    }
+    out.resize(got);
+    if (in.bad()) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pf::detail

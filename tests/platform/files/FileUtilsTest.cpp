@@ -104,11 +104,16 @@ TEST_F(FileUtilsTest, MissingFilesReadAsEmpty) {
 }
 
 TEST_F(FileUtilsTest, ReadsEveryByte) {
-    const std::string bytes("a\0b\xff\r\n", 6);
-    writeFile(rootA_ / "bin.dat", bytes);
-    EXPECT_EQ(files().getStringFromFile("bin.dat"), bytes);
-    std::vector<uint8_t> data = files().getDataFromFile("bin.dat");
-    EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+    std::string large(100 * 1024 + 1, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+    for (const std::string& bytes : {std::string("a\0b\xff\r\n", 6), std::string(), large}) {
+        writeFile(rootA_ / "bin.dat", bytes);
+        files().purgeCache();
+        EXPECT_EQ(files().getStringFromFile("bin.dat"), bytes) << bytes.size() << " bytes";
+        EXPECT_EQ(files().getStringFromFile((rootA_ / "bin.dat").string()), bytes) << "by its full path";
+        std::vector<uint8_t> data = files().getDataFromFile("bin.dat");
+        EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+    }
 }
 
 TEST_F(FileUtilsTest, WriteReplacesTheFileWhole) {

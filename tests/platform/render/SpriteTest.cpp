@@ -171,6 +171,35 @@ TEST_F(SpriteTest, EmptyAndInvisibleSpritesDrawNothing) {
     EXPECT_EQ(pf::Sprite::createWithSpriteFrameName("NoSuchFrame.png"), nullptr);
 }
 
+// An image file is one frame shared by every sprite that shows it, for as long as
+// the cache keeps its texture; a texture dropped or replaced brings a new frame.
+TEST_F(SpriteTest, AnImageFileIsOneFrameUntilItsTextureGoes) {
+    writeSolidPng("face.png", 4, 4, kRed);
+    auto first = pf::Sprite::create("face.png");
+    auto again = pf::Sprite::create("face.png");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(first->getSpriteFrame(), again->getSpriteFrame());
+    EXPECT_EQ(first->getSpriteFrame()->texture, pf::TextureCache::getInstance().addImage("face.png"));
+
+    pf::TextureCache::getInstance().removeTextureForKey("face.png");
+    writeSolidPng("face.png", 6, 6, kBlue);
+    auto redrawn = pf::Sprite::create("face.png");
+    ASSERT_NE(redrawn, nullptr);
+    EXPECT_EQ(redrawn->getContentSize(), pf::Size(6.f, 6.f));
+    EXPECT_EQ(first->getContentSize(), pf::Size(4.f, 4.f)) << "a sprite keeps the frame it was given";
+
+    const uint8_t green[4 * 2 * 2] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    pf::TextureCache::getInstance().addTexture("face.png", pf::Texture::createFromRGBA(2, 2, green, "made"));
+    auto made = pf::Sprite::create("face.png");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getContentSize(), pf::Size(2.f, 2.f));
+    made->setPosition(50.f, 100.f);
+    made->setContentSize(pf::Size(20.f, 20.f));
+    scene_->addChild(made);
+    EXPECT_EQ(at(frame(), 50.f, 100.f), kGreen);
+}
+
 TEST_F(SpriteTest, SetSpriteFrameTakesTheFramesSize) {
     pf::TexturePtr tex = pf::TextureCache::getInstance().addImage("halves.png");
     auto frameA = pf::SpriteFrame::create(tex, pf::Rect(0, 1, 4, 7), 1.f, "a");

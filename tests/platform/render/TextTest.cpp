@@ -49,6 +49,19 @@ TEST_F(TextTest, MeasuresInDesignUnits) {
     EXPECT_NEAR(pf::measureText("", 20.f, "Play").width, one.width, 0.1f * one.width);
 }
 
+// Measures are remembered; one made at another pixel size is another measure.
+TEST_F(TextTest, AMeasureIsMadeAtTheFramesPixelSize) {
+    const pf::Size sharp = pf::measureText("", 20.f, "Play", 200.f);
+    pf::measureText("", 20.f, "Play");
+    director().setFrameSize(pf::Size(10.f, 20.f));  // a font of one or two pixels
+    const pf::Size coarse = pf::measureText("", 20.f, "Play");
+    const pf::Size coarseWrapped = pf::measureText("", 20.f, "Play", 200.f);
+    pf::Fonts::getInstance().clear();
+    EXPECT_EQ(coarse, pf::measureText("", 20.f, "Play"));
+    EXPECT_EQ(coarseWrapped, pf::measureText("", 20.f, "Play", 200.f));
+    EXPECT_NE(coarse.width, sharp.width) << "at one pixel a glyph measures another width";
+}
+
 TEST_F(TextTest, MeasuresLinesAndEmptyText) {
     const pf::Size line = pf::measureText("", 20.f, "Level");
     const pf::Size two = pf::measureText("", 20.f, "Level\nLevel 12");

@@ -147,6 +147,35 @@ TEST_F(KeyValueStoreTest, ClosedStoreReadsDefaultsAndReopensWithTheData) {
     EXPECT_EQ(s.getIntegerForKey("start_ct", 0), 4);
 }
 
+TEST_F(KeyValueStoreTest, ClearStartsAFreshSaveInTheOpenFile) {
+    pf::KeyValueStore s;
+    ASSERT_TRUE(s.open(path_));
+    s.setIntegerForKey("m_sKeyProp11", 500);
+    s.setBoolForKey("key_sound", false);
+    s.setFloatForKey("fRewardAllTmLast", 12.5f);
+    {
+        // A second copy of the game only reads: its clear must not empty the first one's save.
+        pf::KeyValueStore reader;
+        EXPECT_FALSE(reader.open(path_));
+        EXPECT_FALSE(reader.clear());
+        EXPECT_FALSE(reader.hasKey("m_sKeyProp11"));
+    }
+    EXPECT_EQ(s.getIntegerForKey("m_sKeyProp11", 0), 500);
+
+    ASSERT_TRUE(s.clear());
+    EXPECT_TRUE(s.isOpen());
+    EXPECT_TRUE(s.entries().empty());
+    EXPECT_EQ(s.getIntegerForKey("m_sKeyProp11", 100), 100);
+    EXPECT_TRUE(s.getBoolForKey("key_sound", true));
+    ASSERT_TRUE(s.setIntegerForKey("start_ct", 1));
+    s.close();
+
+    ASSERT_TRUE(s.open(path_));
+    ASSERT_EQ(s.entries().size(), 1u);
+    EXPECT_EQ(s.getIntegerForKey("start_ct", 0), 1);
+    EXPECT_FALSE(s.hasKey("fRewardAllTmLast"));
+}
+
 // Each case leaves a bad save file behind; opening it must start with defaults,
 // keep the old bytes next to the new file and say where they went in one line.
 struct BadFile {

@@ -332,6 +332,50 @@ TEST_F(LayoutFiles, WrongFieldTypesKeepTheirDefaults) {
         EXPECT_TRUE(reported(part)) << "no warning containing: " << part;
 }
 
+// The loader keeps what it read of a file; each load must still build a tree of
+// its own, say every warning again, and follow the file and the images as they are now.
+TEST_F(LayoutFiles, ALayoutLoadedAgainIsBuiltAfreshFromTheFileAsItIsNow) {
+    write("res/csb/menu.csb", R"({ "type": "Layout", "name": "menu", "colour": [1, 2, 3], "children": [
+        { "type": "ImageView", "name": "Icon", "image": "LateIcon.png" },
+        { "type": "Text", "name": "Title", "text": "Menu", "fontSize": 30 } ] })");
+    pf::LayoutReport first = LayoutLoader::loadWithReport("res/csb/menu.csb");
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_EQ(first.warnings.size(), 2u);
+    EXPECT_NE(first.warnings[0].find("unknown field \"colour\""), std::string::npos) << first.warnings[0];
+    EXPECT_NE(first.warnings[1].find("image \"LateIcon.png\" not found"), std::string::npos)
+        << first.warnings[1];
+
+    const Size titleSize = first.root->getChildByName("Title")->getContentSize();
+    first.root->getChildByName("Title")->setPosition(Vec2(5.f, 5.f));
+    dynamic_cast<pf::Text*>(first.root->getChildByName("Title"))->setString("Changed");
+    pf::LayoutReport second = LayoutLoader::loadWithReport("res/csb/menu.csb");
+    EXPECT_EQ(second.warnings, first.warnings);
+    ASSERT_NE(second.root, first.root);
+    auto* title = dynamic_cast<pf::Text*>(second.root->getChildByName("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Menu");
+    EXPECT_EQ(title->getPosition(), Vec2());
+    EXPECT_EQ(title->getContentSize(), titleSize)
+        << "a text measured again has the size it had the first time";
+
+    // An image that arrives later is found; an edited file is read anew.
+    const uint8_t px[4 * 4 * 4] = {};
+    pf::SpriteFrameCache::getInstance().addSpriteFrame(
+        pf::SpriteFrame::create(pf::Texture::createFromRGBA(4, 4, px, "late_icon"),
+                                pf::Rect(0.f, 0.f, 4.f, 4.f)),
+        "LateIcon.png");
+    pf::LayoutReport third = LayoutLoader::loadWithReport("res/csb/menu.csb");
+    ASSERT_EQ(third.warnings.size(), 1u);
+    auto* icon = dynamic_cast<pf::ImageView*>(third.root->getChildByName("Icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getContentSize(), Size(4.f, 4.f));
+    write("res/csb/menu.csb", R"({ "type": "Layout", "name": "edited" })");
+    pf::LayoutReport edited = LayoutLoader::loadWithReport("res/csb/menu.csb");
+    EXPECT_EQ(edited.root->getName(), "edited");
+    EXPECT_TRUE(edited.warnings.empty());
+    pf::SpriteFrameCache::getInstance().removeSpriteFrameByName("LateIcon.png");
+}
+
 TEST_F(LayoutFiles, ReportSaysWhyWithoutPrinting) {
     testing::internal::CaptureStderr();
     pf::LayoutReport missing = LayoutLoader::loadWithReport("res/csb/nope.csb");
