@@ -94,6 +94,12 @@ public:
     /// widget is ignored.
     static void SetLocalText(pf::Text* textWidget, std::string key, std::string text = std::string(),
                              bool clearText = false);
+    /// SetLocalText for a message of sentences in a box tall enough for several lines:
+    /// drawn at the table's size on as many lines as it takes, or a unit smaller at a
+    /// time until it fits, neither shrunk onto one line nor blown up to fill the box
+    /// (one notice was drawn at 18 in German and at 48 in French). Where not even
+    /// kMinFontSize fits, SetLocalText's size stays.
+    static void SetLocalMessage(pf::Text* textWidget, const std::string& key);
 
     /// The integer font size a size cell asks for: widgetSize (design units, truncated)
     /// for an empty cell or one holding only "\r" or "\n", else the cell's leading number;

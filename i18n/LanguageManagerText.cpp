@@ -72,6 +72,25 @@ void LanguageManager::SetLocalText(pf::Text* textWidget, std::string key, std::s
     textWidget->setFontSize(fitted);
 }
 
+void LanguageManager::SetLocalMessage(pf::Text* textWidget, const std::string& key) {
+    if (!textWidget) return;
+    const float widgetSize = textWidget->getFontSize();
+    SetLocalText(textWidget, key);
+    if (textWidget->isIgnoreContentAdaptWithSize() || textWidget->getString().empty()) return;
+    // The widget wraps at its box's width: a line may use all of it.
+    const pf::Size box = textWidget->getContentSize();
+    const std::string& font = textWidget->getFontName();
+    const std::string& text = textWidget->getString();
+    const float tableSize = static_cast<float>(FontSizeFromCell(GetFontSizeByKey(key), widgetSize));
+    for (float size = tableSize; size >= kMinFontSize; size -= 1.f) {
+        const pf::Size need = pf::measureText(font, size, text, box.width);
+        if (need.width > 0.f && need.width <= box.width && need.height <= box.height) {
+            textWidget->setFontSize(size);
+            return;
+        }
+    }
+}
+
 std::vector<std::vector<pf::Text*>> LanguageManager::CaptionGroups(pf::Node* root) {
     std::vector<std::vector<pf::Text*>> groups;
     if (!root) return groups;

@@ -176,7 +176,7 @@ void UIManager::ShowNoVideo(pf::Node* parent) {
     panel->setGlobalZOrder(kNoticeZ);
     panel->setPosition(centre);
     if (auto* text = dynamic_cast<pf::Text*>(panel->getChildByName("Text"))) {
-        LanguageManager::SetLocalText(text, "no_video", std::string());
+        LanguageManager::SetLocalMessage(text, "no_video");
         text->setGlobalZOrder(kNoticeZ);
     }
     panel->runAction(pf::Sequence::create(

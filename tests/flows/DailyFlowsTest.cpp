@@ -3,13 +3,18 @@
 // day's reward, whose button credits it; the double claim credits twice the
 // reward after a watched video and nothing after an aborted one. A claim is
 // kept: the daily button stays away for the rest of the day and comes back
-// the next day with the next reward of the cycle.
+// the next day with the next reward of the cycle. Without a video to show, the
+// reward dialog's double claim says so in a notice the player can read, and the
+// single claim is still there.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "i18n/LanguageManager.h"
 #include "platform/core/Clock.h"
+#include "platform/render/Fonts.h"
 #include "tests/flows/FlowFixture.h"
 
 namespace flows {
@@ -29,10 +34,11 @@ protected:
         std::filesystem::remove_all(save_);
     }
     /// The second start of an install: the first start hides the daily button.
-    void SecondStart(bool video) {
+    void SecondStart(bool video, const std::string& lang = "en") {
         test::DriverOptions o;
         o.saveDir = save_;
         o.hostVideo = video;
+        o.lang = lang;
         Boot(o);
         Boot(o);
         ASSERT_NE(Home(), nullptr);
@@ -146,6 +152,45 @@ TEST_F(DailyFlows, TheRewardDialogsOwnDoubleNeedsAWatchedVideoToo) {
     EXPECT_EQ(Stock(ITEM_GOLD), gold + 100);
     EXPECT_FALSE(DailyButtonShown());
 }
+
+class NoVideoNotice : public DailyFlows, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NoVideoNotice, IsReadInEveryLanguageAndLeavesTheSingleClaim) {
+    SecondStart(false, GetParam());
+    const int add3 = Stock(ITEM_PROP_ADD3);
+    OpenDaily();
+    TapInAndSettle(UI_DAILY, "BtnClaim");
+    ASSERT_TRUE(d->tapIn(UI_REWARD, "BtnClaim2"));
+    d->step(2);
+    pf::Node* notice = d->scene()->getChildByName("bg");
+    ASSERT_NE(notice, nullptr) << "no notice that there is no video";
+    auto* text = dynamic_cast<pf::Text*>(notice->getChildByName("Text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), LanguageManager::GetStringByKey("no_video"));
+    // The table's size, wrapped: neither shrunk onto one line nor blown up to fill the box.
+    const float table = std::stof(LanguageManager::GetFontSizeByKey("no_video"));
+    EXPECT_NEAR(text->getFontSize(), table, 1.f);
+    const pf::Size box = text->getContentSize();
+    const pf::Size drawn =
+        pf::measureText(text->getFontName(), text->getFontSize(), text->getString(), box.width);
+    EXPECT_LE(drawn.width, box.width);
+    EXPECT_LE(drawn.height, box.height) << "the message runs out of its box";
+
+    d->run(2.f);
+    EXPECT_EQ(d->scene()->getChildByName("bg"), nullptr) << "the notice goes by itself";
+    ASSERT_TRUE(Open(UI_REWARD)) << "the single claim is still there";
+    TapInAndSettle(UI_REWARD, "BtnSkip");
+    EXPECT_EQ(Stock(ITEM_PROP_ADD3), add3 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NoVideoNotice,
+                         testing::Values("en", "de", "fr", "es", "it", "ru", "ja", "ko", "zh-Hans",
+                                         "zh-Hant"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace flows
