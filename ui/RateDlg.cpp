@@ -59,7 +59,7 @@ void RateDlg::UpdateLanguage() {
     if (!m_pRoot) return;
     auto text = [this](const char* path) { return dynamic_cast<pf::Text*>(m_pRoot->getChildByPath(path)); };
     LanguageManager::SetLocalText(text("bg/Text"), "rate");
-    LanguageManager::SetLocalText(text("Mark"), "rate_mark");
+    LanguageManager::SetLocalMessage(text("Mark"), "rate_mark");
     LanguageManager::SetLocalText(text("Mark2"), "rate_mark_click");
     LanguageManager::SetLocalText(text("BtnRate/Text"), "rate");
     LanguageManager::SetLocalText(text("BtnLater/Text"), "later");

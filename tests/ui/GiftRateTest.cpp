@@ -18,6 +18,7 @@
 #include "host/DesktopHostChannel.h"
 #include "host/EventManager.h"
 #include "host/NativeEntry.h"
+#include "i18n/LanguageManager.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "scenes/HelloWorld.h"
@@ -139,6 +140,10 @@ TEST_F(GiftRateTest, TextsFollowTheLanguage) {
         EXPECT_EQ(TextOf(rate, "BtnRate/Text"), c.rate);
         EXPECT_EQ(TextOf(rate, "Mark2"), c.hint);
         EXPECT_NE(TextOf(rate, "Mark"), "") << "the message line";
+        // A message at its table's size on two lines, not shrunk onto one.
+        auto* mark = dynamic_cast<pf::Text*>(rate->GetContentRoot()->getChildByName("Mark"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_NEAR(mark->getFontSize(), std::stof(LanguageManager::GetFontSizeByKey("rate_mark")), 1.f);
     }
 }
 
