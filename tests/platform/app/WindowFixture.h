@@ -73,6 +73,15 @@ protected:
         pf::Director::getInstance().setFrameSize(backend->frameSize());
         return window != nullptr;
     }
+    /// The player presses F11 (full screen on and off); the window hears it.
+    void PressF11() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+        backend->pollEvents(app);
+    }
 
     std::string dir;
     std::unique_ptr<pf::AppBackend> backend;

@@ -192,14 +192,6 @@ protected:
                   pf::Size(static_cast<float>(cw), static_cast<float>(ch)))
             << "the frame is drawn at another size than the window has";
     }
-    void PressF11() {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.keysym.sym = SDLK_F11;
-        SDL_PushEvent(&e);
-        backend->pollEvents(app);
-    }
     XServer server_;
 };
 

@@ -25,14 +25,6 @@
 
 class WindowTest : public test::WindowFixture {
 protected:
-    void pressF11() {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.keysym.sym = SDLK_F11;
-        SDL_PushEvent(&e);
-        backend->pollEvents(app);
-    }
     bool IsFullscreen() const {
         return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     }
@@ -199,12 +191,12 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheWindowedSizeOpensNextTime) {
     options.height = 640;
     ASSERT_TRUE(Open(options));
     const pf::Size visible = pf::Director::getInstance().getVisibleSize();
-    pressF11();
+    PressF11();
     EXPECT_TRUE(IsFullscreen());
     EXPECT_EQ(pf::Director::getInstance().getFrameSize(), pf::Size(1024.f, 768.f))
         << "full screen is drawn at the display's pixels";
     EXPECT_EQ(pf::Director::getInstance().getVisibleSize(), visible);
-    pressF11();
+    PressF11();
     EXPECT_FALSE(IsFullscreen());
 
     SDL_SetWindowSize(window, 600, 700);
@@ -249,7 +241,7 @@ TEST_P(FullscreenChoice, IsRememberedLikeTheSize) {
     first.width = 360;
     first.height = 640;
     ASSERT_TRUE(Open(first));
-    if (c.endedFull) pressF11();
+    if (c.endedFull) PressF11();
     backend->close();
     backend.reset();
 
@@ -263,7 +255,7 @@ TEST_P(FullscreenChoice, IsRememberedLikeTheSize) {
     // Left full screen, the window still opens at its windowed size when it is left again.
     pf::AppOptions windowed;
     ASSERT_TRUE(Open(windowed));
-    if (IsFullscreen()) pressF11();
+    if (IsFullscreen()) PressF11();
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, c.sizeGiven ? 432 : 360);
