@@ -29,6 +29,10 @@ constexpr const char* kHeightKey = "desktop_window_height";
 constexpr const char* kFullscreenKey = "desktop_window_fullscreen";
 constexpr int kMinSide = 200;          // a remembered size below this is not a usable window
 constexpr Uint32 kFrameWaitMs = 1000;  // how long a new window waits to hear of its frame
+// How long frames are drawn even when unchanged after the window's size changes: a
+// GL surface follows the server's window some frames later, and a frame drawn
+// before that is drawn into the old surface (SDL already tells the new size).
+constexpr Uint32 kSettleMs = 500;
 
 /// The size to open at: --size if given, else the last run's, else the default.
 void chooseSize(const AppOptions& options, int& w, int& h) {
@@ -106,6 +110,7 @@ public:
         frame_ = outputSize();
         SDL_GetWindowSize(window_, &windowW_, &windowH_);
         if (chooseFullscreen(options)) enterFullscreen();
+        settle();
         updatePointerArea();
         input_.openGamepads();
         return true;
@@ -152,6 +157,10 @@ public:
         }
         // Not every driver tells of every change (full screen on some): the pixels decide.
         relayout();
+        if (renderer_ && settling_ && !SDL_TICKS_PASSED(now, settleUntil_))
+            renderer_->invalidate();
+        else
+            settling_ = false;
         return true;
     }
 
@@ -232,6 +241,11 @@ private:
         if (out == director.getFrameSize()) return;
         director.resizeFrame(out);
         renderer_->invalidate();
+        settle();
+    }
+    void settle() {
+        settling_ = true;
+        settleUntil_ = SDL_GetTicks() + kSettleMs;
     }
 
     /// Shrinks and moves the new window, in its shape, until its frame is on the display
@@ -258,6 +272,7 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another monitor may have another pixel density
                 if (renderer_) renderer_->invalidate();
+                settle();
                 relayout();
                 updatePointerArea();
                 // The windowed size is the one to open at next time, not a maximised or full one.
@@ -335,6 +350,7 @@ private:
         else
             enterFullscreen();
         relayout();
+        settle();
     }
     /// Full screen by the window manager, or where there is none to do it, a
     /// borderless window over the whole display.
@@ -350,6 +366,7 @@ private:
         SDL_SetWindowBordered(window_, SDL_FALSE);
         SDL_SetWindowPosition(window_, display.x, display.y);
         SDL_SetWindowSize(window_, display.w, display.h);
+        detail::finishWindowRequests(window_);
     }
     void leaveFullscreen() {
         if (covering_) {
@@ -361,6 +378,7 @@ private:
         }
         // Back to the windowed size, also where the driver leaves the full size behind.
         if (windowW_ >= kMinSide && windowH_ >= kMinSide) SDL_SetWindowSize(window_, windowW_, windowH_);
+        detail::finishWindowRequests(window_);
     }
 
     SDL_Window* window_ = nullptr;
@@ -373,6 +391,8 @@ private:
     int windowW_ = 0, windowH_ = 0;  // the windowed size in points, kept for the next start
     bool framePending_ = false;      // opened before the window manager told its frame
     Uint32 openedAt_ = 0;            // SDL ticks when the window was shown
+    bool settling_ = false;          // the size changed lately: every frame is drawn
+    Uint32 settleUntil_ = 0;         // SDL ticks until then
     SdlInput input_;
     Uint32 lastPoll_ = 0;  // SDL ticks of the last poll, for the gamepad's repeat
 };

@@ -10,12 +10,16 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/core/Director.h"
+#include "platform/core/Node.h"
+#include "platform/render/LayerColor.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/KeyValueStore.h"
 #include "tests/platform/app/WindowFixture.h"
 #include "tests/platform/app/XServer.h"
@@ -24,6 +28,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // Under LeakSanitizer (--sanitize): libdbus, which SDL's X11 driver starts, keeps
 // what it allocates until the process ends; the game's own leaks are still reported.
@@ -169,39 +174,78 @@ TEST_F(WindowFrameTest, TheFirstWindowAndItsFrameFitTheDisplay) {
     }
 }
 
-class BareXServerTest : public test::WindowFixture {
+// The window's renderer: SDL's software one, or the GL path where Mesa gives X a GL context.
+class BareXServerTest : public test::WindowFixture, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         if (!server_.start(kScreenW, kScreenH)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
         setenv("DISPLAY", server_.display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("BF_RENDERER", GetParam(), 1);
         WindowFixture::SetUp();
     }
-    /// Lets the X server answer; then the window's client area is w × h pixels at
-    /// x, y and the game's frame is drawn at that size.
+    void TearDown() override {
+        pf::Director::getInstance().reset();
+        scene_.reset();
+        WindowFixture::TearDown();
+        unsetenv("BF_RENDERER");
+    }
+    /// Opens the window with a red scene over the whole design area, as the game's
+    /// frame loop would draw it.
+    bool OpenRed(const pf::AppOptions& options) {
+        if (!Open(options)) return false;
+        pf::Director& director = pf::Director::getInstance();
+        director.setDesignResolutionSize(450.f, 800.f, pf::ResolutionPolicy::FIXED_HEIGHT);
+        scene_ = pf::Scene::create();
+        scene_->addChild(pf::LayerColor::create(pf::Color4B{255, 0, 0, 255}));
+        director.runWithScene(scene_);
+        return true;
+    }
+    /// Runs a third of a second of frames; then the window's client area is w × h
+    /// pixels at x, y, the game's frame is laid out at that size, and the middle of
+    /// the screen shows the red scene.
     void ExpectClientArea(int w, int h, int& x, int& y) {
-        for (int i = 0; i < 10; ++i) {
-            SDL_Delay(20);
+        pf::Director& director = pf::Director::getInstance();
+        for (int i = 0; i < 20; ++i) {
+            SDL_Delay(16);
             backend->pollEvents(app);
+            if (backend->renderer()->renderFrame(director, pf::Color4B{0, 0, 0, 255})) backend->present();
         }
         int cw = 0, ch = 0;
         ASSERT_TRUE(ClientOnScreen(window, x, y, cw, ch));
         EXPECT_EQ(cw, w);
         EXPECT_EQ(ch, h);
-        EXPECT_EQ(pf::Director::getInstance().getFrameSize(),
-                  pf::Size(static_cast<float>(cw), static_cast<float>(ch)))
-            << "the frame is drawn at another size than the window has";
+        EXPECT_EQ(director.getFrameSize(), pf::Size(static_cast<float>(cw), static_cast<float>(ch)))
+            << "the frame is laid out at another size than the window has";
+        EXPECT_EQ(PixelOnScreen(kScreenW / 2, kScreenH / 2), 0xff0000ul)
+            << "the middle of the screen does not show the scene";
+    }
+    /// The colour (0xRRGGBB) the X server shows at x, y of the screen.
+    unsigned long PixelOnScreen(int x, int y) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+        Display* d = info.info.x11.display;
+        XSync(d, False);
+        XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xfffffful;
+        XDestroyImage(image);
+        return pixel;
     }
     XServer server_;
+    std::shared_ptr<pf::Scene> scene_;
 };
 
-TEST_F(BareXServerTest, FullScreenCoversTheDisplayAndF11ComesBack) {
+TEST_P(BareXServerTest, FullScreenCoversTheDisplayAndF11ComesBack) {
     pf::AppOptions options;
     options.sizeGiven = true;
     options.width = 360;
     options.height = 640;
     options.fullscreen = true;
-    ASSERT_TRUE(Open(options));
+    ASSERT_TRUE(OpenRed(options));
+    if (std::string(GetParam()) == "gl" && !backend->renderer()->isGl())
+        GTEST_SKIP() << "no OpenGL ES window on this X server (Mesa's EGL: libegl-mesa0)";
     int x = -1, y = -1;
     ExpectClientArea(kScreenW, kScreenH, x, y);
     EXPECT_EQ(x, 0);
@@ -217,5 +261,7 @@ TEST_F(BareXServerTest, FullScreenCoversTheDisplayAndF11ComesBack) {
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BareXServerTest, testing::Values("software", "gl"));
 
 }  // namespace
