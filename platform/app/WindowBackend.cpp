@@ -96,7 +96,7 @@ public:
         detail::setWindowIcon(window_);
         SDL_ShowWindow(window_);
         // The window manager tells the frame it put round the window in an event
-        // that comes with the mapping: read it before fitting the frame.
+        // sent along with the mapping: read it before fitting the frame.
         SDL_PumpEvents();
         fitIntoFrame();
         framePending_ = !frameKnown();

@@ -7,7 +7,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/ui/LayoutRules.h"
-#include "platform/ui/detail/LayoutSpec.h"
+#include "platform/ui/detail/LayoutPlan.h"
 
 namespace pf {
 namespace {
@@ -29,27 +29,27 @@ LayoutReport failed(std::string error) {
 class ReadLayouts {
 public:
     /// The layout json describes, read now or found from an earlier read; null with error set when unusable.
-    std::shared_ptr<const detail::LayoutSpec> get(const std::string& json, std::string& error) {
+    std::shared_ptr<const detail::LayoutPlan> get(const std::string& json, std::string& error) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            auto it = specs_.find(json);
-            if (it != specs_.end()) return it->second;
+            auto it = plans_.find(json);
+            if (it != plans_.end()) return it->second;
         }
-        auto spec = std::make_shared<detail::LayoutSpec>();
-        if (!detail::readLayout(json, *spec, error)) return nullptr;
-        const size_t bytes = json.size() + spec->nodes * sizeof(detail::NodeSpec);
+        auto plan = std::make_shared<detail::LayoutPlan>();
+        if (!detail::readLayout(json, *plan, error)) return nullptr;
+        const size_t bytes = json.size() + plan->nodes * sizeof(detail::NodePlan);
         std::lock_guard<std::mutex> lock(mutex_);
         if (bytes_ + bytes > kMaxCachedBytes) {
-            specs_.clear();
+            plans_.clear();
             bytes_ = 0;
         }
-        if (specs_.emplace(json, spec).second) bytes_ += bytes;
-        return spec;
+        if (plans_.emplace(json, plan).second) bytes_ += bytes;
+        return plan;
     }
 
 private:
     std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<const detail::LayoutSpec>> specs_;
+    std::unordered_map<std::string, std::shared_ptr<const detail::LayoutPlan>> plans_;
     size_t bytes_ = 0;
 };
 
@@ -62,11 +62,11 @@ ReadLayouts& readLayouts() {
 
 LayoutReport LayoutLoader::loadFromString(const std::string& json) {
     std::string error;
-    std::shared_ptr<const detail::LayoutSpec> spec = readLayouts().get(json, error);
-    if (!spec) return failed(std::move(error));
+    std::shared_ptr<const detail::LayoutPlan> plan = readLayouts().get(json, error);
+    if (!plan) return failed(std::move(error));
     LayoutReport report;
-    report.warnings = spec->warnings;
-    report.root = detail::buildLayout(spec->root, report.warnings);
+    report.warnings = plan->warnings;
+    report.root = detail::buildLayout(plan->root, report.warnings);
     return report;
 }
 

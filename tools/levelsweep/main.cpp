@@ -58,7 +58,7 @@ void printHelp(std::FILE* out) {
                  "  timeout  not cleared within the time limit\n"
                  "  lost     the autopilot lost every life\n"
                  "  crashed  the process playing it died; no-round: the level did not start\n"
-                 "Every run is recorded; a failure comes with its recording, which the game\n"
+                 "Every run is recorded; a failure keeps its recording, which the game\n"
                  "plays again exactly (brickfield --replay FILE, in a window to watch it), and\n"
                  "with the sweep command that plays the variant again. The levels whose\n"
                  "median time to clear is above %.0f times that of the ten levels around them are\n"

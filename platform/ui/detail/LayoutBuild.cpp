@@ -9,7 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/detail/LayoutSpec.h"
+#include "platform/ui/detail/LayoutPlan.h"
 
 namespace pf::detail {
 namespace {
@@ -18,49 +18,49 @@ class Builder {
 public:
     explicit Builder(std::vector<std::string>& warnings) : warnings_(warnings) {}
 
-    std::shared_ptr<Node> build(const NodeSpec& spec, Node* parent);
+    std::shared_ptr<Node> build(const NodePlan& plan, Node* parent);
 
 private:
-    std::shared_ptr<Node> create(const NodeSpec& spec);
-    void applyCommon(Node& node, const NodeSpec& spec);
-    void warn(const NodeSpec& spec, const std::string& what);
-    void imageMissing(const NodeSpec& spec, const std::string& image) {
-        warn(spec, "image \"" + image + "\" not found");
+    std::shared_ptr<Node> create(const NodePlan& plan);
+    void applyCommon(Node& node, const NodePlan& plan);
+    void warn(const NodePlan& plan, const std::string& what);
+    void imageMissing(const NodePlan& plan, const std::string& image) {
+        warn(plan, "image \"" + image + "\" not found");
     }
 
     std::vector<std::string>& warnings_;
 };
 
-void Builder::warn(const NodeSpec& spec, const std::string& what) {
-    warnings_.push_back("node \"" + (spec.where.empty() ? std::string("(root)") : spec.where) +
+void Builder::warn(const NodePlan& plan, const std::string& what) {
+    warnings_.push_back("node \"" + (plan.where.empty() ? std::string("(root)") : plan.where) +
                         "\": " + what);
 }
 
-std::shared_ptr<Node> Builder::build(const NodeSpec& spec, Node* parent) {
-    std::shared_ptr<Node> node = create(spec);
+std::shared_ptr<Node> Builder::build(const NodePlan& plan, Node* parent) {
+    std::shared_ptr<Node> node = create(plan);
     if (!node) node = Node::create();  // a widget whose init failed still holds its place
-    applyCommon(*node, spec);
-    if (!spec.rule.empty()) setLayoutRule(*node, spec.rule);
+    applyCommon(*node, plan);
+    if (!plan.rule.empty()) setLayoutRule(*node, plan.rule);
     if (parent) {
         parent->addChild(node, node->getLocalZOrder());
         applyLayoutRule(*node);
     }
     // A scroll view's children are its content.
-    auto* sv = spec.kind == NodeKind::SCROLL_VIEW ? dynamic_cast<ScrollView*>(node.get()) : nullptr;
+    auto* sv = plan.kind == NodeKind::SCROLL_VIEW ? dynamic_cast<ScrollView*>(node.get()) : nullptr;
     Node* holder = sv ? sv->getInnerContainer() : node.get();
-    for (const NodeSpec& kid : spec.children) build(kid, holder);
+    for (const NodePlan& kid : plan.children) build(kid, holder);
     if (sv) {
-        if (spec.scrollDirection) sv->setDirection(*spec.scrollDirection);
-        if (spec.bounce) sv->setBounceEnabled(*spec.bounce);
-        if (spec.inertia) sv->setInertiaScrollEnabled(*spec.inertia);
-        if (spec.innerSize) sv->setInnerContainerSize(*spec.innerSize);
+        if (plan.scrollDirection) sv->setDirection(*plan.scrollDirection);
+        if (plan.bounce) sv->setBounceEnabled(*plan.bounce);
+        if (plan.inertia) sv->setInertiaScrollEnabled(*plan.inertia);
+        if (plan.innerSize) sv->setInnerContainerSize(*plan.innerSize);
         sv->jumpToTop();
     }
     return node;
 }
 
-std::shared_ptr<Node> Builder::create(const NodeSpec& spec) {
-    switch (spec.kind) {
+std::shared_ptr<Node> Builder::create(const NodePlan& plan) {
+    switch (plan.kind) {
         case NodeKind::NODE:
             return Node::create();
         case NodeKind::LAYOUT:
@@ -69,53 +69,53 @@ std::shared_ptr<Node> Builder::create(const NodeSpec& spec) {
             return ScrollView::create();
         case NodeKind::SPRITE: {
             auto s = Sprite::create();
-            if (spec.image && !s->setTexture(*spec.image)) imageMissing(spec, *spec.image);
-            if (spec.flipX) s->setFlippedX(*spec.flipX);
-            if (spec.flipY) s->setFlippedY(*spec.flipY);
-            if (spec.blend) s->setBlendMode(*spec.blend);
+            if (plan.image && !s->setTexture(*plan.image)) imageMissing(plan, *plan.image);
+            if (plan.flipX) s->setFlippedX(*plan.flipX);
+            if (plan.flipY) s->setFlippedY(*plan.flipY);
+            if (plan.blend) s->setBlendMode(*plan.blend);
             return s;
         }
         case NodeKind::IMAGE_VIEW: {
             auto iv = ImageView::create();
-            if (spec.image && !iv->loadTexture(*spec.image)) imageMissing(spec, *spec.image);
+            if (plan.image && !iv->loadTexture(*plan.image)) imageMissing(plan, *plan.image);
             return iv;
         }
         case NodeKind::BUTTON: {
             auto b = Button::create();
-            if (spec.normal && !b->loadTextureNormal(*spec.normal)) imageMissing(spec, *spec.normal);
-            if (spec.pressed && !b->loadTexturePressed(*spec.pressed)) imageMissing(spec, *spec.pressed);
-            if (spec.disabled && !b->loadTextureDisabled(*spec.disabled)) imageMissing(spec, *spec.disabled);
-            if (spec.font) b->setTitleFontName(*spec.font);
-            if (spec.fontSize) b->setTitleFontSize(*spec.fontSize);
-            if (const auto& c = spec.textColor) b->setTitleColor(Color3B(c->r, c->g, c->b));
-            if (spec.text) b->setTitleText(*spec.text);
+            if (plan.normal && !b->loadTextureNormal(*plan.normal)) imageMissing(plan, *plan.normal);
+            if (plan.pressed && !b->loadTexturePressed(*plan.pressed)) imageMissing(plan, *plan.pressed);
+            if (plan.disabled && !b->loadTextureDisabled(*plan.disabled)) imageMissing(plan, *plan.disabled);
+            if (plan.font) b->setTitleFontName(*plan.font);
+            if (plan.fontSize) b->setTitleFontSize(*plan.fontSize);
+            if (const auto& c = plan.textColor) b->setTitleColor(Color3B(c->r, c->g, c->b));
+            if (plan.text) b->setTitleText(*plan.text);
             return b;
         }
         case NodeKind::TEXT: {
             auto t = Text::create();
-            if (spec.font) t->setFontName(*spec.font);
-            if (spec.fontSize) t->setFontSize(*spec.fontSize);
-            if (spec.textColor) t->setTextColor(*spec.textColor);
-            if (spec.hAlign) t->setTextHorizontalAlignment(*spec.hAlign);
-            if (spec.vAlign) t->setTextVerticalAlignment(*spec.vAlign);
-            if (spec.outline) t->enableOutline(spec.outline->color, spec.outline->width);
-            if (spec.text) t->setString(*spec.text);
+            if (plan.font) t->setFontName(*plan.font);
+            if (plan.fontSize) t->setFontSize(*plan.fontSize);
+            if (plan.textColor) t->setTextColor(*plan.textColor);
+            if (plan.hAlign) t->setTextHorizontalAlignment(*plan.hAlign);
+            if (plan.vAlign) t->setTextVerticalAlignment(*plan.vAlign);
+            if (plan.outline) t->enableOutline(plan.outline->color, plan.outline->width);
+            if (plan.text) t->setString(*plan.text);
             return t;
         }
         case NodeKind::BITMAP_TEXT: {
             auto t = BitmapText::create();
-            if (spec.font) t->setFntFile(*spec.font);
-            if (spec.fontSize) t->setFontSize(*spec.fontSize);
-            if (spec.textColor) t->setTextColor(*spec.textColor);
-            if (spec.outline) t->enableOutline(spec.outline->color, spec.outline->width);
-            if (spec.text) t->setString(*spec.text);
+            if (plan.font) t->setFntFile(*plan.font);
+            if (plan.fontSize) t->setFontSize(*plan.fontSize);
+            if (plan.textColor) t->setTextColor(*plan.textColor);
+            if (plan.outline) t->enableOutline(plan.outline->color, plan.outline->width);
+            if (plan.text) t->setString(*plan.text);
             return t;
         }
         case NodeKind::LOADING_BAR: {
             auto bar = LoadingBar::create();
-            if (spec.image && !bar->loadTexture(*spec.image)) imageMissing(spec, *spec.image);
-            if (spec.percent) bar->setPercent(*spec.percent);
-            if (spec.barDirection) bar->setDirection(*spec.barDirection);
+            if (plan.image && !bar->loadTexture(*plan.image)) imageMissing(plan, *plan.image);
+            if (plan.percent) bar->setPercent(*plan.percent);
+            if (plan.barDirection) bar->setDirection(*plan.barDirection);
             return bar;
         }
         case NodeKind::LAYER_COLOR: {
@@ -124,20 +124,20 @@ std::shared_ptr<Node> Builder::create(const NodeSpec& spec) {
         }
         case NodeKind::PROGRESS_TIMER: {
             auto sprite = Sprite::create();
-            if (spec.image && !sprite->setTexture(*spec.image)) imageMissing(spec, *spec.image);
+            if (plan.image && !sprite->setTexture(*plan.image)) imageMissing(plan, *plan.image);
             auto timer = ProgressTimer::create(sprite);
             if (!timer) return Node::create();
-            if (spec.timerType) timer->setType(*spec.timerType);
-            if (spec.reverse) timer->setReverseDirection(*spec.reverse);
-            if (spec.midpoint) timer->setMidpoint(*spec.midpoint);
-            if (spec.barChangeRate) timer->setBarChangeRate(*spec.barChangeRate);
-            if (spec.percent) timer->setPercentage(*spec.percent);
+            if (plan.timerType) timer->setType(*plan.timerType);
+            if (plan.reverse) timer->setReverseDirection(*plan.reverse);
+            if (plan.midpoint) timer->setMidpoint(*plan.midpoint);
+            if (plan.barChangeRate) timer->setBarChangeRate(*plan.barChangeRate);
+            if (plan.percent) timer->setPercentage(*plan.percent);
             return timer;
         }
         case NodeKind::PARTICLE_SYSTEM: {
-            if (auto ps = ParticleSystem::create(*spec.particleFile)) return ps;
+            if (auto ps = ParticleSystem::create(*plan.particleFile)) return ps;
             // A placeholder keeps the name, so lookups and positions still work.
-            warn(spec, "particle file \"" + *spec.particleFile +
+            warn(plan, "particle file \"" + *plan.particleFile +
                            "\" not found or unreadable; loaded as a plain Node");
             return Node::create();
         }
@@ -145,44 +145,44 @@ std::shared_ptr<Node> Builder::create(const NodeSpec& spec) {
     return Node::create();
 }
 
-void Builder::applyCommon(Node& node, const NodeSpec& spec) {
-    if (spec.name) node.setName(*spec.name);
-    if (spec.tag) node.setTag(*spec.tag);
-    if (spec.anchor) node.setAnchorPoint(*spec.anchor);
-    if (spec.size) node.setContentSize(*spec.size);
-    if (spec.scale) node.setScale(spec.scale->x, spec.scale->y);
-    if (spec.rotation) node.setRotation(*spec.rotation);
-    if (spec.position) node.setPosition(*spec.position);
-    if (spec.visible) node.setVisible(*spec.visible);
-    if (const auto& c = spec.color) {
+void Builder::applyCommon(Node& node, const NodePlan& plan) {
+    if (plan.name) node.setName(*plan.name);
+    if (plan.tag) node.setTag(*plan.tag);
+    if (plan.anchor) node.setAnchorPoint(*plan.anchor);
+    if (plan.size) node.setContentSize(*plan.size);
+    if (plan.scale) node.setScale(plan.scale->x, plan.scale->y);
+    if (plan.rotation) node.setRotation(*plan.rotation);
+    if (plan.position) node.setPosition(*plan.position);
+    if (plan.visible) node.setVisible(*plan.visible);
+    if (const auto& c = plan.color) {
         node.setColor(Color3B(c->r, c->g, c->b));
-        if (spec.colorHasAlpha) node.setOpacity(c->a);
+        if (plan.colorHasAlpha) node.setOpacity(c->a);
     }
-    if (spec.opacity) node.setOpacity(*spec.opacity);
-    if (spec.zOrder) node.setLocalZOrder(*spec.zOrder);
-    if (spec.globalZOrder) node.setGlobalZOrder(*spec.globalZOrder);
+    if (plan.opacity) node.setOpacity(*plan.opacity);
+    if (plan.zOrder) node.setLocalZOrder(*plan.zOrder);
+    if (plan.globalZOrder) node.setGlobalZOrder(*plan.globalZOrder);
 
     auto* w = dynamic_cast<Widget*>(&node);
     if (!w) return;
-    if (spec.touchEnabled) w->setTouchEnabled(*spec.touchEnabled);
-    if (spec.swallow) w->setSwallowTouches(*spec.swallow);
-    if (spec.enabled) w->setEnabled(*spec.enabled);
-    if (spec.bright) w->setBright(*spec.bright);
+    if (plan.touchEnabled) w->setTouchEnabled(*plan.touchEnabled);
+    if (plan.swallow) w->setSwallowTouches(*plan.swallow);
+    if (plan.enabled) w->setEnabled(*plan.enabled);
+    if (plan.bright) w->setBright(*plan.bright);
     auto* layout = dynamic_cast<Layout*>(w);
     if (!layout) return;
-    if (const auto& c = spec.backgroundColor) {
+    if (const auto& c = plan.backgroundColor) {
         layout->setBackgroundColor(Color3B(c->r, c->g, c->b));
-        if (spec.backgroundHasAlpha) layout->setBackgroundColorOpacity(c->a);
+        if (plan.backgroundHasAlpha) layout->setBackgroundColorOpacity(c->a);
     }
-    if (spec.backgroundOpacity) layout->setBackgroundColorOpacity(*spec.backgroundOpacity);
-    if (spec.backgroundImage && !layout->setBackGroundImage(*spec.backgroundImage))
-        imageMissing(spec, *spec.backgroundImage);
-    if (spec.clipping) layout->setClippingEnabled(*spec.clipping);
+    if (plan.backgroundOpacity) layout->setBackgroundColorOpacity(*plan.backgroundOpacity);
+    if (plan.backgroundImage && !layout->setBackGroundImage(*plan.backgroundImage))
+        imageMissing(plan, *plan.backgroundImage);
+    if (plan.clipping) layout->setClippingEnabled(*plan.clipping);
 }
 
 }  // namespace
 
-std::shared_ptr<Node> buildLayout(const NodeSpec& root, std::vector<std::string>& warnings) {
+std::shared_ptr<Node> buildLayout(const NodePlan& root, std::vector<std::string>& warnings) {
     return Builder(warnings).build(root, nullptr);
 }
 

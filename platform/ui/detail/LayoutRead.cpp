@@ -1,4 +1,4 @@
-// Reads a layout's JSON into NodeSpecs: every field checked, every problem a
+// Reads a layout's JSON into NodePlans: every field checked, every problem a
 // warning, the limits of what a layout may hold enforced. Nothing is built here.
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ui/detail/JsonFields.h"
-#include "platform/ui/detail/LayoutSpec.h"
+#include "platform/ui/detail/LayoutPlan.h"
 
 namespace pf::detail {
 namespace {
@@ -127,8 +127,8 @@ class Reader {
 public:
     explicit Reader(std::vector<std::string>& warnings) : warnings_(warnings) {}
 
-    /// Reads the node v and, below it, its children into spec.
-    void read(const Value& v, std::string where, NodeSpec& spec, int depth);
+    /// Reads the node v and, below it, its children into plan.
+    void read(const Value& v, std::string where, NodePlan& plan, int depth);
     /// Whether the tree had more nodes than a layout may hold (the rest were not read).
     bool tooLarge() const { return nodes_ > kMaxNodes; }
     int nodes() const { return nodes_; }
@@ -138,10 +138,10 @@ private:
     /// together would be: then a warning, and the text is left out.
     std::optional<std::string> textField(const FieldReader& f);
     std::optional<float> fontSize(const FieldReader& f);
-    std::optional<OutlineSpec> outline(const FieldReader& f);
-    void readCommon(NodeSpec& spec, const FieldReader& f);
-    void readKind(NodeSpec& spec, const FieldReader& f);
-    void readScrollView(NodeSpec& spec, const FieldReader& f);
+    std::optional<OutlinePlan> outline(const FieldReader& f);
+    void readCommon(NodePlan& plan, const FieldReader& f);
+    void readKind(NodePlan& plan, const FieldReader& f);
+    void readScrollView(NodePlan& plan, const FieldReader& f);
     void checkKeys(const Value& v, NodeKind kind, const std::string& type, const FieldReader& f);
 
     std::vector<std::string>& warnings_;
@@ -176,7 +176,7 @@ std::optional<float> Reader::fontSize(const FieldReader& f) {
 }
 
 // {"color": [r, g, b], "width": n}: width in design units, at most a few.
-std::optional<OutlineSpec> Reader::outline(const FieldReader& f) {
+std::optional<OutlinePlan> Reader::outline(const FieldReader& f) {
     const Value* o = f.get("outline");
     if (!o) return std::nullopt;
     if (!o->IsObject()) {
@@ -189,10 +189,10 @@ std::optional<OutlineSpec> Reader::outline(const FieldReader& f) {
         f.warn("the outline's \"width\" should be above 0 and at most 16; ignored");
         return std::nullopt;
     }
-    return OutlineSpec{of.color("color").value_or(Color4B(0, 0, 0, 255)), width};
+    return OutlinePlan{of.color("color").value_or(Color4B(0, 0, 0, 255)), width};
 }
 
-void Reader::read(const Value& v, std::string where, NodeSpec& spec, int depth) {
+void Reader::read(const Value& v, std::string where, NodePlan& plan, int depth) {
     ++nodes_;
     FieldReader f(v, where, warnings_);
     std::string type = f.string("type").value_or("Node");
@@ -201,15 +201,15 @@ void Reader::read(const Value& v, std::string where, NodeSpec& spec, int depth) 
     if (known == std::end(kTypes)) {
         f.warn("unknown type " + quoted(type) + "; loaded as a plain Node");
         type = "Node";
-        spec.kind = NodeKind::NODE;
+        plan.kind = NodeKind::NODE;
     } else {
-        spec.kind = known->kind;
+        plan.kind = known->kind;
     }
     // Keys are checked against the declared type, also when it is built as a plain node.
-    const NodeKind declared = spec.kind;
-    readKind(spec, f);
+    const NodeKind declared = plan.kind;
+    readKind(plan, f);
     checkKeys(v, declared, type, f);
-    readCommon(spec, f);
+    readCommon(plan, f);
 
     if (const Value* kids = f.get("children")) {
         if (!kids->IsArray()) {
@@ -219,7 +219,7 @@ void Reader::read(const Value& v, std::string where, NodeSpec& spec, int depth) 
         } else {
             std::set<std::string> names;
             int index = 0;
-            spec.children.reserve(kids->Size());
+            plan.children.reserve(kids->Size());
             for (const Value& kid : kids->GetArray()) {
                 if (tooLarge()) break;
                 ++index;
@@ -233,79 +233,79 @@ void Reader::read(const Value& v, std::string where, NodeSpec& spec, int depth) 
                 const std::string label = name.empty() ? "(child " + std::to_string(index) + ")" : name;
                 if (!name.empty() && !names.insert(name).second)
                     f.warn("two children are named " + quoted(name) + "; lookups find the first");
-                spec.children.emplace_back();
-                read(kid, where.empty() ? label : where + "/" + label, spec.children.back(), depth + 1);
+                plan.children.emplace_back();
+                read(kid, where.empty() ? label : where + "/" + label, plan.children.back(), depth + 1);
             }
         }
     }
-    if (spec.kind == NodeKind::SCROLL_VIEW) readScrollView(spec, f);
-    spec.where = std::move(where);
+    if (plan.kind == NodeKind::SCROLL_VIEW) readScrollView(plan, f);
+    plan.where = std::move(where);
 }
 
-void Reader::readKind(NodeSpec& spec, const FieldReader& f) {
-    switch (spec.kind) {
+void Reader::readKind(NodePlan& plan, const FieldReader& f) {
+    switch (plan.kind) {
         case NodeKind::SPRITE:
-            spec.image = f.string("image");
-            spec.flipX = f.boolean("flipX");
-            spec.flipY = f.boolean("flipY");
+            plan.image = f.string("image");
+            plan.flipX = f.boolean("flipX");
+            plan.flipY = f.boolean("flipY");
             if (auto b = f.word("blend", {"alpha", "additive"}))
-                spec.blend = *b == "additive" ? BlendMode::ADDITIVE : BlendMode::ALPHA;
+                plan.blend = *b == "additive" ? BlendMode::ADDITIVE : BlendMode::ALPHA;
             break;
         case NodeKind::IMAGE_VIEW:
-            spec.image = f.string("image");
+            plan.image = f.string("image");
             break;
         case NodeKind::BUTTON:
-            spec.normal = f.string("normal");
-            spec.pressed = f.string("pressed");
-            spec.disabled = f.string("disabled");
-            spec.font = f.string("font");
-            spec.fontSize = fontSize(f);
-            spec.textColor = f.color("textColor");
-            spec.text = textField(f);
+            plan.normal = f.string("normal");
+            plan.pressed = f.string("pressed");
+            plan.disabled = f.string("disabled");
+            plan.font = f.string("font");
+            plan.fontSize = fontSize(f);
+            plan.textColor = f.color("textColor");
+            plan.text = textField(f);
             break;
         case NodeKind::TEXT:
-            spec.font = f.string("font");
-            spec.fontSize = fontSize(f);
-            spec.textColor = f.color("textColor");
+            plan.font = f.string("font");
+            plan.fontSize = fontSize(f);
+            plan.textColor = f.color("textColor");
             if (auto a = f.word("hAlign", {"left", "center", "right"}))
-                spec.hAlign = *a == "left"    ? TextHAlignment::LEFT
+                plan.hAlign = *a == "left"    ? TextHAlignment::LEFT
                               : *a == "right" ? TextHAlignment::RIGHT
                                               : TextHAlignment::CENTER;
             if (auto a = f.word("vAlign", {"top", "center", "bottom"}))
-                spec.vAlign = *a == "top"      ? TextVAlignment::TOP
+                plan.vAlign = *a == "top"      ? TextVAlignment::TOP
                               : *a == "bottom" ? TextVAlignment::BOTTOM
                                                : TextVAlignment::CENTER;
-            spec.outline = outline(f);
-            spec.text = textField(f);
+            plan.outline = outline(f);
+            plan.text = textField(f);
             break;
         case NodeKind::BITMAP_TEXT:
-            spec.font = f.string("font");
-            spec.fontSize = fontSize(f);
-            spec.textColor = f.color("textColor");
-            spec.outline = outline(f);
-            spec.text = textField(f);
+            plan.font = f.string("font");
+            plan.fontSize = fontSize(f);
+            plan.textColor = f.color("textColor");
+            plan.outline = outline(f);
+            plan.text = textField(f);
             break;
         case NodeKind::LOADING_BAR:
-            spec.image = f.string("image");
-            spec.percent = f.number("percent");
+            plan.image = f.string("image");
+            plan.percent = f.number("percent");
             if (auto d = f.word("direction", {"left", "right"}))
-                spec.barDirection =
+                plan.barDirection =
                     *d == "right" ? LoadingBar::Direction::RIGHT : LoadingBar::Direction::LEFT;
             break;
         case NodeKind::PROGRESS_TIMER:
-            spec.image = f.string("image");
+            plan.image = f.string("image");
             if (auto t = f.word("timerType", {"radial", "bar"}))
-                spec.timerType = *t == "bar" ? ProgressTimer::Type::BAR : ProgressTimer::Type::RADIAL;
-            spec.reverse = f.boolean("reverse");
-            spec.midpoint = f.vec2("midpoint");
-            spec.barChangeRate = f.vec2("barChangeRate");
-            spec.percent = f.number("percent");
+                plan.timerType = *t == "bar" ? ProgressTimer::Type::BAR : ProgressTimer::Type::RADIAL;
+            plan.reverse = f.boolean("reverse");
+            plan.midpoint = f.vec2("midpoint");
+            plan.barChangeRate = f.vec2("barChangeRate");
+            plan.percent = f.number("percent");
             break;
         case NodeKind::PARTICLE_SYSTEM:
-            spec.particleFile = f.string("file");
-            if (!spec.particleFile) {
+            plan.particleFile = f.string("file");
+            if (!plan.particleFile) {
                 f.warn("a ParticleSystem needs a \"file\"; loaded as a plain Node");
-                spec.kind = NodeKind::NODE;
+                plan.kind = NodeKind::NODE;
             }
             break;
         default:
@@ -313,34 +313,34 @@ void Reader::readKind(NodeSpec& spec, const FieldReader& f) {
     }
 }
 
-void Reader::readCommon(NodeSpec& spec, const FieldReader& f) {
-    spec.name = f.string("name");
-    spec.tag = f.integer("tag");
-    spec.anchor = f.vec2("anchor");
-    spec.size = f.size("size");
-    spec.scale = f.scale("scale");
-    spec.rotation = f.number("rotation");
-    spec.position = f.vec2("position");
-    spec.visible = f.boolean("visible");
-    spec.color = f.color("color", &spec.colorHasAlpha);
-    spec.opacity = opacity(f.number("opacity"));
-    spec.zOrder = f.integer("zOrder");
-    spec.globalZOrder = f.number("globalZOrder");
+void Reader::readCommon(NodePlan& plan, const FieldReader& f) {
+    plan.name = f.string("name");
+    plan.tag = f.integer("tag");
+    plan.anchor = f.vec2("anchor");
+    plan.size = f.size("size");
+    plan.scale = f.scale("scale");
+    plan.rotation = f.number("rotation");
+    plan.position = f.vec2("position");
+    plan.visible = f.boolean("visible");
+    plan.color = f.color("color", &plan.colorHasAlpha);
+    plan.opacity = opacity(f.number("opacity"));
+    plan.zOrder = f.integer("zOrder");
+    plan.globalZOrder = f.number("globalZOrder");
 
-    if (isWidget(spec.kind)) {
-        spec.touchEnabled = f.boolean("touchEnabled");
-        spec.swallow = f.boolean("swallow");
-        spec.enabled = f.boolean("enabled");
-        spec.bright = f.boolean("bright");
+    if (isWidget(plan.kind)) {
+        plan.touchEnabled = f.boolean("touchEnabled");
+        plan.swallow = f.boolean("swallow");
+        plan.enabled = f.boolean("enabled");
+        plan.bright = f.boolean("bright");
     }
-    if (isLayout(spec.kind)) {
-        spec.backgroundColor = f.color("backgroundColor", &spec.backgroundHasAlpha);
-        spec.backgroundOpacity = opacity(f.number("backgroundOpacity"));
-        spec.backgroundImage = f.string("backgroundImage");
-        spec.clipping = f.boolean("clipping");
+    if (isLayout(plan.kind)) {
+        plan.backgroundColor = f.color("backgroundColor", &plan.backgroundHasAlpha);
+        plan.backgroundOpacity = opacity(f.number("backgroundOpacity"));
+        plan.backgroundImage = f.string("backgroundImage");
+        plan.clipping = f.boolean("clipping");
     }
 
-    LayoutRule& rule = spec.rule;
+    LayoutRule& rule = plan.rule;
     f.optionalPair("percentPosition", rule.percentX, rule.percentY);
     f.optionalPair("percentSize", rule.percentWidth, rule.percentHeight);
     if (const Value* m = f.get("margin")) {
@@ -356,12 +356,12 @@ void Reader::readCommon(NodeSpec& spec, const FieldReader& f) {
     }
 }
 
-void Reader::readScrollView(NodeSpec& spec, const FieldReader& f) {
+void Reader::readScrollView(NodePlan& plan, const FieldReader& f) {
     if (auto d = f.word("direction", {"vertical", "none"}))
-        spec.scrollDirection = *d == "none" ? ScrollView::Direction::NONE : ScrollView::Direction::VERTICAL;
-    spec.bounce = f.boolean("bounce");
-    spec.inertia = f.boolean("inertia");
-    spec.innerSize = f.size("innerSize");
+        plan.scrollDirection = *d == "none" ? ScrollView::Direction::NONE : ScrollView::Direction::VERTICAL;
+    plan.bounce = f.boolean("bounce");
+    plan.inertia = f.boolean("inertia");
+    plan.innerSize = f.size("innerSize");
 }
 
 void Reader::checkKeys(const Value& v, NodeKind kind, const std::string& type, const FieldReader& f) {
@@ -394,7 +394,7 @@ std::string lineAndColumn(const std::string& text, size_t offset) {
 
 }  // namespace
 
-bool readLayout(const std::string& json, LayoutSpec& spec, std::string& error) {
+bool readLayout(const std::string& json, LayoutPlan& plan, std::string& error) {
     if (json.empty()) {
         error = "file is empty";
         return false;
@@ -412,13 +412,13 @@ bool readLayout(const std::string& json, LayoutSpec& spec, std::string& error) {
         error = "the top level is not a JSON object (a node)";
         return false;
     }
-    Reader reader(spec.warnings);
-    reader.read(doc, std::string(), spec.root, 0);
+    Reader reader(plan.warnings);
+    reader.read(doc, std::string(), plan.root, 0);
     if (reader.tooLarge()) {
         error = "it holds more than the " + std::to_string(kMaxNodes) + " nodes a layout may hold";
         return false;
     }
-    spec.nodes = static_cast<size_t>(reader.nodes());
+    plan.nodes = static_cast<size_t>(reader.nodes());
     return true;
 }
 

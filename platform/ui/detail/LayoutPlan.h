@@ -35,13 +35,13 @@ enum class NodeKind {
     PARTICLE_SYSTEM,
 };
 
-struct OutlineSpec {
+struct OutlinePlan {
     Color4B color;
     float width = 1.f;  // design units
 };
 
 /// One node as its file describes it; a field the file left out (or got wrong) is empty.
-struct NodeSpec {
+struct NodePlan {
     NodeKind kind = NodeKind::NODE;
     /// The node's path in messages ("Top/BtnPause"; empty for the root).
     std::string where;
@@ -81,7 +81,7 @@ struct NodeSpec {
     std::optional<Color4B> textColor;
     std::optional<TextHAlignment> hAlign;
     std::optional<TextVAlignment> vAlign;
-    std::optional<OutlineSpec> outline;
+    std::optional<OutlinePlan> outline;
     std::optional<std::string> text;
     // Sprites.
     std::optional<bool> flipX, flipY;
@@ -99,12 +99,12 @@ struct NodeSpec {
     std::optional<bool> bounce, inertia;
     std::optional<Size> innerSize;
 
-    std::vector<NodeSpec> children;
+    std::vector<NodePlan> children;
 };
 
 /// A whole layout as read, and what reading it found to warn about.
-struct LayoutSpec {
-    NodeSpec root;
+struct LayoutPlan {
+    NodePlan root;
     std::vector<std::string> warnings;
     /// How many nodes root holds, itself included.
     size_t nodes = 0;
@@ -112,10 +112,10 @@ struct LayoutSpec {
 
 /// Reads a layout's JSON text. False, with the reason in error ("line 3, column 7:
 /// ..."), when the text cannot be used at all.
-bool readLayout(const std::string& json, LayoutSpec& spec, std::string& error);
+bool readLayout(const std::string& json, LayoutPlan& plan, std::string& error);
 
 /// Builds the nodes of root and everything below it. warnings gets what only
 /// building finds out (an image or a particle file that is not there).
-std::shared_ptr<Node> buildLayout(const NodeSpec& root, std::vector<std::string>& warnings);
+std::shared_ptr<Node> buildLayout(const NodePlan& root, std::vector<std::string>& warnings);
 
 }  // namespace pf::detail
