@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/input/KeyNames.h"
+
 namespace pf {
 namespace {
 
@@ -19,32 +21,6 @@ constexpr std::streamoff kMaxFileBytes = 512ll << 20;
 constexpr int kMaxEventsPerFrame = 10000;
 constexpr size_t kMaxFinalLines = 65536;
 constexpr int kFlushEvery = 60;  // frames: a run that dies loses at most a second
-
-struct KeyName {
-    KeyCode key;
-    const char* name;
-};
-constexpr KeyName kKeyNames[] = {
-    {KeyCode::KEY_NONE, "none"},       {KeyCode::KEY_BACK, "back"},   {KeyCode::KEY_ENTER, "enter"},
-    {KeyCode::KEY_SPACE, "space"},     {KeyCode::KEY_LEFT, "left"},   {KeyCode::KEY_RIGHT, "right"},
-    {KeyCode::KEY_UP, "up"},           {KeyCode::KEY_DOWN, "down"},   {KeyCode::KEY_TAB, "tab"},
-    {KeyCode::KEY_BACKTAB, "backtab"}, {KeyCode::KEY_PAUSE, "pause"}, {KeyCode::KEY_OTHER, "other"},
-};
-
-const char* NameOf(KeyCode key) {
-    for (const KeyName& k : kKeyNames)
-        if (k.key == key) return k.name;
-    return "other";
-}
-
-bool KeyFrom(const std::string& name, KeyCode& out) {
-    for (const KeyName& k : kKeyNames)
-        if (name == k.name) {
-            out = k.key;
-            return true;
-        }
-    return false;
-}
 
 const char* PhaseOf(InputEvent::Kind kind) {
     switch (kind) {
@@ -309,7 +285,7 @@ private:
             e.input.kind = InputEvent::Kind::KEY_RELEASED;
         else
             return fail("a key is pressed or released, not '" + w[2] + "'");
-        if (!KeyFrom(w[3], e.input.key)) return fail("unknown key '" + w[3] + "'");
+        if (!keyFromName(w[3], e.input.key)) return fail("unknown key '" + w[3] + "'");
         if (!countEvent()) return false;
         out_.events.push_back(e);
         return true;
@@ -577,7 +553,7 @@ void ReplayWriter::event(const ReplayScript::Event& e) {
     switch (in.kind) {
         case InputEvent::Kind::KEY_PRESSED:
         case InputEvent::Kind::KEY_RELEASED:
-            std::fprintf(file_, "key %d %s %s\n", e.frame, PhaseOf(in.kind), NameOf(in.key));
+            std::fprintf(file_, "key %d %s %s\n", e.frame, PhaseOf(in.kind), keyName(in.key));
             break;
         case InputEvent::Kind::TOUCH_CANCELLED:
             std::fprintf(file_, "touch %d cancelled %d\n", e.frame, in.id);

@@ -12,6 +12,7 @@
 
 #include "platform/app/SdlInput.h"
 #include "platform/input/EventDispatcher.h"
+#include "platform/input/KeyNames.h"
 
 namespace {
 
@@ -20,30 +21,7 @@ using pf::SdlInput;
 using pf::Vec2;
 
 std::string KeyName(KeyCode k) {
-    switch (k) {
-        case KeyCode::KEY_BACK:
-            return "back";
-        case KeyCode::KEY_ENTER:
-            return "enter";
-        case KeyCode::KEY_SPACE:
-            return "space";
-        case KeyCode::KEY_LEFT:
-            return "left";
-        case KeyCode::KEY_RIGHT:
-            return "right";
-        case KeyCode::KEY_UP:
-            return "up";
-        case KeyCode::KEY_DOWN:
-            return "down";
-        case KeyCode::KEY_TAB:
-            return "tab";
-        case KeyCode::KEY_BACKTAB:
-            return "backtab";
-        case KeyCode::KEY_PAUSE:
-            return "pause";
-        default:
-            return "other";
-    }
+    return pf::keyName(k);
 }
 
 class WindowInputTest : public testing::Test {

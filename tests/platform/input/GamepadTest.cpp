@@ -9,30 +9,14 @@
 
 #include "platform/input/EventDispatcher.h"
 #include "platform/input/Gamepad.h"
+#include "platform/input/KeyNames.h"
 
 using namespace pf;
 
 namespace {
 
 std::string Name(KeyCode key) {
-    switch (key) {
-        case KeyCode::KEY_LEFT:
-            return "left";
-        case KeyCode::KEY_RIGHT:
-            return "right";
-        case KeyCode::KEY_UP:
-            return "up";
-        case KeyCode::KEY_DOWN:
-            return "down";
-        case KeyCode::KEY_ENTER:
-            return "enter";
-        case KeyCode::KEY_BACK:
-            return "back";
-        case KeyCode::KEY_PAUSE:
-            return "pause";
-        default:
-            return "other";
-    }
+    return keyName(key);
 }
 
 class GamepadTest : public testing::Test {
