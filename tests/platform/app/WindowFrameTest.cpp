@@ -116,25 +116,15 @@ bool ClientOnScreen(SDL_Window* window, int& x, int& y, int& w, int& h) {
     return true;
 }
 
-class WindowFrameTest : public testing::Test {
+class WindowFrameTest : public test::WindowFixture {
 protected:
     void SetUp() override {
-        if (!server_.start(kScreenW, kScreenH)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
+        if (!server_.startAsDisplay(kScreenW, kScreenH)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
         ASSERT_TRUE(manager_.start(server_.display()));
-        setenv("DISPLAY", server_.display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "bf-frame-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        pf::KeyValueStore::getInstance().close();
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        WindowFixture::SetUp();
     }
     XServer server_;
     FramingWindowManager manager_;
-    std::string dir_;
 };
 
 TEST_F(WindowFrameTest, TheFirstWindowAndItsFrameFitTheDisplay) {
@@ -153,7 +143,7 @@ TEST_F(WindowFrameTest, TheFirstWindowAndItsFrameFitTheDisplay) {
         options.sizeGiven = true;
         options.width = c.width;
         options.height = c.height;
-        options.saveDir = dir_;
+        options.saveDir = dir;
         options.assetRoots = {BF_BUILD_ASSET_DIR};
         QuietApp app;
         std::string error;
@@ -178,9 +168,7 @@ TEST_F(WindowFrameTest, TheFirstWindowAndItsFrameFitTheDisplay) {
 class BareXServerTest : public test::WindowFixture, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        if (!server_.start(kScreenW, kScreenH)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
-        setenv("DISPLAY", server_.display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (!server_.startAsDisplay(kScreenW, kScreenH)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
         setenv("BF_RENDERER", GetParam(), 1);
         WindowFixture::SetUp();
     }

@@ -57,23 +57,13 @@ std::vector<unsigned long> NetWmIcon(SDL_Window* window) {
     return out;
 }
 
-class WindowIconTest : public testing::Test {
+class WindowIconTest : public test::WindowFixture {
 protected:
     void SetUp() override {
-        if (!server_.start(640, 960)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
-        setenv("DISPLAY", server_.display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "bf-icon-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        pf::KeyValueStore::getInstance().close();
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        if (!server_.startAsDisplay(640, 960)) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
+        WindowFixture::SetUp();
     }
     XServer server_;
-    std::string dir_;
 };
 
 TEST_F(WindowIconTest, TheWindowCarriesTheGamesIcon) {
@@ -90,7 +80,7 @@ TEST_F(WindowIconTest, TheWindowCarriesTheGamesIcon) {
         SCOPED_TRACE(c.name);
         pf::AppOptions options;
         options.sizeGiven = true;
-        options.saveDir = dir_;
+        options.saveDir = dir;
         options.assetRoots = {c.root};
         QuietApp app;
         std::string error;

@@ -2,6 +2,7 @@
 // An X server of the test's own (Xvfb) on a display it picks itself
 // (-displayfd), so it never meets a colleague's or the desktop's.
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,13 @@ public:
         }
     }
     const std::string& display() const { return display_; }
+    /// Starts the server and makes it the display SDL opens (its X11 driver).
+    bool startAsDisplay(int width, int height) {
+        if (!start(width, height)) return false;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        return true;
+    }
 
 private:
     pid_t pid_ = -1;
