@@ -15,11 +15,15 @@
 #include "data/DataManager.h"
 #include "game/GamePlayTest.h"
 #include "scenes/HelloWorld.h"
+#include "tests/flows/CrawlLevels.h"
 #include "tests/flows/Crawler.h"
 #include "tests/support/LevelFiles.h"
 #include "ui/UIManager.h"
 
 namespace {
+
+using flows::OpenLevel;
+using flows::SealedLevel;
 
 using crawl::Root;
 
@@ -41,24 +45,6 @@ void ClearLevel(test::Driver& d) {
     Launch(d);
     for (size_t i = 0; i < d.bricks().size(); ++i) d.killBrick(i);
     d.step(3);
-}
-
-// One brick under a grey floor, and the ball above the floor: it flies as long
-// as the crawl likes and never ends the round by itself.
-std::shared_ptr<test::LevelFiles> SealedLevel() {
-    auto files = std::make_shared<test::LevelFiles>();
-    std::vector<std::string> items = {test::Brick(0, 0)};
-    for (const std::string& b : test::GreyFloor(9, 1)) items.push_back(b);
-    files->writeLevel(1, test::LevelJson(9, 9, items));
-    return files;
-}
-
-// Two bricks at the top and nothing between the paddle and the bottom: a ball
-// sent down is lost at once.
-std::shared_ptr<test::LevelFiles> OpenLevel() {
-    auto files = std::make_shared<test::LevelFiles>();
-    files->writeLevel(1, test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}));
-    return files;
 }
 
 void LoseEveryLife(test::Driver& d) {

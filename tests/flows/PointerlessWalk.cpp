@@ -18,6 +18,7 @@
 #include "platform/ui/Widget.h"
 #include "scenes/HelloWorld.h"
 #include "scenes/SelectLevel.h"
+#include "tests/flows/CrawlLevels.h"
 #include "tests/flows/CrawlRules.h"
 #include "tests/support/LevelFiles.h"
 #include "ui/PopDlgBase.h"
@@ -26,6 +27,9 @@
 #include "ui/UIManager.h"
 
 namespace walk {
+
+using flows::OpenLevel;
+using flows::SealedLevel;
 
 namespace {
 
@@ -529,20 +533,6 @@ void SetStock(eItemType item, int n) {
 
 void Launch(test::Driver& d) {
     d.pressKey(pf::KeyCode::KEY_SPACE);
-}
-
-std::shared_ptr<test::LevelFiles> SealedLevel() {
-    auto files = std::make_shared<test::LevelFiles>();
-    std::vector<std::string> items = {test::Brick(0, 0)};
-    for (const std::string& b : test::GreyFloor(9, 1)) items.push_back(b);
-    files->writeLevel(1, test::LevelJson(9, 9, items));
-    return files;
-}
-
-std::shared_ptr<test::LevelFiles> OpenLevel() {
-    auto files = std::make_shared<test::LevelFiles>();
-    files->writeLevel(1, test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}));
-    return files;
 }
 
 }  // namespace
