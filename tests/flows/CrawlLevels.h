@@ -1,9 +1,12 @@
 #pragma once
-// The level fixtures the walks start their rounds on.
+// The level fixtures the walks and flows start their rounds on, and the way
+// they lose one.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
+#include "tests/support/Driver.h"
 #include "tests/support/LevelFiles.h"
 
 namespace flows {
@@ -24,6 +27,18 @@ inline std::shared_ptr<test::LevelFiles> OpenLevel() {
     auto files = std::make_shared<test::LevelFiles>();
     files->writeLevel(1, test::LevelJson(9, 9, {test::Brick(0, 8), test::Brick(8, 8)}));
     return files;
+}
+
+/// Launches the waiting ball (by launch, a tap or a key) and sends it into the
+/// open bottom of OpenLevel, until the round has no life left.
+template <class LaunchFn>
+void LoseEveryLife(test::Driver& d, LaunchFn launch) {
+    for (int i = 0; i < 3 && !d.lost(); ++i) {
+        launch(d);
+        d.placeBall(0, pf::Vec2(120.f, d.launchPoint().y - 30.f),
+                    pf::Vec2(0.3f, -1.f).getNormalized() * 420.f);
+        d.step(4);
+    }
 }
 
 }  // namespace flows

@@ -48,12 +48,7 @@ void ClearLevel(test::Driver& d) {
 }
 
 void LoseEveryLife(test::Driver& d) {
-    for (int i = 0; i < 3 && !d.lost(); ++i) {
-        Launch(d);
-        d.placeBall(0, pf::Vec2(120.f, d.launchPoint().y - 30.f),
-                    pf::Vec2(0.3f, -1.f).getNormalized() * 420.f);
-        d.step(4);
-    }
+    flows::LoseEveryLife(d, Launch);
 }
 
 std::vector<Root> Roots() {

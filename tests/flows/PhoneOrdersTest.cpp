@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/Sprite.h"
+#include "tests/flows/CrawlLevels.h"
 #include "tests/flows/FlowFixture.h"
 #include "tests/support/LevelFiles.h"
 #include "ui/FreePropDlg.h"
@@ -69,12 +70,7 @@ public:
         o.level = 1;
         o.extraAssetRoots.push_back(files_->root());
         Boot(o);
-        for (int i = 0; i < 3 && !d->lost(); ++i) {
-            Launch();
-            d->placeBall(0, pf::Vec2(120.f, d->launchPoint().y - 30.f),
-                         pf::Vec2(0.3f, -1.f).getNormalized() * 420.f);
-            d->step(4);
-        }
+        LoseEveryLife(*d, [this](test::Driver&) { Launch(); });
         d->run(0.8f);  // the relive dialog has risen; its ring runs for 5 s
         ASSERT_TRUE(Open(UI_RELIVE));
         ASSERT_TRUE(d->tapIn(UI_RELIVE, "BtnRelive"));

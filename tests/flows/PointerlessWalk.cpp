@@ -28,6 +28,7 @@
 
 namespace walk {
 
+using flows::LoseEveryLife;
 using flows::OpenLevel;
 using flows::SealedLevel;
 
@@ -643,14 +644,7 @@ std::vector<Root> MakeRoots() {
     lost.options = video;
     lost.options.level = 1;
     lost.options.extraAssetRoots.push_back(open->root());
-    lost.setup = [open](test::Driver& d) {
-        for (int i = 0; i < 3 && !d.lost(); ++i) {
-            Launch(d);
-            d.placeBall(0, pf::Vec2(120.f, d.launchPoint().y - 30.f),
-                        pf::Vec2(0.3f, -1.f).getNormalized() * 420.f);
-            d.step(4);
-        }
-    };
+    lost.setup = [open](test::Driver& d) { LoseEveryLife(d, Launch); };
     lost.depth = 2;
     lost.reach = {UI_RELIVE, UI_LOSE};
     roots.push_back(lost);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Sprite.h"
+#include "tests/flows/CrawlLevels.h"
 #include "tests/flows/FlowFixture.h"
 #include "tests/support/LevelFiles.h"
 #include "ui/StoreDlg.h"
@@ -220,12 +221,7 @@ TEST_F(RoundFlows, ATapMeantForReviveAsTheRingRunsOutStartsNoSkipVideo) {
         o.hostVideo = true;
         o.extraAssetRoots.push_back(files->root());
         Boot(o);
-        for (int i = 0; i < 3 && !d->lost(); ++i) {
-            Launch();
-            d->placeBall(0, pf::Vec2(120.f, d->launchPoint().y - 30.f),
-                         pf::Vec2(0.3f, -1.f).getNormalized() * 420.f);
-            d->step(4);
-        }
+        LoseEveryLife(*d, [this](test::Driver&) { Launch(); });
         d->run(0.3f);
         ASSERT_TRUE(Open(UI_RELIVE));
         const pf::Vec2 revive = d->centreOf(d->findIn(UI_RELIVE, "BtnRelive"));
