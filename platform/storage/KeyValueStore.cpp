@@ -251,20 +251,25 @@ bool KeyValueStore::loadCopy(const std::string& path) {
         ok = copyFile(path + "-wal", copy + "-wal");
     int rc = SQLITE_CANTOPEN;
     if (ok) {
-        values_.clear();
-        rc = sqlite3_open_v2(copy.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        std::string verdict;
-        if (rc == SQLITE_OK) rc = queryText("PRAGMA quick_check", verdict);
-        if (rc == SQLITE_OK && verdict == "ok")
-            rc = loadAll();
-        else if (rc == SQLITE_OK)
-            rc = SQLITE_CORRUPT;
-        closeDb();
+        rc = loadChecked(copy, SQLITE_OPEN_READWRITE);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     if (rc != SQLITE_OK) values_.clear();
     return rc == SQLITE_OK;
+}
+
+int KeyValueStore::loadChecked(const std::string& name, int flags) {
+    values_.clear();
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) rc = queryText("PRAGMA quick_check", verdict);
+    if (rc == SQLITE_OK && verdict == "ok")
+        rc = loadAll();
+    else if (rc == SQLITE_OK)
+        rc = SQLITE_CORRUPT;
+    closeDb();
+    return rc;
 }
 
 bool KeyValueStore::loadReadOnly(const std::string& path) {
@@ -284,15 +289,7 @@ bool KeyValueStore::loadReadOnly(const std::string& path) {
     uri += "?immutable=1";
     const std::string attempts[] = {path, uri};
     for (const std::string& name : attempts) {
-        values_.clear();
-        int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        std::string verdict;
-        if (rc == SQLITE_OK) rc = queryText("PRAGMA quick_check", verdict);
-        if (rc == SQLITE_OK && verdict == "ok")
-            rc = loadAll();
-        else if (rc == SQLITE_OK)
-            rc = SQLITE_CORRUPT;
-        closeDb();
+        const int rc = loadChecked(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         if (rc == SQLITE_OK) return true;
         // A file another copy of the game holds is read by neither way: the
         // immutable read would miss what that copy keeps in its log.

@@ -88,11 +88,12 @@ private:
     };
 
     bool openFile(const std::string& path, std::string& error, bool& unreadable);
-    int queryText(const char* sql, std::string& out);  // first column of the first row; SQLite result code
-    int loadAll();                                     // SQLite result code
-    bool loadReadOnly(const std::string& path);        // reads the values without any write
-    bool loadCopy(const std::string& path);            // reads a copy made in a folder of our own
-    int takeLock(const std::string& path);             // 1 taken, 0 held elsewhere, -1 no lock possible
+    int queryText(const char* sql, std::string& out);     // first column of the first row; SQLite result code
+    int loadAll();                                        // SQLite result code
+    bool loadReadOnly(const std::string& path);           // reads the values without any write
+    bool loadCopy(const std::string& path);               // reads a copy made in a folder of our own
+    int loadChecked(const std::string& name, int flags);  // opens, checks and reads name, then closes it
+    int takeLock(const std::string& path);                // 1 taken, 0 held elsewhere, -1 no lock possible
     void closeDb();
     bool set(const std::string& key, const Value& value);
 

@@ -116,13 +116,7 @@ TEST_F(GlesWindowTest, AResizedWindowKeepsTheLayoutAndMapsTouchesThroughTheBars)
         return true;
     };
     pf::EventDispatcher::getInstance().addEventListenerWithFixedPriority(listener, 1);
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 180 + 100;
-    e.button.y = 200;
-    SDL_PushEvent(&e);
+    test::PushMouse(window, SDL_MOUSEBUTTONDOWN, 180 + 100, 200);
     backend->pollEvents(app);
     const float scale = director().getContentScale();
     EXPECT_NEAR(touched.x * scale, 100.f, 1.f) << "the left bar is taken out";
