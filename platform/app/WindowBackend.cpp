@@ -366,7 +366,6 @@ private:
         SDL_SetWindowBordered(window_, SDL_FALSE);
         SDL_SetWindowPosition(window_, display.x, display.y);
         SDL_SetWindowSize(window_, display.w, display.h);
-        detail::finishWindowRequests(window_);
     }
     void leaveFullscreen() {
         if (covering_) {
@@ -378,7 +377,6 @@ private:
         }
         // Back to the windowed size, also where the driver leaves the full size behind.
         if (windowW_ >= kMinSide && windowH_ >= kMinSide) SDL_SetWindowSize(window_, windowW_, windowH_);
-        detail::finishWindowRequests(window_);
     }
 
     SDL_Window* window_ = nullptr;

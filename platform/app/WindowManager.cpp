@@ -67,15 +67,4 @@ bool windowManagerMakesFullscreen(SDL_Window* window) {
 #endif
 }
 
-void finishWindowRequests(SDL_Window* window) {
-#ifdef BF_ASK_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        XSync(info.info.x11.display, False);
-#else
-    (void)window;
-#endif
-}
-
 }  // namespace pf::detail

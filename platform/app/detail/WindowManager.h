@@ -11,9 +11,4 @@ namespace pf::detail {
 /// drivers do it themselves.
 bool windowManagerMakesFullscreen(SDL_Window* window);
 
-/// Waits until the display server has carried out what was asked of the window
-/// (on X11 a round trip): a GL drawable takes its size from the server's window,
-/// so a frame drawn before a resize lands is drawn at the old size.
-void finishWindowRequests(SDL_Window* window);
-
 }  // namespace pf::detail
